@@ -1,0 +1,57 @@
+# Helpers that keep each layer's CMakeLists short. Sources are picked up by glob (with
+# CONFIGURE_DEPENDS) so that adding a file to a layer needs no edit here.
+
+# tarnx_library(<name> [DEPS <targets...>])
+# Builds src/<name>/*.cpp into the static library tarnx_<name>; include paths are rooted at src/,
+# so code includes "core/test_record.h".
+function(tarnx_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  add_library(tarnx_${name} STATIC ${srcs})
+  target_include_directories(tarnx_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(tarnx_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tarnx_program(<name> [OUTPUT <file name>] [DEPS <targets...>])
+# Builds src/<name>/*.cpp into a program in the program folder.
+function(tarnx_program name)
+  cmake_parse_arguments(ARG "" "OUTPUT" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ARG_OUTPUT)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION .)
+endfunction()
+
+# tarnx_tests(<layer> [DEPS <targets...>] [QT])
+# Builds tests/<layer>/*.cpp into one GoogleTest executable test_<layer>, registered with CTest.
+# The tests find the shipped data files through TARNX_DATA_DIR and their fixtures through
+# TARNX_TEST_DATA_DIR.
+function(tarnx_tests layer)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${layer} ${srcs})
+  target_include_directories(test_${layer} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(test_${layer} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # A layer whose tests need a QApplication brings its own test_main.cpp.
+  if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp")
+    target_link_libraries(test_${layer} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(test_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  target_compile_definitions(test_${layer} PRIVATE
+    TARNX_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    TARNX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    TARNX_PROGRAM_DIR="${TARNX_PROGRAM_DIR}"
+    TARNX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(test_${layer}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

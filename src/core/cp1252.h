@@ -1,0 +1,17 @@
+#pragma once
+// Stored text is 8-bit Windows-1252; the program works in UTF-8. The conversion happens at the
+// record and settings-file boundary only.
+
+#include <string>
+#include <string_view>
+
+namespace tnx {
+
+std::string cp1252ToUtf8(std::string_view cp1252);
+// Characters that Windows-1252 cannot hold become '?'. Invalid UTF-8 bytes are taken as
+// Windows-1252 bytes, so text that is already 8-bit passes unchanged.
+std::string utf8ToCp1252(std::string_view utf8);
+// True when the text is well-formed UTF-8 (plain ASCII included).
+bool isValidUtf8(std::string_view text);
+
+}  // namespace tnx

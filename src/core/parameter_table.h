@@ -1,0 +1,97 @@
+#pragma once
+// The 50 numbered test parameters of the setup page: acceptance range, default and display format
+// (from the "Range and Format" section of the settings file) and the unit conversion. Every entry,
+// display and check of a parameter goes through this table; stored values and range limits are
+// English units.
+
+#include <array>
+#include <string>
+
+#include "core/number_format.h"
+
+namespace tnx {
+
+class Prompt;
+struct UnitSystem;
+struct TestRecord;
+
+struct ParameterEntry {
+    std::string KeyName;  // at most 10 characters; empty for parameters without a key
+    bool Active = true;
+    double MinRange = 0;  // for a text parameter: the minimum length
+    double MaxRange = 999999;
+    double Default = 0;
+    int DPFormat = 2;     // decimals shown
+    int WidthFormat = 7;  // significant digits shown
+};
+
+// How a parameter's value is converted between stored (English) and display units.
+enum class Conversion { None, Distance, SmallLength, Temperature, Pressure, BulletWeight, Weight };
+
+class ParameterTable {
+public:
+    static constexpr int kCount = 50;
+
+    ParameterTable();
+
+    ParameterEntry& entry(int n) { return entries_.at(n - 1); }
+    const ParameterEntry& entry(int n) const { return entries_.at(n - 1); }
+
+    // The fixed facts of parameter n.
+    static std::string keyName(int n);
+    static bool isText(int n);              // 1, 15, 28
+    static bool isNumber(int n);            // the numeric parameters with a key name
+    static Conversion conversion(int n);
+    static std::string checkName(int n);    // "Muzl to Scr1", ...; empty when none
+    std::string unitLabel(int n) const;     // label of the current units; empty when none
+
+    // Units and separators in effect; the table keeps a pointer to the units.
+    void setUnits(const UnitSystem* units) { units_ = units; }
+    void setSeparators(NumberSeparators sep) { sep_ = sep; }
+    NumberSeparators separators() const { return sep_; }
+
+    double toDisplay(int n, double stored) const;
+    double toStored(int n, double display) const;
+
+    // Converts text to a number: trimmed, cut at the first space, read with the decimal
+    // separator, rounded to single precision; `fallback` when it does not convert.
+    double textToNumber(const std::string& text, double fallback) const;
+
+    // The stored value shown in display units with DPFormat decimals and WidthFormat digits.
+    std::string FormatParameter(int n, double stored) const;
+
+    struct Parsed {
+        double value;       // stored units
+        bool outOfRange;
+    };
+    // Text in display units to a stored value; Default when out of range.
+    Parsed ParseParameter(int n, const std::string& text) const;
+
+    struct Checked {
+        std::string text;
+        bool outOfRange;
+    };
+    Checked CheckParameter(int n, const std::string& text) const;
+    // As CheckParameter, but keeps the operator's text when out of range and shows the error
+    // message (OK button) through the prompt.
+    Checked ValidateEntry(int n, const std::string& text, Prompt& prompt) const;
+
+    // The texts of the setup fields by parameter number; returns the error text (empty when all
+    // pass) and sets fileErrorState to 1 or 0.
+    struct FieldTexts {
+        virtual ~FieldTexts() = default;
+        virtual std::string text(int n) const = 0;
+    };
+    std::string CheckAllParameters(const TestRecord& rec, const FieldTexts& fields,
+                                   int& fileErrorState) const;
+
+    // The order in which the number fields are checked and tidied.
+    static const std::array<int, 13>& numberFieldOrder();
+
+private:
+    std::array<ParameterEntry, kCount> entries_;
+    const UnitSystem* units_ = nullptr;
+    NumberSeparators sep_{};
+};
+
+}  // namespace tnx

@@ -1,0 +1,68 @@
+#pragma once
+// Every message box, question and file or folder dialog goes through this interface. The GUI
+// implements it with Qt dialogs; tests use ScriptedPrompt, which records every text and returns
+// preset answers. Texts are kept exactly as the program shows them (CR LF included); an
+// implementation converts them for display only.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tnx {
+
+enum class MessageKind { Error, Warning, Information, Confirmation };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetry };
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry };
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    // Shows a modal message and returns the button chosen. A window closed without a choice
+    // answers Cancel, No or Abort (whichever its buttons hold).
+    virtual Answer message(MessageKind kind, const std::string& text, Buttons buttons,
+                           const std::string& title = {}) = 0;
+    // File dialogs: return the chosen path, or empty when cancelled. `filter` is in the form
+    // "Test files (*.tnx);;All files (*)".
+    virtual std::string openFile(const std::string& title, const std::string& filter,
+                                 const std::string& folder) = 0;
+    virtual std::string saveFile(const std::string& title, const std::string& filter,
+                                 const std::string& folder) = 0;
+    virtual std::string chooseFolder(const std::string& title, const std::string& folder) = 0;
+
+    // Shorthands.
+    void error(const std::string& text) { message(MessageKind::Error, text, Buttons::Ok); }
+    void warning(const std::string& text) { message(MessageKind::Warning, text, Buttons::Ok); }
+    void information(const std::string& text) {
+        message(MessageKind::Information, text, Buttons::Ok);
+    }
+};
+
+// A test double: records every prompt and answers from a script. With the script empty it
+// answers the first button (Ok, Yes, Abort) and an empty path.
+class ScriptedPrompt : public Prompt {
+public:
+    struct Shown {
+        MessageKind kind;
+        std::string text;
+        Buttons buttons;
+        std::string title;
+    };
+
+    std::vector<Shown> shown;        // every message, in order
+    std::deque<Answer> answers;      // answers to give, in order
+    std::deque<std::string> paths;   // paths for the file and folder dialogs, in order
+    std::vector<std::string> dialogs;  // titles of the file and folder dialogs shown
+
+    Answer message(MessageKind kind, const std::string& text, Buttons buttons,
+                   const std::string& title = {}) override;
+    std::string openFile(const std::string& title, const std::string& filter,
+                         const std::string& folder) override;
+    std::string saveFile(const std::string& title, const std::string& filter,
+                         const std::string& folder) override;
+    std::string chooseFolder(const std::string& title, const std::string& folder) override;
+
+    // The text of the last message, or empty.
+    std::string lastText() const { return shown.empty() ? std::string() : shown.back().text; }
+};
+
+}  // namespace tnx

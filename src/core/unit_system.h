@@ -13,8 +13,7 @@ class Prompt;
 inline constexpr const char* kUnitsFileName = "tnxsysunits.ini";
 inline constexpr const char* kUnitsSection = "Measurement Units";
 
-// How a quantity is converted between stored (English) and display units. The order matches the
-// parameter table's Conversion, so a static_cast between the two is safe.
+// How a quantity is converted between stored (English) and display units.
 enum class UnitKind {
     None,          // shown as stored (humidity, rate of fire, B.C.)
     Distance,      // feet: CvrtDist1, LabelDist1 (also a velocity parameter in range messages)

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/number_format.h"
+#include "core/unit_system.h"
 
 namespace tnx {
 
 class Prompt;
-struct UnitSystem;
 struct TestRecord;
 
 struct ParameterEntry {
@@ -25,8 +25,6 @@ struct ParameterEntry {
     int WidthFormat = 7;  // significant digits shown
 };
 
-// How a parameter's value is converted between stored (English) and display units.
-enum class Conversion { None, Distance, SmallLength, Temperature, Pressure, BulletWeight, Weight };
 
 class ParameterTable {
 public:
@@ -41,7 +39,7 @@ public:
     static std::string keyName(int n);
     static bool isText(int n);              // 1, 15, 28
     static bool isNumber(int n);            // the numeric parameters with a key name
-    static Conversion conversion(int n);
+    static UnitKind conversion(int n);
     static std::string checkName(int n);    // "Muzl to Scr1", ...; empty when none
     std::string unitLabel(int n) const;     // label of the current units; empty when none
 

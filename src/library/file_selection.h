@@ -1,0 +1,34 @@
+#pragma once
+// Folders of chosen files and the new, empty record files made by the "New ... file" commands.
+
+#include <string>
+
+#include "core/prompt.h"
+#include "library/record_files.h"
+
+namespace tnx {
+
+// Makes sure a folder exists, creating it with any missing parents. Returns true when it exists
+// afterwards; otherwise shows "Could not find or make the directory <folder>" ... "Error No: 0030"
+// and returns false (the prior file setting stays in use).
+bool EnsureDirectory(const std::string& folder, Prompt& prompt);
+// The folder part of a file path ("" for a bare name, which means the working folder).
+std::string FolderOf(const std::string& path);
+
+// The placeholder record 1 of a new file: the identifier of its kind, Deleted = 7 and a blank
+// name, so the file passes the identifier check while holding no active record. The first
+// template or group written to the file goes over it.
+void MakeGunPlaceholder(GunRecord& gun);
+void MakeLoadPlaceholder(LoadRecord& load, const std::string& loadLabel12,
+                         const std::string& loadLabel13);
+// A cleared test record (ClearTestRecord, dated `now`) with the identifier and Deleted = 7.
+void MakeTestPlaceholder(TestRecord& rec, DateTime now, const std::string& loadLabel12,
+                         const std::string& loadLabel13);
+
+// Writes the placeholder as record 1 of `path` (a missing file is created), without touching the
+// current records. A new gun file is then 205 bytes, a load file 468, a test file 40534. Returns
+// false with the write's code when it failed; the caller shows "<<< Could Not Create File >>>".
+bool CreateNewRecordFile(RecordFiles& files, RecordKind kind, const std::string& path,
+                         const std::string& loadLabel12, const std::string& loadLabel13);
+
+}  // namespace tnx

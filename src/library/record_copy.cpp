@@ -1,0 +1,101 @@
+#include "library/record_copy.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "core/text_util.h"
+#include "library/file_selection.h"
+
+namespace tnx {
+
+CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
+                            const std::string& toFile, const std::vector<int>& recordNos) {
+    auto& codes = files.codes();
+    codes.FileErrorState = 0;
+    CopyOutcome out;
+    out.total = static_cast<int>(recordNos.size());
+    auto rec = std::make_unique<TestRecord>();
+    for (int n : recordNos) {
+        if (!files.ReadTestRecord(fromFile, n, *rec)) break;
+        // A group number below 0 (a damaged record) would search for "any group" and replace an
+        // unrelated one, so such a record is appended.
+        const int group = rec->GroupNo;
+        bool found = group >= 0 && files.FindTestRecord(toFile, rec->TestName.str(), group);
+        if (codes.FileErrorState != 0) break;
+        if (!files.WriteTestRecord(toFile, found ? codes.LastRecordNo : 0, *rec)) break;
+        ++out.copied;
+    }
+    out.code = codes.FileErrorState;
+    return out;
+}
+
+CopyReport CopyReportOf(const CopyOutcome& o, const std::string& toFile) {
+    if (o.code == 0)
+        return {MessageKind::Information, std::to_string(o.copied) + " of " +
+                                              std::to_string(o.total) +
+                                              " test records copied to:" + "\r\n\r\n" + toFile};
+    std::string text;
+    if (o.code == 9)
+        text = "The destination drive may be full\r\n\r\nCopy aborted after " +
+               std::to_string(o.copied) + " records";
+    else if (o.code == 7)
+        text = "The distination file is not a valid test file";
+    else
+        text = "<<< Error while doing record copy >>>\r\n\r\nDrive may be write protected or not ready";
+    return {MessageKind::Error, text + "\r\n" + "Error No: 0012"};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (Trim(a) == Trim(b)) return true;
+    struct stat sa, sb;
+    return ::stat(Trim(a).c_str(), &sa) == 0 && ::stat(Trim(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string CopyToFileProblem(RecordFiles& files, const std::string& candidate,
+                              const std::string& currentTestFile) {
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) != 0) return {};
+    if (!files.HasIdentifier(RecordKind::Test, candidate))
+        return "<<< Not a valid test file >>>\r\n\r\nIf the \"copy to\" file exists, it\r\nmust be "
+               "a valid Tarnex test file.\r\nError No: 0011";
+    if (SameFile(candidate, currentTestFile))
+        return "<<< Not a valid test file >>>\r\n\r\nCan't copy to the current\r\nTarnex test "
+               "file.\r\nError No: 0010";
+    return {};
+}
+
+std::string CopyQuestionText(int count, const std::string& toFile) {
+    return "Copy " + std::to_string(count) + " test(s) to the file:" + "\r\n\r\n" + toFile +
+           "\r\n\r\n" + "Click Yes if correct,  No to change file,  or Cancel";
+}
+
+bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
+                  const std::vector<int>& recordNos) {
+    Prompt& prompt = files.prompt();
+    if (recordNos.empty()) {
+        prompt.information(kNothingToCopyText);
+        return false;
+    }
+    for (;;) {
+        Answer a = prompt.message(MessageKind::Information,
+                                  CopyQuestionText(static_cast<int>(recordNos.size()), copyFile),
+                                  Buttons::YesNoCancel);
+        if (a == Answer::Yes) break;
+        if (a != Answer::No) return false;
+        std::string chosen = prompt.openFile(kCopyToDialogTitle, kRecordFileFilter, copyFile);
+        if (chosen.empty() || !EnsureDirectory(FolderOf(chosen), prompt)) continue;
+        std::string problem = CopyToFileProblem(files, chosen, testFile);
+        if (!problem.empty())
+            prompt.error(problem);
+        else
+            copyFile = chosen;
+    }
+    CopyOutcome outcome = CopyTestRecords(files, testFile, copyFile, recordNos);
+    CopyReport report = CopyReportOf(outcome, copyFile);
+    prompt.message(report.kind, report.text, Buttons::Ok);
+    return outcome.code == 0;
+}
+
+}  // namespace tnx

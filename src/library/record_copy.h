@@ -1,0 +1,59 @@
+#pragma once
+// "Copy test(s)": copies chosen records of the current test file into the copy-to file (the
+// CopyFile setting). A record whose name and group number the copy-to file already holds replaces
+// that record; any other is appended after the copy-to file's last active record, so copying the
+// same group twice leaves one record. The copy-to file is created by the first write.
+
+#include <string>
+#include <vector>
+
+#include "core/prompt.h"
+#include "library/record_files.h"
+
+namespace tnx {
+
+struct CopyOutcome {
+    int copied = 0;  // records written
+    int total = 0;   // records chosen
+    int code = 0;    // FileErrorState after the loop; 0 = every record copied
+};
+
+// The copy loop: for each chosen record of `fromFile`, in list order, read it, look for its name
+// and group in `toFile`, and write it there (over the record found, or appended). Clears
+// FileErrorState first and stops at the first failure; records copied before it stay. Works on a
+// record of its own: the current records are not touched.
+CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
+                            const std::string& toFile, const std::vector<int>& recordNos);
+
+// What the copy reports afterwards: information "<copied> of <total> test records copied to:"
+// and the path, or an error chosen by the code and ending in "Error No: 0012".
+struct CopyReport {
+    MessageKind kind;
+    std::string text;
+};
+CopyReport CopyReportOf(const CopyOutcome& outcome, const std::string& toFile);
+
+// Why `candidate` cannot be the copy-to file, as the error to show; empty when it can. A file
+// that exists must be a test file (Error No 0011) and must not be the current test file (Error No
+// 0010; the same file under another path counts as the same). A missing file is fine.
+std::string CopyToFileProblem(RecordFiles& files, const std::string& candidate,
+                              const std::string& currentTestFile);
+
+// Whether two paths name the same file: equal after trimming, or the same file on disk.
+bool SameFile(const std::string& a, const std::string& b);
+
+// The question asked before copying.
+std::string CopyQuestionText(int count, const std::string& toFile);
+inline constexpr const char* kNothingToCopyText = "No tests were selected to copy";
+inline constexpr const char* kCopyToDialogTitle = "Select File To Copy To";
+inline constexpr const char* kRecordFileFilter = "Tarnex files (*.tnx);;all files (*.*)";
+
+// The command after the data browser chose `recordNos`: asks the copy question (Yes copies, No
+// picks another copy-to file through the file dialog and asks again, Cancel ends), copies and
+// reports. `copyFile` is the CopyFile setting and changes when the user picks another file. The
+// caller copies the parameter page into the current record before, and keeps the window
+// disabled meanwhile. Returns true when records were copied without error.
+bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
+                  const std::vector<int>& recordNos);
+
+}  // namespace tnx

@@ -1,0 +1,477 @@
+#include "library/record_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace tnx {
+
+namespace {
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether a write that stored too little ran out of room (the "drive may be full" case) rather
+// than failing outright.
+bool outOfRoom(int err) { return err == 0 || err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+// Group selectors (see record_files.h).
+bool findFits(int selector, int groupNo) { return selector >= 0 ? groupNo == selector : groupNo > 0; }
+bool existsFits(int selector, int groupNo) {
+    if (selector >= 0) return groupNo == selector;
+    if (selector == kAnyGroup) return groupNo > 0;
+    return true;
+}
+
+}  // namespace
+
+RecordFiles::RecordFiles(StatusCodes& codes, Prompt& prompt, Clock& clock)
+    : codes_(codes), prompt_(prompt), clock_(clock), random_(std::random_device{}()) {}
+
+LockedFile RecordFiles::OpenRecordFile(const std::string& path, OpenMode mode) {
+    return openWithRetry(path, mode, false);
+}
+
+LockedFile RecordFiles::openWithRetry(const std::string& path, OpenMode mode, bool createMissing) {
+    int err = 0;
+    // A writer that finds the file gone (another station deleted its last record meanwhile)
+    // makes it again rather than waiting for a file that will not come back.
+    auto attempt = [&] {
+        if (createMissing) createIfMissing(path);
+        return LockedFile::tryOpen(path, mode, err);
+    };
+    LockedFile f = attempt();
+    if (f.isOpen()) return f;
+    for (;;) {
+        // Another station may hold the file for a moment: try again for 1100 ms, keeping the
+        // window responsive between attempts.
+        const uint64_t start = clock_.tickMs();
+        while (clock_.tickMs() - start < 1100) {
+            clock_.processEvents();
+            clock_.wait(300 + random_() % 200);
+            f = attempt();
+            if (f.isOpen()) return f;
+        }
+        Answer a = prompt_.message(MessageKind::Error,
+                                   "Unable to open file " + path + "\r\n" + "Error No: 0029",
+                                   Buttons::AbortRetry);
+        if (a != Answer::Retry) return {};
+    }
+}
+
+int64_t RecordFiles::FileSizeOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+    return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+int RecordFiles::RecordCount(RecordKind kind, const std::string& path) {
+    int64_t size = FileSizeOf(path);
+    if (size <= 0) return 0;
+    int64_t n = size / KindInfo(kind).size;
+    return n > INT32_MAX ? INT32_MAX : static_cast<int>(n);
+}
+
+std::string RecordFiles::ReadFileId(const std::string& path) {
+    if (FileSizeOf(path) <= 9) return {};
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) return {};
+    unsigned char id[11] = {};
+    ssize_t r = f.readAt(id, sizeof id, 0);
+    if (r < 0) {
+        FailWhileOpen(f);
+        return {};
+    }
+    f.close();
+    return IdentifierText(id, static_cast<size_t>(r));
+}
+
+bool RecordFiles::HasIdentifier(RecordKind kind, const std::string& path) {
+    if (FileSizeOf(path) <= 9) return false;
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) return false;
+    bool ok = IdentifierIn(f, kind);
+    f.close();
+    return ok;
+}
+
+bool RecordFiles::CreateRecordFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    // Take the writer's lock before cutting, so a file another station is using is never
+    // emptied under it.
+    int err = 0;
+    LockedFile f = LockedFile::tryOpen(path, OpenMode::Write, err);
+    if (!f.isOpen()) return false;
+    static const unsigned char mark[2] = {0x05, 0x0A};
+    bool ok = f.truncate(0) && f.writeAt(mark, 2, 0) == 2 && f.flush();
+    ok = f.close() && ok;
+    FlushFolderOf(path);
+    return ok;
+}
+
+void RecordFiles::createIfMissing(const std::string& path) {
+    // Exclusive create: when another station made the file meanwhile, its records are kept.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    static const unsigned char mark[2] = {0x05, 0x0A};
+    ssize_t w = ::pwrite(fd, mark, 2, 0);
+    (void)w;  // nothing reads these bytes; the first record goes over them
+    ::close(fd);
+    FlushFolderOf(path);
+}
+
+void RecordFiles::FailWhileOpen(LockedFile& file) { codes_.FileErrorState = file.close() ? 3 : 4; }
+
+int RecordFiles::ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head) {
+    const auto& k = KindInfo(kind);
+    int64_t off;
+    if (!RecordOffset(n, k.size, off)) return -1;
+    ssize_t r = file.readAt(head, static_cast<size_t>(k.headSize), off);
+    if (r < 0) return -1;
+    return r == k.headSize ? 1 : 0;
+}
+
+int64_t RecordFiles::CountOf(const LockedFile& file, RecordKind kind) {
+    int64_t size = file.size();
+    return size < 0 ? -1 : size / KindInfo(kind).size;
+}
+
+bool RecordFiles::IdentifierIn(const LockedFile& file, RecordKind kind) {
+    unsigned char id[11];
+    return file.readAt(id, sizeof id, 0) == 11 && IdentifierMatches(id, KindInfo(kind).id);
+}
+
+int64_t RecordFiles::LastActiveIn(const LockedFile& file, RecordKind kind, int64_t from) {
+    unsigned char head[sizeof(TestHead)];
+    for (int64_t n = from; n >= 1; --n) {
+        int r = ReadHead(file, kind, n, head);
+        if (r < 0) return -1;
+        if (r == 1 && head[kDeletedOffset] == 0) return n;
+    }
+    return 0;
+}
+
+// --- Reading ---
+
+bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, void* rec) {
+    const auto& k = KindInfo(kind);
+    if (n < 1 || RecordCount(kind, path) < n) {
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) {
+        codes_.FileErrorState = -1;
+        return false;
+    }
+    // Counted again under the lock: another station may have cut the file meanwhile.
+    int64_t count = CountOf(f, kind);
+    if (count < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    if (count < n) {
+        f.close();
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    if (!IdentifierIn(f, kind)) {
+        f.close();
+        codes_.FileErrorState = 7;
+        return false;
+    }
+    int64_t off;
+    if (!RecordOffset(n, k.size, off)) {
+        FailWhileOpen(f);
+        return false;
+    }
+    // Read aside first, so a short read leaves the current record as it was.
+    auto buf = std::make_unique<unsigned char[]>(static_cast<size_t>(k.size));
+    ssize_t r = f.readAt(buf.get(), static_cast<size_t>(k.size), off);
+    if (r < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    f.close();
+    if (r != k.size) {
+        codes_.FileErrorState = 10;
+        return false;
+    }
+    std::memcpy(rec, buf.get(), static_cast<size_t>(k.size));
+    return true;
+}
+
+bool RecordFiles::ReadTestRecord(const std::string& path, int n, TestRecord& rec) {
+    return ReadRecord(RecordKind::Test, path, n, &rec);
+}
+bool RecordFiles::ReadGunRecord(const std::string& path, int n, GunRecord& rec) {
+    return ReadRecord(RecordKind::Gun, path, n, &rec);
+}
+bool RecordFiles::ReadLoadRecord(const std::string& path, int n, LoadRecord& rec) {
+    return ReadRecord(RecordKind::Load, path, n, &rec);
+}
+
+// --- Writing ---
+
+bool RecordFiles::WriteRecord(RecordKind kind, const std::string& path, int n, const void* rec) {
+    const auto& k = KindInfo(kind);
+    if (n < 0) {
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    LockedFile f = openWithRetry(path, OpenMode::Write, true);
+    if (!f.isOpen()) {
+        codes_.FileErrorState = -1;
+        return false;
+    }
+    // The last active record is found under the writer's lock, so two stations appending at the
+    // same moment never take the same slot.
+    const int64_t size = f.size();
+    if (size < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    const int64_t count = size / k.size;
+    const int64_t last = LastActiveIn(f, kind, count);
+    if (last < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    // A file whose records are all deleted is written without an identifier check.
+    if (last > 0 && !IdentifierIn(f, kind)) {
+        f.close();
+        codes_.FileErrorState = 7;
+        return false;
+    }
+    const int64_t target = n == 0 ? last + 1 : n;
+    if (target > count + 1) {
+        f.close();
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    int64_t off;
+    if (!RecordOffset(target, k.size, off)) {
+        FailWhileOpen(f);
+        return false;
+    }
+    codes_.LastRecordNo = static_cast<int>(target);
+    ssize_t w = f.writeAt(rec, static_cast<size_t>(k.size), off);
+    int err = w < 0 ? errno : 0;
+    if (w != k.size) {
+        // Take back what a failed append added, so no partial record stays behind.
+        if (off + k.size > size) f.truncate(size);
+        if (!outOfRoom(err)) {
+            FailWhileOpen(f);
+            return false;
+        }
+        f.close();
+        codes_.FileErrorState = 9;
+        return false;
+    }
+    if (!f.flush()) {
+        err = errno;
+        if (outOfRoom(err)) {
+            f.close();
+            codes_.FileErrorState = 9;
+        } else {
+            FailWhileOpen(f);
+        }
+        return false;
+    }
+    if (!f.close()) {
+        codes_.FileErrorState = 3;
+        return false;
+    }
+    return true;
+}
+
+bool RecordFiles::WriteTestRecord(const std::string& path, int n, const TestRecord& rec) {
+    return WriteRecord(RecordKind::Test, path, n, &rec);
+}
+bool RecordFiles::WriteGunRecord(const std::string& path, int n, const GunRecord& rec) {
+    return WriteRecord(RecordKind::Gun, path, n, &rec);
+}
+bool RecordFiles::WriteLoadRecord(const std::string& path, int n, const LoadRecord& rec) {
+    return WriteRecord(RecordKind::Load, path, n, &rec);
+}
+
+// --- Searching ---
+
+bool RecordFiles::scanTests(const std::string& path, const std::string& name, int group,
+                            bool exists) {
+    if (!exists) codes_.LastRecordNo = 0;
+    if (!isFile(path)) {
+        if (exists) codes_.FileErrorState = 6;
+        return false;
+    }
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) {
+        codes_.FileErrorState = -1;
+        return false;
+    }
+    const int64_t count = CountOf(f, RecordKind::Test);
+    if (count < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    if (count == 0) {
+        f.close();
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    if (!IdentifierIn(f, RecordKind::Test)) {
+        f.close();
+        codes_.FileErrorState = 7;
+        return false;
+    }
+    const std::string key = NameKey(name);
+    TestHead head;
+    for (int64_t n = 1; n <= count; ++n) {
+        int r = ReadHead(f, RecordKind::Test, n, &head);
+        if (r < 0) {
+            FailWhileOpen(f);
+            return false;
+        }
+        if (r == 0 || !head.active()) continue;
+        if (!StoredNameMatches(head.TestName.chars, head.TestName.size(), key)) continue;
+        int g = head.GroupNo;
+        if (exists ? existsFits(group, g) : findFits(group, g)) {
+            if (!exists) codes_.LastRecordNo = static_cast<int>(n);
+            f.close();
+            return true;
+        }
+    }
+    f.close();
+    return false;
+}
+
+bool RecordFiles::FindTestRecord(const std::string& path, const std::string& name, int group) {
+    return scanTests(path, name, group, false);
+}
+
+bool RecordFiles::TestRecordExists(const std::string& path, const std::string& name, int group) {
+    return scanTests(path, name, group, true);
+}
+
+bool RecordFiles::findNamed(RecordKind kind, const std::string& path, const std::string& name) {
+    codes_.LastRecordNo = 0;
+    if (!isFile(path)) return false;
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) {
+        codes_.FileErrorState = -1;
+        return false;
+    }
+    const int64_t count = CountOf(f, kind);
+    if (count < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    if (count == 0) {
+        f.close();
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    if (!IdentifierIn(f, kind)) {
+        f.close();
+        codes_.FileErrorState = 7;
+        return false;
+    }
+    const std::string key = NameKey(name);
+    NameHead head;
+    for (int64_t n = 1; n <= count; ++n) {
+        int r = ReadHead(f, kind, n, &head);
+        if (r < 0) {
+            FailWhileOpen(f);
+            return false;
+        }
+        if (r == 1 && head.active() && StoredNameMatches(head.Name.chars, head.Name.size(), key)) {
+            codes_.LastRecordNo = static_cast<int>(n);
+            f.close();
+            return true;
+        }
+    }
+    f.close();
+    return false;
+}
+
+bool RecordFiles::FindGunRecord(const std::string& path, const std::string& name) {
+    return findNamed(RecordKind::Gun, path, name);
+}
+
+bool RecordFiles::FindLoadRecord(const std::string& path, const std::string& name) {
+    return findNamed(RecordKind::Load, path, name);
+}
+
+int RecordFiles::LastActiveRecord(RecordKind kind, const std::string& path) {
+    if (RecordCount(kind, path) == 0) return 0;
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) return 0;
+    int64_t count = CountOf(f, kind);
+    int64_t last = count < 0 ? -1 : LastActiveIn(f, kind, count);
+    if (last < 0) {
+        FailWhileOpen(f);
+        return 0;
+    }
+    f.close();
+    return static_cast<int>(last);
+}
+
+int RecordFiles::LastActiveTestRecord(const std::string& path) {
+    return LastActiveRecord(RecordKind::Test, path);
+}
+int RecordFiles::LastActiveGunRecord(const std::string& path) {
+    return LastActiveRecord(RecordKind::Gun, path);
+}
+int RecordFiles::LastActiveLoadRecord(const std::string& path) {
+    return LastActiveRecord(RecordKind::Load, path);
+}
+
+bool RecordFiles::IsActiveTestRecord(const std::string& path, int n, TestHead* out) {
+    if (RecordCount(RecordKind::Test, path) == 0) {
+        codes_.FileErrorState = 6;
+        return false;
+    }
+    if (n < 1) return false;
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    if (!f.isOpen()) return false;
+    TestHead head;
+    int r = ReadHead(f, RecordKind::Test, n, &head);
+    if (r < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    f.close();
+    if (r == 0) return false;
+    if (out) *out = head;
+    return head.active();
+}
+
+// --- Cutting and deleting ---
+
+int RecordFiles::TruncateRecordFile(const std::string& path, int64_t size) {
+    if (size <= 0) return DeleteDataFile(path) ? 0 : -1;
+    LockedFile f = OpenRecordFile(path, OpenMode::Write);
+    if (!f.isOpen()) return -1;
+    if (!f.truncate(size) || !f.flush()) return f.close() ? -1 : -2;
+    return f.close() ? 0 : -2;
+}
+
+bool RecordFiles::DeleteDataFile(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    if (S_ISDIR(st.st_mode)) return false;
+    // A read-only file goes as well: removing it needs only the folder's permission.
+    if (::unlink(path.c_str()) != 0) return false;
+    FlushFolderOf(path);
+    return true;
+}
+
+}  // namespace tnx

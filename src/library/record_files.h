@@ -1,0 +1,146 @@
+#pragma once
+// The record files: the test file (TestRecord, 40534 bytes), the gun file (GunRecord, 205 bytes)
+// and the load file (LoadRecord, 468 bytes). A file is records end to end, with no header: record
+// N (from 1) starts at (N - 1) * size, the count is the size divided by the record size (a
+// trailing partial record is ignored), and the file's identity is the RecordId of record 1. A
+// record whose Deleted byte is 0 is active; 7 marks a deleted slot.
+//
+// Every operation opens the file, does its work and closes it before it returns; nothing stays
+// open between operations. Operations report through the program's StatusCodes:
+//   FileErrorState  set when an operation fails, never cleared by it (a caller clears it before
+//                   a sequence):
+//                   -1 the file could not be opened and the user chose Abort,
+//                    3 a seek, read, write or flush failed while the file was open (or a record
+//                      offset passed the 2 GB limit); the file was closed,
+//                    4 as 3, and closing the file failed as well,
+//                    6 the file does not hold the requested record, or holds no whole record,
+//                    7 the file's identifier is not the one of its kind,
+//                    9 a write stored fewer bytes than a record (the disk is full),
+//                   10 a read returned fewer bytes than a record.
+//   LastRecordNo    the record last found by a Find, or written by a Write.
+//
+// Names are UTF-8 in the program and Windows-1252 in the files; searches compare them trimmed and
+// without regard to letter case.
+//
+// Data safety: a record is stored with one write of the whole record and flushed to the disk
+// before a write reports success. A write that fails leaves every other record as it was.
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/clock.h"
+#include "core/gun_record.h"
+#include "core/load_record.h"
+#include "core/prompt.h"
+#include "core/status_codes.h"
+#include "core/test_record.h"
+#include "library/locked_file.h"
+#include "library/record_kind.h"
+
+namespace tnx {
+
+// Group selector of FindTestRecord: >= 0 that GroupNo exactly; < 0 any recorded group (GroupNo
+// above 0). Of TestRecordExists: >= 0 exactly; -1 any recorded group; below -1 any record of the
+// name, the template included.
+inline constexpr int kAnyGroup = -1;
+inline constexpr int kAnyRecord = -2;
+
+class RecordFiles {
+public:
+    // The window stays responsive through `clock` while an open waits for another program;
+    // `prompt` asks the "Unable to open file" question.
+    RecordFiles(StatusCodes& codes, Prompt& prompt, Clock& clock);
+
+    StatusCodes& codes() { return codes_; }
+    Prompt& prompt() { return prompt_; }
+    Clock& clock() { return clock_; }
+
+    // Opens an existing file in a share mode. When another program holds it, tries again for
+    // 1100 ms with pauses of 300 to 499 ms, then asks "Unable to open file <path>" with Abort and
+    // Retry; Retry waits another round. Returns a closed handle when the user chose Abort. Sets no
+    // code: callers set -1.
+    LockedFile OpenRecordFile(const std::string& path, OpenMode mode);
+
+    // Size in bytes; 0 when there is no such file; -1 when the size cannot be queried.
+    static int64_t FileSizeOf(const std::string& path);
+    // Whole records of a kind in the file (0 when it is missing).
+    static int RecordCount(RecordKind kind, const std::string& path);
+    // The identifier text of the first 11 bytes; empty when the file is missing, shorter than 10
+    // bytes or could not be opened.
+    std::string ReadFileId(const std::string& path);
+    // True when the file's first record carries exactly the identifier of `kind`.
+    bool HasIdentifier(RecordKind kind, const std::string& path);
+    // Creates the file, replacing any file of that name, holding the two bytes 0x05 0x0A (no whole
+    // record). Returns false when it could not be made.
+    static bool CreateRecordFile(const std::string& path);
+
+    // Reads record n (>= 1) into `rec`. On failure `rec` is left as it was.
+    bool ReadTestRecord(const std::string& path, int n, TestRecord& rec);
+    bool ReadGunRecord(const std::string& path, int n, GunRecord& rec);
+    bool ReadLoadRecord(const std::string& path, int n, LoadRecord& rec);
+    bool ReadRecord(RecordKind kind, const std::string& path, int n, void* rec);
+
+    // Writes `rec` as record n, or with n = 0 appends it right after the last active record
+    // (reusing deleted slots at the end of the file). A missing file is created first. Sets
+    // LastRecordNo to the number used. A number more than one past the last whole record is
+    // refused with code 6, so a write can never leave a gap of blank records.
+    bool WriteTestRecord(const std::string& path, int n, const TestRecord& rec);
+    bool WriteGunRecord(const std::string& path, int n, const GunRecord& rec);
+    bool WriteLoadRecord(const std::string& path, int n, const LoadRecord& rec);
+    bool WriteRecord(RecordKind kind, const std::string& path, int n, const void* rec);
+
+    // First active record (file order) of the name that fits the group selector. LastRecordNo is
+    // its number, 0 when none. A missing file returns false and sets no code.
+    bool FindTestRecord(const std::string& path, const std::string& name, int group);
+    // The same scan without LastRecordNo; a missing file sets code 6.
+    bool TestRecordExists(const std::string& path, const std::string& name, int group);
+    bool FindGunRecord(const std::string& path, const std::string& name);
+    bool FindLoadRecord(const std::string& path, const std::string& name);
+
+    // Number of the highest active record, 0 when there is none (or the file is missing, or the
+    // open was abandoned). This, not the file size, is the number of records appends and listings
+    // go by.
+    int LastActiveTestRecord(const std::string& path);
+    int LastActiveGunRecord(const std::string& path);
+    int LastActiveLoadRecord(const std::string& path);
+    int LastActiveRecord(RecordKind kind, const std::string& path);
+
+    // Whether test record n is active; its head is copied to `head` when given and read in full.
+    // No identifier check.
+    bool IsActiveTestRecord(const std::string& path, int n, TestHead* head = nullptr);
+
+    // Cuts the file to `size` bytes (a size of 0 or less deletes the file). 0 done, -1 failed,
+    // -2 failed and the file could not be closed.
+    int TruncateRecordFile(const std::string& path, int64_t size);
+    // True when the file is gone afterwards (also when there was none).
+    static bool DeleteDataFile(const std::string& path);
+
+    // --- Building blocks for operations that work under one open (delete, rename, lists) ---
+
+    // Sets code 3, or 4 when closing fails too, and closes the file.
+    void FailWhileOpen(LockedFile& file);
+    // Reads the head (headSize bytes) of record n. 1 read in full, 0 not (past the end), -1 the
+    // read failed or the offset passed the 2 GB limit.
+    static int ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head);
+    // Whole records in the open file, -1 when its size cannot be queried.
+    static int64_t CountOf(const LockedFile& file, RecordKind kind);
+    // Whether the open file's first 11 bytes spell the identifier of `kind`.
+    static bool IdentifierIn(const LockedFile& file, RecordKind kind);
+    // The highest active record of the open file below or at `from`; 0 when none, -1 when a read
+    // failed.
+    static int64_t LastActiveIn(const LockedFile& file, RecordKind kind, int64_t from);
+
+private:
+    LockedFile openWithRetry(const std::string& path, OpenMode mode, bool createMissing);
+    bool scanTests(const std::string& path, const std::string& name, int group, bool exists);
+    bool findNamed(RecordKind kind, const std::string& path, const std::string& name);
+    static void createIfMissing(const std::string& path);
+
+    StatusCodes& codes_;
+    Prompt& prompt_;
+    Clock& clock_;
+    std::minstd_rand random_;
+};
+
+}  // namespace tnx

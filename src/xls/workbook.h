@@ -14,6 +14,7 @@
 //   book.sheet(0).setColumnWidth(0, 100);
 //   book.save("/path/Test Group 1.xls");
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -42,11 +43,18 @@ class Cell {
     // cut to that length (never inside a surrogate pair) rather than refused, so a long note
     // cannot stop an export.
     void setValue(std::string_view utf8Text);
-    void setValue(const char* utf8Text) { setValue(std::string_view(utf8Text)); }
+    void setValue(const char* utf8Text) {
+        setValue(utf8Text == nullptr ? std::string_view() : std::string_view(utf8Text));
+    }
     void setValue(const std::string& utf8Text) { setValue(std::string_view(utf8Text)); }
     // Stores a number with full double precision. NaN and infinities have no form in the file and
     // throw XlsError InvalidValue.
     void setValue(double number);
+    // Whole numbers are stored as numbers too (and a literal 0 is not taken for a null text).
+    template <std::integral T>
+    void setValue(T number) {
+        setValue(double(number));
+    }
     void setBold(bool on) { bold_ = on; }
 
     CellType type() const { return type_; }

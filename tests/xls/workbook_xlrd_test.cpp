@@ -67,7 +67,7 @@ TEST(XlsXlrdRoundTrip, SheetsInOrderWithValuesBoldAndWidths) {
     setup.cell(1, 0).setValue("Test:");
     setup.cell(1, 0).setBold(true);
     setup.cell(1, 1).setValue("M240 lot 7");
-    setup.cell(1, 2).setValue(12.0);
+    setup.cell(1, 2).setValue(12);
     setup.cell(4, 1).setValue(15.5);
     setup.cell(4, 2).setValue("ft");
     setup.cell(4, 2).setBold(true);

@@ -31,28 +31,30 @@ bool sameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isComment(std::string_view trimmed) {
-    return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#');
+// Blanks and control characters around a name or value do not count.
+std::string_view trimView(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
 }
 
 // The name of a section line ("[name]" with blanks allowed around it), or nothing.
-std::optional<std::string> sectionName(std::string_view line) {
-    std::string t = TrimLeft(line);
+std::optional<std::string_view> sectionName(std::string_view line) {
+    std::string_view t = trimView(line);
     if (t.empty() || t[0] != '[') return std::nullopt;
     size_t close = t.find(']');
-    return Trim(std::string_view(t).substr(1, close == std::string::npos ? std::string::npos
-                                                                           : close - 1));
+    return trimView(t.substr(1, close == std::string_view::npos ? close : close - 1));
 }
 
-// Splits a key line into trimmed key and value; nothing for comments, sections and lines
-// without "=".
-bool splitKey(std::string_view line, std::string& key, std::string& value) {
-    std::string t = TrimLeft(line);
-    if (t.empty() || t[0] == '[' || isComment(t)) return false;
+// Splits a key line into trimmed key and value; false for comments, sections and lines without
+// "=". The views point into `line`.
+bool splitKey(std::string_view line, std::string_view& key, std::string_view& value) {
+    std::string_view t = trimView(line);
+    if (t.empty() || t[0] == '[' || t[0] == ';' || t[0] == '#') return false;
     size_t eq = t.find('=');
-    if (eq == std::string::npos) return false;
-    key = Trim(std::string_view(t).substr(0, eq));
-    value = Trim(std::string_view(t).substr(eq + 1));
+    if (eq == std::string_view::npos) return false;
+    key = trimView(t.substr(0, eq));
+    value = trimView(t.substr(eq + 1));
     // A value in matching quotes loses them, as the profile functions do.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
@@ -171,7 +173,7 @@ bool IniFile::save(const std::string& path) const {
 }
 
 std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {
-    std::string want = Trim(section);
+    std::string_view want = trimView(section);
     for (size_t i = 0; i < lines_.size(); ++i) {
         auto name = sectionName(lines_[i]);
         if (!name || !sameNoCase(*name, want)) continue;
@@ -183,8 +185,8 @@ std::optional<IniFile::Range> IniFile::findSection(std::string_view section) con
 }
 
 std::optional<size_t> IniFile::findKey(const Range& r, std::string_view key) const {
-    std::string want = Trim(key);
-    std::string k, v;
+    std::string_view want = trimView(key);
+    std::string_view k, v;
     for (size_t i = r.header + 1; i < r.end; ++i)
         if (splitKey(lines_[i], k, v) && sameNoCase(k, want)) return i;
     return std::nullopt;
@@ -203,9 +205,9 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     if (!r) return std::nullopt;
     auto i = findKey(*r, key);
     if (!i) return std::nullopt;
-    std::string k, v;
+    std::string_view k, v;
     splitKey(lines_[*i], k, v);
-    return v;
+    return std::string(v);
 }
 
 std::vector<std::string> IniFile::sections() const {
@@ -215,7 +217,7 @@ std::vector<std::string> IniFile::sections() const {
         if (!name) continue;
         bool seen = false;
         for (const auto& s : out) seen = seen || sameNoCase(s, *name);
-        if (!seen) out.push_back(*name);
+        if (!seen) out.emplace_back(*name);
     }
     return out;
 }
@@ -224,12 +226,12 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> out;
     auto r = findSection(section);
     if (!r) return out;
-    std::string k, v;
+    std::string_view k, v;
     for (size_t i = r->header + 1; i < r->end; ++i) {
         if (!splitKey(lines_[i], k, v)) continue;
         bool seen = false;
         for (const auto& s : out) seen = seen || sameNoCase(s, k);
-        if (!seen) out.push_back(k);
+        if (!seen) out.emplace_back(k);
     }
     return out;
 }
@@ -281,7 +283,7 @@ void IniFile::writeString(std::string_view section, std::string_view key,
     // After the last key of the section, so blank lines and comments that lead into the next
     // section stay in front of it.
     size_t at = r->header + 1;
-    std::string sk, sv;
+    std::string_view sk, sv;
     for (size_t i = r->header + 1; i < r->end; ++i)
         if (splitKey(lines_[i], sk, sv)) at = i + 1;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);

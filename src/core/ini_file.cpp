@@ -247,8 +247,7 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
     return v ? SettingBool(*v) : fallback;
 }
 
-int32_t IniFile::readInt(std::string_view section, std::string_view key,
-                         int32_t fallback) const {
+int32_t IniFile::readInt(std::string_view section, std::string_view key, int32_t fallback) const {
     auto v = value(section, key);
     return v ? ParseIntDef(*v, fallback) : fallback;
 }
@@ -261,8 +260,7 @@ double IniFile::readReal(std::string_view section, std::string_view key, double 
     return d ? *d : fallback;
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     std::string k = Trim(oneLine(key));
     for (char& c : k)
         if (c == '=') c = ' ';

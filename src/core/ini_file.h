@@ -17,7 +17,7 @@
 namespace tnx {
 
 class IniFile {
-public:
+  public:
     enum class Encoding { Utf8, Cp1252 };
 
     IniFile() = default;
@@ -62,7 +62,7 @@ public:
     Encoding encoding() const { return encoding_; }
     bool crlf() const { return crlf_; }
 
-private:
+  private:
     struct Range {
         size_t header;  // index of the section line
         size_t end;     // one past the last line of the section

@@ -17,11 +17,11 @@ enum class Kind { Bool, Int, Real, Date, Text, Path, Folder, Grid };
 
 // What happens to a key besides being read at start-up.
 enum Flag : unsigned {
-    Written = 1,        // written back at close
-    Auto = 2,           // reread before each test and replay
-    TitleOnly = 4,      // written only while AllowReportTitle is on
-    TrimWritten = 8,    // written trimmed
-    Cut13 = 16,         // cut to 13 characters when read
+    Written = 1,         // written back at close
+    Auto = 2,            // reread before each test and replay
+    TitleOnly = 4,       // written only while AllowReportTitle is on
+    TrimWritten = 8,     // written trimmed
+    Cut13 = 16,          // cut to 13 characters when read
     EmptyIsDefault = 32  // an empty value means the default
 };
 
@@ -143,7 +143,9 @@ const std::vector<KeyDef>& keyTable() {
 constexpr const char* kRangeSuffixes[] = {"MinRange", "MaxRange", "Default", "DPFormat",
                                           "WidthFormat"};
 
-std::string gridKey(int n) { return "GridSetting" + std::to_string(n); }
+std::string gridKey(int n) {
+    return "GridSetting" + std::to_string(n);
+}
 
 // A path from the file: relative ones are taken in the program folder, and a file that does not
 // exist gives way to the key's default file.
@@ -206,9 +208,9 @@ void deriveAutoFlags(ProgramSettings& s) {
 }  // namespace
 
 uint32_t PaletteColor(int index) {
-    static constexpr uint32_t kPalette[15] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
-        0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF};
+    static constexpr uint32_t kPalette[15] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                              0x800080, 0x008080, 0x808080, 0xC0C0C0, 0xFF0000,
+                                              0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF};
     return index >= 0 && index <= 14 ? kPalette[index] : 0xFFFFFF;
 }
 
@@ -275,8 +277,7 @@ void StoreSettings(const ProgramSettings& s, IniFile& ini) {
             case Kind::Text:
             case Kind::Path:
             case Kind::Folder:
-                ini.writeString(k.section, k.key,
-                                (k.flags & TrimWritten) ? Trim(s.*k.s) : s.*k.s);
+                ini.writeString(k.section, k.key, (k.flags & TrimWritten) ? Trim(s.*k.s) : s.*k.s);
                 break;
             case Kind::Grid:
                 for (int n = 1; n <= 17; ++n) ini.writeInt(k.section, gridKey(n), s.gridSetting(n));
@@ -305,13 +306,23 @@ std::vector<SettingsKey> SettingsKeys() {
     }
     for (const auto& k : keyTable()) {
         switch (k.kind) {
-            case Kind::Bool: out.push_back({k.section, k.key, 'b'}); break;
-            case Kind::Int: out.push_back({k.section, k.key, 'i'}); break;
-            case Kind::Real: out.push_back({k.section, k.key, 'r'}); break;
-            case Kind::Date: out.push_back({k.section, k.key, 'd'}); break;
+            case Kind::Bool:
+                out.push_back({k.section, k.key, 'b'});
+                break;
+            case Kind::Int:
+                out.push_back({k.section, k.key, 'i'});
+                break;
+            case Kind::Real:
+                out.push_back({k.section, k.key, 'r'});
+                break;
+            case Kind::Date:
+                out.push_back({k.section, k.key, 'd'});
+                break;
             case Kind::Text:
             case Kind::Path:
-            case Kind::Folder: out.push_back({k.section, k.key, 't'}); break;
+            case Kind::Folder:
+                out.push_back({k.section, k.key, 't'});
+                break;
             case Kind::Grid:
                 for (int n = 1; n <= 17; ++n) out.push_back({k.section, gridKey(n), 'i'});
                 break;

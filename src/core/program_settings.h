@@ -77,8 +77,8 @@ struct ProgramSettings {
     std::string DateFormat = SystemShortDateFormat();
     // GridSetting[n - 1] holds key "GridSetting<n>", n = 1..17: column widths of the data
     // browser's test grid (1-7, 16, 17), gun grid (8-11) and load grid (12-15).
-    std::array<int, 17> GridSetting = {45, 180, 260, 45, 95, 165, 165, 45, 160,
-                                       145, 145, 45, 160, 145, 145, 150, 100};
+    std::array<int, 17> GridSetting = {45,  180, 260, 45,  95,  165, 165, 45, 160,
+                                       145, 145, 45,  160, 145, 145, 150, 100};
     int TargetHoleSize = 1;
     std::string DefaultTestTemplate;
     int ColorHeading = 8;
@@ -114,9 +114,9 @@ struct ProgramSettings {
     std::string UnitLink = kUnitLinkUsb;
 
     // --- derived ---
-    std::string TempFilePath;         // program folder + "_tstdat_.tmp"
-    bool AutoReportFolderOk = false;  // Auto Generate Report on and its folder exists
-    bool AutoExportFolderOk = false;  // Auto Export Test on and its folder exists
+    std::string TempFilePath;          // program folder + "_tstdat_.tmp"
+    bool AutoReportFolderOk = false;   // Auto Generate Report on and its folder exists
+    bool AutoExportFolderOk = false;   // Auto Export Test on and its folder exists
     uint32_t HeadingColor = 0xC0C0C0;  // RGB of ColorHeading
 
     int gridSetting(int n) const { return GridSetting.at(n - 1); }

@@ -27,12 +27,12 @@ struct FactorKey {
 
 const std::vector<LabelKey>& labelKeys() {
     static const std::vector<LabelKey> keys = {
-        {"LabelDist1", &US::LabelDist1},     {"LabelDist0", &US::LabelDist0},
-        {"LabelDist2", &US::LabelDist2},     {"LabelDist3", &US::LabelDist3},
-        {"LabelDist4", &US::LabelDist4},     {"LabelDist5", &US::LabelDist5},
-        {"LabelSpeed", &US::LabelSpeed},     {"LabelTemp", &US::LabelTemp},
-        {"LabelBulWgt", &US::LabelBulWgt},   {"LabelWgt1", &US::LabelWgt1},
-        {"LabelWgt2", &US::LabelWgt2},       {"LabelVel", &US::LabelVel},
+        {"LabelDist1", &US::LabelDist1},         {"LabelDist0", &US::LabelDist0},
+        {"LabelDist2", &US::LabelDist2},         {"LabelDist3", &US::LabelDist3},
+        {"LabelDist4", &US::LabelDist4},         {"LabelDist5", &US::LabelDist5},
+        {"LabelSpeed", &US::LabelSpeed},         {"LabelTemp", &US::LabelTemp},
+        {"LabelBulWgt", &US::LabelBulWgt},       {"LabelWgt1", &US::LabelWgt1},
+        {"LabelWgt2", &US::LabelWgt2},           {"LabelVel", &US::LabelVel},
         {"LabelBaroPress", &US::LabelBaroPress}, {"LabelPress", &US::LabelPress},
         {"LabelEnergy", &US::LabelEnergy},
     };
@@ -62,7 +62,9 @@ const std::vector<FactorKey>& factorKeys() {
 
 }  // namespace
 
-UnitSystem UnitSystem::English() { return UnitSystem{}; }
+UnitSystem UnitSystem::English() {
+    return UnitSystem{};
+}
 
 UnitSystem UnitSystem::MetricDefaults() {
     UnitSystem u;
@@ -108,28 +110,42 @@ void UnitSystem::computeReciprocals() {
 
 double UnitSystem::toDisplay(UnitKind kind, double stored) const {
     switch (kind) {
-        case UnitKind::None: return stored;
+        case UnitKind::None:
+            return stored;
         case UnitKind::Distance:
-        case UnitKind::Velocity: return stored * CvrtDist1;
-        case UnitKind::SmallLength: return stored * CvrtDist3_5;
-        case UnitKind::Temperature: return (stored - CvrtTempOffset) * CvrtTempMult;
-        case UnitKind::Pressure: return stored * CvrtDist4;
-        case UnitKind::BulletWeight: return stored * CvrtBulWgt;
-        case UnitKind::Weight: return stored * CvrtWgt1;
+        case UnitKind::Velocity:
+            return stored * CvrtDist1;
+        case UnitKind::SmallLength:
+            return stored * CvrtDist3_5;
+        case UnitKind::Temperature:
+            return (stored - CvrtTempOffset) * CvrtTempMult;
+        case UnitKind::Pressure:
+            return stored * CvrtDist4;
+        case UnitKind::BulletWeight:
+            return stored * CvrtBulWgt;
+        case UnitKind::Weight:
+            return stored * CvrtWgt1;
     }
     return stored;
 }
 
 double UnitSystem::toStored(UnitKind kind, double display) const {
     switch (kind) {
-        case UnitKind::None: return display;
+        case UnitKind::None:
+            return display;
         case UnitKind::Distance:
-        case UnitKind::Velocity: return display * RecDist1;
-        case UnitKind::SmallLength: return display * RecDist3_5;
-        case UnitKind::Temperature: return display * RecTempMult + CvrtTempOffset;
-        case UnitKind::Pressure: return display * RecDist4;
-        case UnitKind::BulletWeight: return display * RecBulWgt;
-        case UnitKind::Weight: return display * RecWgt1;
+        case UnitKind::Velocity:
+            return display * RecDist1;
+        case UnitKind::SmallLength:
+            return display * RecDist3_5;
+        case UnitKind::Temperature:
+            return display * RecTempMult + CvrtTempOffset;
+        case UnitKind::Pressure:
+            return display * RecDist4;
+        case UnitKind::BulletWeight:
+            return display * RecBulWgt;
+        case UnitKind::Weight:
+            return display * RecWgt1;
     }
     return display;
 }
@@ -137,14 +153,22 @@ double UnitSystem::toStored(UnitKind kind, double display) const {
 const std::string& UnitSystem::label(UnitKind kind) const {
     static const std::string none;
     switch (kind) {
-        case UnitKind::None: return none;
-        case UnitKind::Distance: return LabelDist1;
-        case UnitKind::SmallLength: return LabelDist3;
-        case UnitKind::Temperature: return LabelTemp;
-        case UnitKind::Pressure: return LabelBaroPress;
-        case UnitKind::BulletWeight: return LabelBulWgt;
-        case UnitKind::Weight: return LabelWgt1;
-        case UnitKind::Velocity: return LabelVel;
+        case UnitKind::None:
+            return none;
+        case UnitKind::Distance:
+            return LabelDist1;
+        case UnitKind::SmallLength:
+            return LabelDist3;
+        case UnitKind::Temperature:
+            return LabelTemp;
+        case UnitKind::Pressure:
+            return LabelBaroPress;
+        case UnitKind::BulletWeight:
+            return LabelBulWgt;
+        case UnitKind::Weight:
+            return LabelWgt1;
+        case UnitKind::Velocity:
+            return LabelVel;
     }
     return none;
 }

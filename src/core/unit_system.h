@@ -43,7 +43,7 @@ struct UnitSystem {
     std::string LabelWgt2 = "lb";  // read, not used
     std::string LabelVel = "fps";
     std::string LabelBaroPress = "in Hg";
-    std::string LabelPress = "PSI";       // read, not used
+    std::string LabelPress = "PSI";      // read, not used
     std::string LabelEnergy = "ft-lbs";  // read, not used
 
     // Factors: display = stored * factor (temperature: (stored - offset) * mult).

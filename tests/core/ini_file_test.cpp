@@ -1,7 +1,6 @@
 #include "core/ini_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -67,10 +66,10 @@ TEST(IniFile, TypedReadsFollowTheSettingsRules) {
         bool fallback;
         bool expected;
     };
-    for (auto c : {BoolCase{"Yes", false, true}, BoolCase{"True", false, true},
-                   BoolCase{"low", false, true}, BoolCase{"One", true, false},
-                   BoolCase{"No", true, false}, BoolCase{"Blank", true, false},
-                   BoolCase{"Missing", true, true}, BoolCase{"Missing", false, false}})
+    for (auto c :
+         {BoolCase{"Yes", false, true}, BoolCase{"True", false, true}, BoolCase{"low", false, true},
+          BoolCase{"One", true, false}, BoolCase{"No", true, false}, BoolCase{"Blank", true, false},
+          BoolCase{"Missing", true, true}, BoolCase{"Missing", false, false}})
         EXPECT_EQ(ini.readBool("S", c.key, c.fallback), c.expected) << c.key;
 
     struct RealCase {
@@ -78,10 +77,10 @@ TEST(IniFile, TypedReadsFollowTheSettingsRules) {
         char decimal;
         double expected;  // 9 = the fallback
     };
-    for (auto c : {RealCase{"Point", '.', 1.5}, RealCase{"Point", ',', 1.5},
-                   RealCase{"Comma", '.', 9}, RealCase{"Comma", ',', 1.5},
-                   RealCase{"Cut", '.', 2.5}, RealCase{"Word", '.', 9}, RealCase{"Huge", '.', 9},
-                   RealCase{"Missing", ',', 9}})
+    for (auto c :
+         {RealCase{"Point", '.', 1.5}, RealCase{"Point", ',', 1.5}, RealCase{"Comma", '.', 9},
+          RealCase{"Comma", ',', 1.5}, RealCase{"Cut", '.', 2.5}, RealCase{"Word", '.', 9},
+          RealCase{"Huge", '.', 9}, RealCase{"Missing", ',', 9}})
         EXPECT_EQ(ini.readReal("S", c.key, 9, c.decimal), c.expected)
             << c.key << " with '" << c.decimal << "'";
 
@@ -131,19 +130,29 @@ TEST(IniFile, WritingKeepsEverythingItDoesNotTouch) {
 TEST(IniFile, WritesBackInTheFormItRead) {
     struct Case {
         const char* name;
-        std::string bytes;     // as read
-        std::string written;   // after setting Key2
+        std::string bytes;    // as read
+        std::string written;  // after setting Key2
         IniFile::Encoding encoding;
         bool crlf;
     };
     const Case cases[] = {
-        {"Windows-1252 with CR LF", "[U]\r\nLabelTemp=\xB0" "C\r\nKey2=x\r\n",
-         "[U]\r\nLabelTemp=\xB0" "C\r\nKey2=\xB5s \xE9t\xE9\r\n", IniFile::Encoding::Cp1252, true},
-        {"UTF-8 with LF", "[U]\nLabelTemp=\xC2\xB0" "C\nKey2=x\n",
-         "[U]\nLabelTemp=\xC2\xB0" "C\nKey2=\xC2\xB5s \xC3\xA9t\xC3\xA9\n", IniFile::Encoding::Utf8,
-         false},
-        {"UTF-8 with a byte order mark and CR LF", "\xEF\xBB\xBF[U]\r\nLabelTemp=\xC2\xB0" "C",
-         "\xEF\xBB\xBF[U]\r\nLabelTemp=\xC2\xB0" "C\r\nKey2=\xC2\xB5s \xC3\xA9t\xC3\xA9\r\n",
+        {"Windows-1252 with CR LF",
+         "[U]\r\nLabelTemp=\xB0"
+         "C\r\nKey2=x\r\n",
+         "[U]\r\nLabelTemp=\xB0"
+         "C\r\nKey2=\xB5s \xE9t\xE9\r\n",
+         IniFile::Encoding::Cp1252, true},
+        {"UTF-8 with LF",
+         "[U]\nLabelTemp=\xC2\xB0"
+         "C\nKey2=x\n",
+         "[U]\nLabelTemp=\xC2\xB0"
+         "C\nKey2=\xC2\xB5s \xC3\xA9t\xC3\xA9\n",
+         IniFile::Encoding::Utf8, false},
+        {"UTF-8 with a byte order mark and CR LF",
+         "\xEF\xBB\xBF[U]\r\nLabelTemp=\xC2\xB0"
+         "C",
+         "\xEF\xBB\xBF[U]\r\nLabelTemp=\xC2\xB0"
+         "C\r\nKey2=\xC2\xB5s \xC3\xA9t\xC3\xA9\r\n",
          IniFile::Encoding::Utf8, true},
     };
     TempFolder dir;
@@ -154,7 +163,9 @@ TEST(IniFile, WritesBackInTheFormItRead) {
         ASSERT_TRUE(ini.load(dir.file("t.ini")));
         EXPECT_EQ(ini.encoding(), c.encoding);
         EXPECT_EQ(ini.crlf(), c.crlf);
-        EXPECT_EQ(ini.value("U", "LabelTemp"), "\xC2\xB0" "C");  // UTF-8 in memory
+        EXPECT_EQ(ini.value("U", "LabelTemp"),
+                  "\xC2\xB0"
+                  "C");                                               // UTF-8 in memory
         ini.writeString("U", "Key2", "\xC2\xB5s \xC3\xA9t\xC3\xA9");  // "µs été"
         ASSERT_TRUE(ini.save(dir.file("t.ini")));
         EXPECT_EQ(dir.read("t.ini"), c.written);

@@ -1,7 +1,6 @@
 #include "core/program_folder.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -18,8 +17,8 @@ TEST(ProgramFolder, PathHelpers) {
     EXPECT_EQ(IncludeTrailingSeparator("/opt/tarnx/"), "/opt/tarnx/");
     EXPECT_EQ(IncludeTrailingSeparator("C:\\Tarnx\\"), "C:\\Tarnx\\");
     EXPECT_EQ(IncludeTrailingSeparator(""), "");
-    for (const char* abs : {"/data/TestData.tnx", "C:\\Tarnx\\TestData.tnx", "d:/x.tnx",
-                            "\\\\server\\share\\x.tnx"})
+    for (const char* abs :
+         {"/data/TestData.tnx", "C:\\Tarnx\\TestData.tnx", "d:/x.tnx", "\\\\server\\share\\x.tnx"})
         EXPECT_TRUE(IsAbsolutePath(abs)) << abs;
     for (const char* rel : {"", "TestData.tnx", "sub/TestData.tnx", "C:TestData.tnx"})
         EXPECT_FALSE(IsAbsolutePath(rel)) << rel;

@@ -19,7 +19,7 @@ using testing::TempFolder;
 constexpr DateTime kToday = 45000;
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     // Reads the settings file given as text (nothing written when null).
     int read(const char* text, char decimal = '.') {
         if (text) dir.write(kSettingsFileName, text);
@@ -80,8 +80,8 @@ TEST_F(SettingsTest, BrokenFilesReadAsDefaults) {
 }
 
 TEST_F(SettingsTest, BooleansAreTrueOnlyForYesAndTrue) {
-    for (auto [text, expected] : {std::pair{"YES", true}, {"True", true}, {"true", true},
-                                  {"1", false}, {"on", false}}) {
+    for (auto [text, expected] :
+         {std::pair{"YES", true}, {"True", true}, {"true", true}, {"1", false}, {"on", false}}) {
         read((std::string("[Program Behavior]\nAutoOpenSummary=") + text +
               "\n[Program Settings]\nDataDirShots=" + text + "\n")
                  .c_str());
@@ -96,9 +96,9 @@ TEST_F(SettingsTest, RealsReadWithEitherSeparator) {
         char decimal;
         std::optional<double> value;  // nothing: the key's default
     };
-    for (auto c : {Case{"1.5", '.', 1.5}, Case{"1.5", ',', 1.5}, Case{"1,5", '.', std::nullopt},
-                   Case{"1,5", ',', 1.5}, Case{" 0.75 factor", '.', 0.75},
-                   Case{"x", ',', std::nullopt}}) {
+    for (auto c :
+         {Case{"1.5", '.', 1.5}, Case{"1.5", ',', 1.5}, Case{"1,5", '.', std::nullopt},
+          Case{"1,5", ',', 1.5}, Case{" 0.75 factor", '.', 0.75}, Case{"x", ',', std::nullopt}}) {
         read((std::string("[Program Settings]\nTminMultiplier=") + c.text +
               "\n[Range and Format]\nBaroMinRange=" + c.text + "\n")
                  .c_str(),
@@ -178,9 +178,12 @@ TEST_F(SettingsTest, WriteKeepsHandEditsAndReadsBackTheSame) {
         "[Program Settings]\r\n"
         "TminReduction=5\r\n"
         "TitleReport=Kept\r\n"
-        "LoadLabel12=Druck \xB0" "C\r\n";
+        "LoadLabel12=Druck \xB0"
+        "C\r\n";
     read(original.c_str());
-    EXPECT_EQ(s.LoadLabel12, "Druck \xC2\xB0" "C");
+    EXPECT_EQ(s.LoadLabel12,
+              "Druck \xC2\xB0"
+              "C");
 
     s.AutoOpenSummary = true;
     s.TminReduction = 9;  // read only: never written
@@ -193,9 +196,11 @@ TEST_F(SettingsTest, WriteKeepsHandEditsAndReadsBackTheSame) {
     ASSERT_TRUE(WriteSettings(s, dir.path()));
 
     const std::string text = dir.read(kSettingsFileName);
-    for (const char* kept : {"; hand-written\r\n", "[Simulator]\r\nShots=10\r\n",
-                             "Auto Report Folder=/elsewhere/\r\n", "TminReduction=5\r\n",
-                             "TitleReport=Kept\r\n", "LoadLabel12=Druck \xB0" "C\r\n"})
+    for (const char* kept :
+         {"; hand-written\r\n", "[Simulator]\r\nShots=10\r\n", "Auto Report Folder=/elsewhere/\r\n",
+          "TminReduction=5\r\n", "TitleReport=Kept\r\n",
+          "LoadLabel12=Druck \xB0"
+          "C\r\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     for (const char* put : {"AutoOpenSummary=True\r\n", "DefaultTestTemplate=M240 Test\r\n",
                             "BurstMaxExpRate=1234.5679\r\n", "DataDirBgnDate=45123\r\n",
@@ -221,8 +226,9 @@ TEST_F(SettingsTest, WriteKeepsHandEditsAndReadsBackTheSame) {
 
 TEST_F(SettingsTest, AutoOptionsAreRereadWithTheirFolders) {
     TempFolder reports;
-    read("[Program Behavior]\nAuto Generate Report=True\nAuto Export Test=true\n"
-         "Auto Export Folder=/no/such/folder\n");
+    read(
+        "[Program Behavior]\nAuto Generate Report=True\nAuto Export Test=true\n"
+        "Auto Export Folder=/no/such/folder\n");
     EXPECT_EQ(s.AutoReportFolder, dir.path());  // missing: the program folder
     EXPECT_TRUE(s.AutoReportFolderOk);
     EXPECT_EQ(s.AutoExportFolder, "/no/such/folder/");
@@ -232,9 +238,12 @@ TEST_F(SettingsTest, AutoOptionsAreRereadWithTheirFolders) {
     // The folder tool changes the file while the program runs.
     std::string folder = reports.path();
     folder.pop_back();
-    dir.write(kSettingsFileName, "[Program Behavior]\nAuto Generate Report=False\n"
-                                 "Auto Export Test=True\nAuto Export Folder=" + folder + "\n"
-                                 "AutoOpenSummary=True\n");
+    dir.write(kSettingsFileName,
+              "[Program Behavior]\nAuto Generate Report=False\n"
+              "Auto Export Test=True\nAuto Export Folder=" +
+                  folder +
+                  "\n"
+                  "AutoOpenSummary=True\n");
     ReadAutoOptions(s, dir.path());
     EXPECT_FALSE(s.AutoGenerateReport);
     EXPECT_FALSE(s.AutoReportFolderOk);
@@ -256,11 +265,20 @@ TEST_F(SettingsTest, ShippedFileHoldsEveryKeyAtItsDefault) {
         auto v = shipped.value(k.section, k.key);
         ASSERT_TRUE(v.has_value()) << k.section << " / " << k.key;
         switch (k.kind) {
-            case 'b': EXPECT_TRUE(*v == "True" || *v == "False") << k.key; break;
-            case 'i': EXPECT_TRUE(ParseInt(*v).has_value()) << k.key; break;
-            case 'r': EXPECT_TRUE(SettingReal(*v, '.').has_value()) << k.key; break;
-            case 'd': EXPECT_EQ(*v, "") << k.key; break;  // empty: today
-            default: break;
+            case 'b':
+                EXPECT_TRUE(*v == "True" || *v == "False") << k.key;
+                break;
+            case 'i':
+                EXPECT_TRUE(ParseInt(*v).has_value()) << k.key;
+                break;
+            case 'r':
+                EXPECT_TRUE(SettingReal(*v, '.').has_value()) << k.key;
+                break;
+            case 'd':
+                EXPECT_EQ(*v, "") << k.key;
+                break;  // empty: today
+            default:
+                break;
         }
     }
     ASSERT_TRUE(std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/" + kSettingsFileName,

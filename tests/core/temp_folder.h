@@ -11,7 +11,7 @@
 namespace tnx::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tarnx-test-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl + "/";
@@ -36,7 +36,7 @@ public:
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -14,7 +14,7 @@ namespace {
 using testing::TempFolder;
 
 class UnitsTest : public ::testing::Test {
-protected:
+  protected:
     void load(bool english, const char* fileText = nullptr, char decimal = '.') {
         if (fileText) dir.write(kUnitsFileName, fileText);
         useEnglish = english;
@@ -31,7 +31,9 @@ TEST_F(UnitsTest, EnglishUnitsAreBuiltIn) {
     load(true);
     EXPECT_TRUE(units.EnglishInEffect);
     EXPECT_EQ(units.LabelDist1, "feet");
-    EXPECT_EQ(units.LabelTemp, "\xC2\xB0" "F");
+    EXPECT_EQ(units.LabelTemp,
+              "\xC2\xB0"
+              "F");
     EXPECT_EQ(units.CvrtDist1, 1.0);
     EXPECT_EQ(units.CvrtTempOffset, 0.0);
     EXPECT_EQ(units.toDisplay(UnitKind::Temperature, 59), 59);
@@ -54,15 +56,18 @@ TEST_F(UnitsTest, MissingMetricFileFallsBackToEnglishWithAMessage) {
 TEST_F(UnitsTest, MetricFileValuesOverrideAndMissingKeysTakeMetricDefaults) {
     load(false,
          "[Measurement Units]\r\n"
-         "LabelTemp=\xB0" "C\r\n"            // Windows-1252 degree sign
-         "LabelDist1=kilometres\r\n"         // cut to 9 characters
-         "CvrtDist1=0,001\r\n"               // the locale's separator
-         "CvrtBulWgt=0\r\n"                  // no factor of zero
-         "CvrtDist4=mm\r\n",                 // no number: the default
+         "LabelTemp=\xB0"
+         "C\r\n"                      // Windows-1252 degree sign
+         "LabelDist1=kilometres\r\n"  // cut to 9 characters
+         "CvrtDist1=0,001\r\n"        // the locale's separator
+         "CvrtBulWgt=0\r\n"           // no factor of zero
+         "CvrtDist4=mm\r\n",          // no number: the default
          ',');
     EXPECT_FALSE(useEnglish);
     EXPECT_FALSE(units.EnglishInEffect);
-    EXPECT_EQ(units.LabelTemp, "\xC2\xB0" "C");
+    EXPECT_EQ(units.LabelTemp,
+              "\xC2\xB0"
+              "C");
     EXPECT_EQ(units.LabelDist1, "kilometre");
     EXPECT_EQ(units.CvrtDist1, 0.001);
     EXPECT_EQ(units.RecDist1, 1000);
@@ -92,15 +97,19 @@ TEST_F(UnitsTest, ShippedMetricFileConvertsTheStoredEnglishValues) {
         double stored, display;
         const char* label;
     };
-    for (auto c : {Case{UnitKind::Temperature, 32, 0, "\xC2\xB0" "C"},
-                   Case{UnitKind::Temperature, 212, 99.9999, "\xC2\xB0" "C"},
-                   Case{UnitKind::Distance, 10, 3.048, "meters"},
-                   Case{UnitKind::Velocity, 1000, 304.8, "mps"},
-                   Case{UnitKind::SmallLength, 12, 30.48, "cm"},
-                   Case{UnitKind::Pressure, 29.53, 750.062, "mm Hg"},
-                   Case{UnitKind::BulletWeight, 150, 9.7198365, "grams"},
-                   Case{UnitKind::Weight, 50, 3.2399455, "grams"},
-                   Case{UnitKind::None, 55, 55, ""}}) {
+    for (auto c :
+         {Case{UnitKind::Temperature, 32, 0,
+               "\xC2\xB0"
+               "C"},
+          Case{UnitKind::Temperature, 212, 99.9999,
+               "\xC2\xB0"
+               "C"},
+          Case{UnitKind::Distance, 10, 3.048, "meters"},
+          Case{UnitKind::Velocity, 1000, 304.8, "mps"},
+          Case{UnitKind::SmallLength, 12, 30.48, "cm"},
+          Case{UnitKind::Pressure, 29.53, 750.062, "mm Hg"},
+          Case{UnitKind::BulletWeight, 150, 9.7198365, "grams"},
+          Case{UnitKind::Weight, 50, 3.2399455, "grams"}, Case{UnitKind::None, 55, 55, ""}}) {
         EXPECT_NEAR(units.toDisplay(c.kind, c.stored), c.display, 1e-6) << c.label;
         EXPECT_NEAR(units.toStored(c.kind, units.toDisplay(c.kind, c.stored)), c.stored, 1e-9);
         EXPECT_EQ(units.label(c.kind), c.label);

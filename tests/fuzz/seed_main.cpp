@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         std::sort(paths.begin(), paths.end());
         for (const auto& p : paths) {
             std::ifstream in(p, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
             run(bytes);
             for (size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 1})
                 if (cut < bytes.size()) run(bytes.substr(0, cut));

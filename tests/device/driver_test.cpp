@@ -1,0 +1,87 @@
+// The driver layer: failure messages, ShowDriverErrors and the fixed buffers.
+
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "core/prompt.h"
+#include "device/scripted_backend.h"
+#include "device/usb_driver.h"
+
+namespace tnx {
+namespace {
+
+TEST(UsbDriver, FailureTextNamesTheCallAndTheStatus) {
+    const struct {
+        int status;
+        const char* text;
+    } cases[] = {
+        {1, "FT_Read - Invalid Handle..."},
+        {2, "FT_Read - Device Not Found...."},
+        {3, "FT_Read - Device Not Opened..."},
+        {4, "FT_Read - General IO Error..."},
+        {5, "FT_Read - Insufficient Resources..."},
+        {6, "FT_Read - Invalid Parameter ..."},
+        {7, "FT_Read"},
+        {18, "FT_Read"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UsbDriver::FailureText("FT_Read", c.status), c.text);
+}
+
+TEST(UsbDriver, FailuresAreShownUntilTheSearchSilencesThem) {
+    VirtualClock clock;
+    ScriptedPrompt prompt;
+    ScriptedBackend backend(clock);
+    UsbDriver driver(backend, prompt);
+
+    backend.fail("purgeTx", DrvIoError, -1);
+    EXPECT_EQ(driver.PurgeTx(), DrvIoError);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, "FT_Purge TX - General IO Error...");
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompt.shown[0].buttons, Buttons::Ok);
+
+    EXPECT_EQ(driver.PurgeRx(), DrvOk);  // success shows nothing
+    driver.ShowDriverErrors = false;
+    EXPECT_EQ(driver.PurgeTx(), DrvIoError);  // still returned, no longer shown
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+TEST(UsbDriver, SerialNumbersPassThroughA49CharacterBuffer) {
+    EXPECT_EQ(UsbDriver::SerialBufferText(std::string(60, 'S')), std::string(49, 'S'));
+    EXPECT_EQ(UsbDriver::SerialBufferText(std::string("AB\0CD", 5)), "AB");
+
+    VirtualClock clock;
+    ScriptedPrompt prompt;
+    ScriptedBackend backend(clock);
+    backend.serials = {std::string(49, 'S')};
+    UsbDriver driver(backend, prompt);
+    EXPECT_EQ(driver.Open_USB_Device_By_Serial_Number(std::string(60, 'S')), DrvOk);
+    EXPECT_TRUE(driver.DeviceOpen());
+}
+
+TEST(UsbDriver, NoDeviceCountsZeroWithStatusOk) {
+    VirtualClock clock;
+    ScriptedPrompt prompt;
+    ScriptedBackend backend(clock);
+    backend.serials.clear();
+    UsbDriver driver(backend, prompt);
+    driver.DeviceCount = 7;
+    EXPECT_EQ(driver.GetFTDeviceCount(), DrvOk);
+    EXPECT_EQ(driver.DeviceCount, 0u);
+}
+
+TEST(UsbDriver, TextLongerThanTheTransmitBufferIsNotSent) {
+    VirtualClock clock;
+    ScriptedPrompt prompt;
+    ScriptedBackend backend(clock);
+    UsbDriver driver(backend, prompt);
+    driver.ShowDriverErrors = false;
+    EXPECT_EQ(driver.Write(std::string(UsbDriver::kBufferSize + 1, 'N')), 0u);
+    EXPECT_NE(driver.LastIoStatus, DrvOk);
+    EXPECT_TRUE(backend.writes.empty());
+    EXPECT_EQ(driver.Write(std::string(UsbDriver::kBufferSize, 'N')), UsbDriver::kBufferSize);
+    EXPECT_EQ(driver.LastIoStatus, DrvOk);
+}
+
+}  // namespace
+}  // namespace tnx

@@ -1,0 +1,144 @@
+#pragma once
+// The test loop: starts a group (a live test, the next group, or the replay of a stored group),
+// keeps the unit armed through the 250 ms loop timer, takes a burst over when the operator asks
+// for it, has every shot computed and shown, keeps the group safe in the temporary file until it
+// is in the test file, writes the raw-data file on request, and hands finished groups to the
+// group-end job. It also runs the two unit-status buttons, the recovery of a burst the unit still
+// holds, and the status indicator with its safety timer.
+//
+// Everything runs on the GUI thread from timer ticks and button handlers. The loop talks to the
+// unit through UsbUnit (whose waits go through the clock), to the operator through the Prompt, and
+// to the widgets through TestScreen and UnitConnector, so that tests run it on virtual time.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "compute/shot_computation.h"
+#include "compute/timing_windows.h"
+#include "core/date_time.h"
+
+namespace tnx {
+
+class Clock;
+class LoopTimer;
+class Prompt;
+class RecordFiles;
+class ShotResults;
+class TestScreen;
+class UnitConnector;
+class UsbUnit;
+struct BurstBuffer;
+struct ProgramSettings;
+struct StatusCodes;
+struct TestRecord;
+
+// The process-wide objects the loop works on; the main program owns them.
+struct TestLoopParts {
+    ProgramSettings& settings;
+    std::string programFolder;  // with its trailing separator
+    TestRecord& rec;            // the current test record
+    ShotResults& results;
+    UsbUnit& unit;
+    BurstBuffer& burst;
+    TimingWindows& windows;  // ArmCommand, Tmin, TmaxTrg
+    double& speedOfSound;
+    StatusCodes& codes;
+    RecordFiles& files;
+    Prompt& prompt;
+    Clock& clock;
+    TestScreen& screen;
+    UnitConnector& connector;
+    LoopTimer& loopTimer;    // TimerTestLoop, 250 ms
+    LoopTimer& safetyTimer;  // TimerSafety, 9000 ms
+};
+
+// The automatic report and export of a finished group (RunGroupEndJob): the test file, the test
+// name and the group number. Filled in by the program that has the reports; empty runs nothing.
+using GroupEndJob =
+    std::function<void(const std::string& testFile, const std::string& testName, int groupNo)>;
+
+// LoopState values.
+inline constexpr int kLoopArm = 2;    // arm the unit on the next tick
+inline constexpr int kLoopArmed = 3;  // armed: watch the link, re-arm every 960 s
+
+// Status indicator states.
+enum StatusIndicatorState : int {
+    StatusHidden = 0,
+    StatusReady = 1,    // "   Ready"
+    StatusWorking = 2,  // " Working"
+    StatusReplay = 3,   // "  Replay"
+};
+
+inline constexpr uint64_t kLoopIntervalMs = 250;
+inline constexpr uint64_t kSafetyIntervalMs = 9000;
+inline constexpr uint64_t kRearmAfterMs = 960 * 1000;
+
+class TestLoop {
+public:
+    explicit TestLoop(TestLoopParts parts);
+    ~TestLoop();
+    TestLoop(const TestLoop&) = delete;
+    TestLoop& operator=(const TestLoop&) = delete;
+
+    // --- state ---
+    bool UnitConnected = false;
+    int LoopState = 0;
+    DateTime ArmTime = 0;
+    bool LoopTimerEnabled = false;
+    bool BurstPending = false;
+    bool ReplayMode = false;
+    int StatusIndicator() const { return status_; }
+
+    // --- hooks filled in by the main program ---
+    FirmwareWindowHook FirmwareWindow;  // opens TFormFirmwareParams (setting ShowTestParams)
+    GroupEndJob RunGroupEndJob;
+
+    // --- entry points ---
+    // The Test button, after its parameter check: a live group of the test on the setup page.
+    void BeginTest();
+    // The Replay button, after the data browser has read the chosen group into the record.
+    void BeginReplay();
+    // Algorithms of the loop, under their handler names.
+    void StartGroup();
+    void TimerTestLoopTimer();
+    void TakeBurst();  // the click on the GET BURST DATA panel
+    void sbnNewGroupClick();
+    void EndTest();
+    void bbnToMainScrn2Click();  // "Main Display"
+    void sbnBoxOff2Click();      // unit-status button while not connected
+    void sbnBoxOn2Click();       // unit-status button while connected
+    void TimerSafetyTimer();
+
+    void SetConnected(bool connected);
+    void ConnectForTest();
+    void Reconnect(bool quiet);
+    void SetStatusIndicator(int state);
+    // ShowPage: stops the loop timer, clears its re-enable flag and switches the pages.
+    void ShowPage(int page);
+
+    // The name of the raw-data file of the current group.
+    std::string rawDataFileName() const;
+
+private:
+    void startReplayGroup();
+    void startLiveGroup();
+    // A group left in the temporary file that is not yet in the test file is stored before a new
+    // group can overwrite it; false (with the message shown) when it could not be.
+    bool secureTempGroup();
+    void computeAndShowShots();
+    void keepGroupSafe();
+    bool appendGroup();
+    void runGroupEndJob();
+    void linkLost(const std::string& text);
+    void startLoopTimer();
+
+    TestLoopParts p_;
+    GroupSetup setup_;
+    int status_ = StatusHidden;
+    uint64_t armTick_ = 0;
+    std::unique_ptr<TestRecord> scratch_;  // for the group found in the temporary file
+};
+
+}  // namespace tnx

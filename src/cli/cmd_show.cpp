@@ -1,0 +1,241 @@
+// tarnx-cli show FILE NAME GROUP: loads a stored group, computes it as the program does when it
+// replays a group, and prints the shot table and the group statistics as the testing page and
+// the summary window show them; --json gives every value unrounded in English units.
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "cli/command.h"
+#include "compute/group_statistics.h"
+#include "compute/shot_computation.h"
+#include "compute/shot_texts.h"
+#include "core/date_time.h"
+#include "core/number_format.h"
+#include "core/parameter_table.h"
+#include "core/program_folder.h"
+#include "core/program_settings.h"
+#include "core/text_util.h"
+#include "core/unit_system.h"
+#include "library/record_files.h"
+
+namespace tnx::cli {
+namespace {
+
+// Messages the libraries would show in a box go to the error stream; questions get the answer
+// that gives up (Abort, No, Cancel), since nobody is there to answer them.
+class ConsolePrompt : public Prompt {
+public:
+    explicit ConsolePrompt(std::ostream& err) : err_(err) {}
+    Answer message(MessageKind, const std::string& text, Buttons buttons,
+                   const std::string& = {}) override {
+        err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
+        switch (buttons) {
+            case Buttons::Ok: return Answer::Ok;
+            case Buttons::OkCancel: return Answer::Cancel;
+            case Buttons::YesNo: return Answer::No;
+            case Buttons::YesNoCancel: return Answer::Cancel;
+            case Buttons::AbortRetry: return Answer::Abort;
+        }
+        return Answer::Cancel;
+    }
+    std::string openFile(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::string saveFile(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::string chooseFolder(const std::string&, const std::string&) override { return {}; }
+
+private:
+    std::ostream& err_;
+};
+
+// A number for JSON: every digit kept; null where the program has no value.
+std::string JsonNumber(double v) {
+    if (!std::isfinite(v) || !IsPresent(v)) return "null";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::string JsonBlock(const StatBlock& b) {
+    return "{\"Avg\": " + JsonNumber(b.Avg) + ", \"SD\": " + JsonNumber(b.SD) +
+           ", \"High\": " + JsonNumber(b.High) + ", \"Low\": " + JsonNumber(b.Low) +
+           ", \"ES\": " + JsonNumber(b.ES) + "}";
+}
+
+struct Group {
+    std::unique_ptr<TestRecord> rec = std::make_unique<TestRecord>();
+    GroupSetup setup;
+    ShotResults results;
+    GroupStats stats;
+    int positionDecimals = 2;
+};
+
+void PrintJson(const Group& g, std::ostream& out) {
+    const TestRecord& rec = *g.rec;
+    out << "{\n  \"Test\": " << jsonString(Trim(rec.TestName.str())) << ",\n";
+    out << "  \"Group\": " << rec.GroupNo << ",\n";
+    out << "  \"ShotCount\": " << ShotsOf(rec) << ",\n";
+    out << "  \"SpeedOfSound\": " << JsonNumber(g.setup.SpeedOfSound) << ",\n";
+    out << "  \"Shots\": [";
+    for (int n = 1; n <= ShotsOf(rec); ++n) {
+        const ShotResult& r = g.results[n];
+        out << (n == 1 ? "\n" : ",\n") << "    {\"Shot\": " << n
+            << ", \"Computed\": " << (g.results.computed(n) ? "true" : "false")
+            << ", \"MuzzleTime\": " << JsonNumber(r.MuzzleTime)
+            << ", \"MuzzleROF\": " << JsonNumber(r.MuzzleROF)
+            << ", \"Velocity\": " << JsonNumber(r.Velocity)
+            << ", \"TargetTime\": " << JsonNumber(r.TargetTime)
+            << ", \"TargetROF\": " << JsonNumber(r.TargetROF) << ", \"Horz\": " << JsonNumber(r.Horz)
+            << ", \"Vert\": " << JsonNumber(r.Vert)
+            << ", \"Omit\": " << (rec.omitted(n) ? "true" : "false") << ", \"Errors\": [";
+        bool first = true;
+        for (int j = 0; j < kErrorKinds; ++j) {
+            if (!rec.error(j, n)) continue;
+            out << (first ? "" : ", ") << j;
+            first = false;
+        }
+        out << "]}";
+    }
+    out << (ShotsOf(rec) ? "\n  ],\n" : "],\n");
+    const GroupStats& s = g.stats;
+    out << "  \"GroupStats\": {\n"
+        << "    \"Velocity\": " << JsonBlock(s.Velocity) << ",\n"
+        << "    \"MuzzleROF\": " << JsonBlock(s.MuzzleROF) << ",\n"
+        << "    \"TargetROF\": " << JsonBlock(s.TargetROF) << ",\n"
+        << "    \"Horz\": " << JsonBlock(s.Horz) << ",\n"
+        << "    \"Vert\": " << JsonBlock(s.Vert) << ",\n"
+        << "    \"RadialSD\": " << JsonNumber(s.RadialSD) << ",\n"
+        << "    \"GroupSize\": " << JsonNumber(s.GroupSize) << ",\n"
+        << "    \"MeanRadius\": " << JsonNumber(s.MeanRadius) << "\n  }\n}\n";
+}
+
+void PrintTable(const Group& g, const UnitSystem& units, std::ostream& out) {
+    const TestRecord& rec = *g.rec;
+    const NumberSeparators sep = SystemSeparators();
+    const int shots = ShotsOf(rec);
+    out << "Test: " << Trim(rec.TestName.str()) << "    Group: " << rec.GroupNo
+        << "    Shots: " << shots << "    Speed of sound: "
+        << FormatFixed(units.toDisplay(UnitKind::Velocity, g.setup.SpeedOfSound), 15, 2, sep) << " "
+        << units.label(UnitKind::Velocity) << "\n";
+    out << "Velocities in " << units.label(UnitKind::Velocity) << ", positions in "
+        << units.label(UnitKind::SmallLength) << ", rates of fire in rounds per minute\n\n";
+    if (shots == 0) {
+        out << "This test doesn't contain any shot data.\n";
+        return;
+    }
+
+    static constexpr int kWidths[kShotColumns] = {5, 12, 7, 7, 12, 7, 9, 9};
+    out << std::string(kWidths[0], ' ') << PadRight("  ------- Muzzle -------", 26)
+        << "  ------------ Target ------------\n";
+    const auto& headings = ShotColumnHeadings();
+    for (int c = 0; c < kShotColumns; ++c) out << PadLeft(headings[c], kWidths[c]);
+    out << "\n";
+    bool anyOmitted = false;
+    for (int n = 1; n <= shots; ++n) {
+        if (!g.results.computed(n)) {
+            out << PadLeft(" " + std::to_string(n), kWidths[0]) << "  (could not be computed)\n";
+            continue;
+        }
+        const auto cells = ShotRowTexts(g.results[n], n, units, g.positionDecimals, sep);
+        for (int c = 0; c < kShotColumns; ++c) out << PadLeft(cells[c], kWidths[c]);
+        if (rec.omitted(n)) {
+            out << "  omitted";
+            anyOmitted = true;
+        }
+        out << "\n";
+    }
+    if (anyOmitted) out << "Omitted shots are left out of the statistics.\n";
+
+    const SummaryTexts summary = SummaryValueTexts(g.stats, units, g.positionDecimals, sep);
+    out << "\nSummary\n" << std::string(5, ' ') << PadRight("  - Muzzle -", 16)
+        << "  ------- Target -------\n     ";
+    for (int c : {ColMuzzleROF, ColVelocity, ColTargetROF, ColHorz, ColVert})
+        out << PadLeft(headings[c], 8);
+    out << "\n";
+    for (int row = 0; row < 5; ++row) {
+        out << PadRight(SummaryTexts::kRowLabels[row], 5);
+        for (int c = 0; c < 5; ++c) out << PadLeft(summary.cells[row][c], 8);
+        out << "\n";
+    }
+    out << "\nGroup Size: " << summary.GroupSize << "\nRadial SD: " << summary.RadialSD << "\n";
+}
+
+int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    const bool json = hasFlag(args, "--json");
+    const bool metric = hasFlag(args, "--metric");
+    if (args.size() != 3) {
+        err << "Usage: tarnx-cli show FILE NAME GROUP [--metric] [--json]\n";
+        return 2;
+    }
+    const std::string& path = args[0];
+    const std::string& name = args[1];
+    const auto group = ParseInt(Trim(args[2]));
+    if (!group || *group < 0) {
+        err << "tarnx-cli show: the group must be a number of 0 or more, not '" << args[2] << "'\n";
+        return 2;
+    }
+
+    StatusCodes codes;
+    ConsolePrompt prompt(err);
+    SystemClock clock;
+    RecordFiles files(codes, prompt, clock);
+    if (!FileExists(path)) {
+        err << "tarnx-cli show: no such file: " << path << "\n";
+        return 1;
+    }
+    if (!files.HasIdentifier(RecordKind::Test, path)) {
+        err << "tarnx-cli show: " << path << " is not a valid test file\n";
+        return 1;
+    }
+    Group g;
+    if (!files.FindTestRecord(path, name, *group) ||
+        !files.ReadTestRecord(path, codes.LastRecordNo, *g.rec)) {
+        if (codes.FileErrorState != 0)
+            err << "tarnx-cli show: could not read " << path << " (error " << codes.FileErrorState
+                << ")\n";
+        else
+            err << "tarnx-cli show: no group " << *group << " of test '" << Trim(name) << "' in "
+                << path << "\n";
+        return 1;
+    }
+
+    // The settings give the decimals of the impact positions; the units file the metric units.
+    const std::string folder = LocateProgramFolder();
+    const char decimal = SystemSeparators().decimal;
+    ProgramSettings settings;
+    ParameterTable table;
+    ReadSettings(settings, table, folder, prompt, decimal, TodayLocal());
+    UnitSystem units;
+    if (metric) {
+        bool useEnglish = false;
+        LoadUnits(units, useEnglish, folder, prompt, decimal);
+    }
+    g.positionDecimals = table.entry(50).DPFormat;
+
+    // As a replay does it: the air, the target frame, every shot in order, then the statistics.
+    g.setup = GroupSetup::For(*g.rec);
+    ComputeGroupShots(*g.rec, g.setup, g.results, codes);
+    ComputeGroupStatistics(*g.rec, g.results, g.positionDecimals, g.stats);
+
+    if (json)
+        PrintJson(g, out);
+    else
+        PrintTable(g, units, out);
+    return 0;
+}
+
+const CommandRegistration registration{{
+    "show",
+    "show FILE NAME GROUP [--metric] [--json]",
+    "Compute a stored group and print its shots and statistics (--json: unrounded, English units)",
+    Show,
+}};
+
+}  // namespace
+}  // namespace tnx::cli

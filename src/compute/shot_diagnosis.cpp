@@ -30,12 +30,15 @@ private:
     bool written_ = false;
 };
 
-std::string Seconds(double s) { return FormatFixed(s, 15, 6); }
-std::string Microseconds(double s) { return FormatFixed(s * 1000000, 15, 0); }
+std::string Seconds(double s, NumberSeparators sep) { return FormatFixed(s, 15, 6, sep); }
+std::string Microseconds(double s, NumberSeparators sep) {
+    return FormatFixed(s * 1000000, 15, 0, sep);
+}
 
 }  // namespace
 
-std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units) {
+std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units,
+                          NumberSeparators sep) {
     const std::string none = "No errors are indicated for this shot.";
     if (!rec.hasErrors(n)) return none;
     auto has = [&](int kind) { return rec.error(kind, n) != 0; };
@@ -51,7 +54,7 @@ std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units)
             } else {
                 const double v = units.toDisplay(UnitKind::Velocity, rec.Scr1ToScr2 / (s2 - s1));
                 out.set("Muzzle velocity is out of range.\r\nIndicated velocity: " +
-                        FormatFixed(v, 15, 0) + " " + units.label(UnitKind::Velocity));
+                        FormatFixed(v, 15, 0, sep) + " " + units.label(UnitKind::Velocity));
             }
         }
         if (has(ErrNoMuzzleRof)) out.append("Muzzle ROF could not be calculated.");
@@ -71,34 +74,35 @@ std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units)
     return out.text().empty() ? none : out.text();
 }
 
-std::string RawTimesText(const TestRecord& rec, int n) {
+std::string RawTimesText(const TestRecord& rec, int n, NumberSeparators sep) {
     auto c = [&](int channel) { return rec.time(channel, n); };
     const double epoch = rec.time(ChScreen1, 1);
     std::string t = "Muzzle Epoch Time:  ";
-    t += c(ChScreen1) > 0 ? Seconds(n == 1 ? 0.0 : c(ChScreen1) - epoch) + " Sec." : kNotTriggered;
+    t += c(ChScreen1) > 0 ? Seconds(n == 1 ? 0.0 : c(ChScreen1) - epoch, sep) + " Sec." : kNotTriggered;
     t += kCrLf;
     for (int k : {ChScreen1, ChScreen2}) {
         t += "Screen " + std::to_string(k) + ":  ";
-        t += c(k) > 0 ? Microseconds(c(k) - c(ChScreen1)) : kNotTriggered;
+        t += c(k) > 0 ? Microseconds(c(k) - c(ChScreen1), sep) : kNotTriggered;
         t += " µSec.";
         t += kCrLf;
     }
     t += kCrLf;
     t += "First Microphone Time:  ";
-    t += c(ChFirstMic) > 0 ? Seconds(c(ChFirstMic) - epoch) + " Sec." : kNotTriggered;
+    t += c(ChFirstMic) > 0 ? Seconds(c(ChFirstMic) - epoch, sep) + " Sec." : kNotTriggered;
     t += kCrLf;
     const char* letters = "ABCD";
     for (int k = ChMicA; k <= ChMicD; ++k) {
         t += std::string("Microphone ") + letters[k - ChMicA] + ":  ";
-        t += c(k) > 0 ? Microseconds(c(k) - c(ChFirstMic)) : kNotTriggered;
+        t += c(k) > 0 ? Microseconds(c(k) - c(ChFirstMic), sep) : kNotTriggered;
         t += " µSec.";
         t += kCrLf;
     }
     return t;
 }
 
-std::string AppendRawData(const std::string& text, const TestRecord& rec, int n) {
-    return text + "\r\n\r\n<<< Raw Data >>>\r\n\r\n" + RawTimesText(rec, n);
+std::string AppendRawData(const std::string& text, const TestRecord& rec, int n,
+                          NumberSeparators sep) {
+    return text + "\r\n\r\n<<< Raw Data >>>\r\n\r\n" + RawTimesText(rec, n, sep);
 }
 
 }  // namespace tnx

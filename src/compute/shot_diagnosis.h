@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/number_format.h"
 #include "core/test_record.h"
 #include "core/unit_system.h"
 
@@ -13,15 +14,17 @@ namespace tnx {
 // The explanation of shot n's error flags: "No errors are indicated for this shot." when it has
 // none (or only flags without a sentence of their own, such as the single microphones'); else the
 // sentences of its flags, separated by an empty line. An out-of-range velocity is quoted in the
-// velocity unit of `units`.
-std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units);
+// velocity unit of `units`. `sep` is the decimal separator shown.
+std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units,
+                          NumberSeparators sep = {});
 
 // The raw event times of shot n: the muzzle epoch time (from shot 1's screen 1), both screens in
 // µs from screen 1, the first-microphone time (from shot 1's screen 1), and the four microphones
 // in µs from the first microphone; "- - - -" for a channel that did not trigger.
-std::string RawTimesText(const TestRecord& rec, int n);
+std::string RawTimesText(const TestRecord& rec, int n, NumberSeparators sep = {});
 
 // The diagnosis window's text once the raw times have been added below it.
-std::string AppendRawData(const std::string& text, const TestRecord& rec, int n);
+std::string AppendRawData(const std::string& text, const TestRecord& rec, int n,
+                          NumberSeparators sep = {});
 
 }  // namespace tnx

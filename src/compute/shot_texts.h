@@ -8,6 +8,7 @@
 
 #include "compute/group_statistics.h"
 #include "compute/shot_results.h"
+#include "core/number_format.h"
 #include "core/unit_system.h"
 
 namespace tnx {
@@ -30,10 +31,10 @@ const std::array<const char*, kShotColumns>& ShotColumnHeadings();
 
 // The texts of shot n's row: " n"; times with 6 decimals; rates and velocity with none ("xxx" for
 // shot 1's rates of fire, "----" for any other missing value); positions with positionDecimals
-// (the DPFormat of parameter 50) in the length unit.
+// (the DPFormat of parameter 50) in the length unit; `sep` the decimal separator shown.
 std::array<std::string, kShotColumns> ShotRowTexts(const ShotResult& r, int n,
-                                                   const UnitSystem& units,
-                                                   int positionDecimals);
+                                                   const UnitSystem& units, int positionDecimals,
+                                                   NumberSeparators sep = {});
 
 // The summary grid: rows Avg, SD, High, Low, ES by columns muzzle ROF, Vel12, target ROF, Horz,
 // Vert; "----" where there is no value. Group size and radial SD with positionDecimals, no unit.
@@ -44,6 +45,6 @@ struct SummaryTexts {
     std::string RadialSD;
 };
 SummaryTexts SummaryValueTexts(const GroupStats& stats, const UnitSystem& units,
-                               int positionDecimals);
+                               int positionDecimals, NumberSeparators sep = {});
 
 }  // namespace tnx

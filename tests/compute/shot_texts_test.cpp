@@ -18,8 +18,8 @@ TEST(ShotTexts, GridRowsMarkMissingValues) {
               (Row{" 12", "0.123457", "600", "----", "----", "----", "----", "----"}));
 
     const UnitSystem metric = UnitSystem::MetricDefaults();
-    EXPECT_EQ(ShotRowTexts(first, 1, metric, 1),
-              (Row{" 1", "0.000000", "xxx", "911", "0.000000", "xxx", "3.1", "0.0"}));
+    EXPECT_EQ(ShotRowTexts(first, 1, metric, 1, {',', '.'}),
+              (Row{" 1", "0,000000", "xxx", "911", "0,000000", "xxx", "3,1", "0,0"}));
 }
 
 TEST(ShotTexts, SummaryOfAGroupWithoutLocatedShots) {

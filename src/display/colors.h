@@ -1,0 +1,26 @@
+#pragma once
+// Colours and text conversions shared by the display widgets.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+
+namespace tnx {
+
+struct ProgramSettings;
+
+// Background of the testing page, the grids' cells and the small target.
+inline QColor PageColor() { return QColor(240, 240, 240); }
+
+// An entry of the 16-colour palette the settings refer to by index.
+QColor PaletteQColor(int index);
+// The heading colour of the grids and the sample headings (setting ColorHeading).
+QColor HeadingColor(const ProgramSettings& settings);
+
+// Arial at a pixel height, as the program's forms set their fonts.
+QFont ArialPx(int pixels, bool bold = false);
+
+inline QString Qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace tnx

@@ -1,0 +1,160 @@
+#include "display/column_layout.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace tnx {
+
+namespace {
+
+constexpr int kAvailable = 760;  // pixels the columns must fit in
+constexpr int kMinGap = 15, kMaxGap = 25;
+
+struct SlotFacts {
+    const char* heading;
+    const char* sample;
+    ShotColumn quantity;
+};
+
+// Slot 1 is never used; it keeps the slot numbers of the printed report's layout.
+constexpr std::array<SlotFacts, kColumnSlots> kSlots = {{
+    {"Rnd", "400", ColRnd},
+    {"", "", ColRnd},
+    {"Epoch Time", "1234567", ColMuzzleTime},
+    {"ROF", "12345", ColMuzzleROF},
+    {"Vel12", "12345", ColVelocity},
+    {"Epoch Time", "1234567", ColTargetTime},
+    {"ROF", "12345", ColTargetROF},
+    {"Horz", "-12.34", ColHorz},
+    {"Vert", "-12.34", ColVert},
+}};
+
+std::vector<int> UsedSlots(const MeasureSelection& s) {
+    std::vector<int> used;
+    if (s.ShotNumber) used.push_back(0);
+    if (s.MuzzleTime) used.push_back(2);
+    if (s.MuzzleRof) used.push_back(3);
+    if (s.Velocity) used.push_back(4);
+    if (s.Target)
+        for (int slot : {5, 6, 7, 8}) used.push_back(slot);
+    return used;
+}
+
+// The span of the used columns among slots first..last: left of the first, right of the last.
+bool SpanOf(const std::vector<LaidOutColumn>& cols, int first, int last, int& left, int& right) {
+    bool any = false;
+    for (const LaidOutColumn& c : cols) {
+        if (c.slot < first || c.slot > last) continue;
+        if (!any) left = c.left;
+        right = c.right;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+MeasureSelection MeasureSelection::FromRecord(const TestRecord& rec) {
+    MeasureSelection s;
+    s.ShotNumber = rec.MeasureFlags[12] != 0;
+    s.Target = rec.MeasureFlags[14] != 0;
+    s.Velocity = rec.MeasureFlags[18] != 0;
+    s.MuzzleTime = rec.MeasureFlags[19] != 0;
+    s.MuzzleRof = rec.MeasureFlags[20] != 0;
+    return s;
+}
+
+TextWidth WidthsOf(const QFontMetrics& metrics) {
+    return [metrics](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+}
+
+std::string_view SlotHeading(int slot) { return kSlots.at(slot).heading; }
+std::string_view SlotSample(int slot) { return kSlots.at(slot).sample; }
+
+int ColumnLayout::gridColumnOf(ShotColumn quantity) const {
+    for (int c = 0; c < count(); ++c)
+        if (columns[c].quantity == quantity) return c;
+    return -1;
+}
+
+int ColumnLayout::gridWidth(int c) const {
+    if (c < 0 || c >= count()) return 0;
+    if (c + 1 < count()) return columns[c + 1].left - columns[c].left;
+    return columns[c].right - columns[c].left;
+}
+
+int ColumnLayout::totalWidth() const {
+    int total = 0;
+    for (int c = 0; c < count(); ++c) total += gridWidth(c);
+    return total;
+}
+
+std::string PadHeadingWord(std::string_view word, int span, const TextWidth& width) {
+    std::string text(word);
+    const int target = span - width("--");
+    // Each step widens the word by two dashes, so this ends for any span.
+    while (width(text) < target) text = "-" + text + "-";
+    return text;
+}
+
+bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection,
+                   ColumnLayout& layout) {
+    const std::vector<int> used = UsedSlots(selection);
+    const int j = static_cast<int>(used.size());
+
+    std::string headings, samples;
+    for (int slot : used) {
+        headings += kSlots[slot].heading;
+        samples += kSlots[slot].sample;
+    }
+    const int w = std::max(width(headings + "  "), width(samples + "  "));
+    int gap = j >= 2 ? (kAvailable - w) / j : 0;
+    gap = std::clamp(gap, kMinGap, kMaxGap);
+    const int total = w + j * gap;
+    if (total > kAvailable) return false;
+
+    ColumnLayout out;
+    out.gap = gap;
+    out.margin = std::max((kAvailable - total) / 2 - 2, 0);
+    int x = 2;
+    for (int slot : used) {
+        LaidOutColumn c;
+        c.slot = slot;
+        c.quantity = kSlots[slot].quantity;
+        c.heading = kSlots[slot].heading;
+        c.left = x;
+        c.right = x + std::max(width(kSlots[slot].heading), width(kSlots[slot].sample));
+        x = c.right + gap;
+        out.columns.push_back(c);
+    }
+    if (!out.columns.empty()) out.columns.back().right = x - gap + 5;
+
+    int left = 0, right = 0;
+    if (selection.MuzzleRof && SpanOf(out.columns, 2, 4, left, right))
+        out.upper.push_back({PadHeadingWord("Muzzle", right - left, width), left});
+    if (selection.Target && SpanOf(out.columns, 5, 8, left, right))
+        out.upper.push_back({PadHeadingWord("Target", right - left, width), left});
+
+    layout = std::move(out);
+    return true;
+}
+
+void PaintSampleHeading(QPainter& painter, const ColumnLayout& layout, const QColor& heading,
+                        const QFont& font) {
+    painter.save();
+    painter.fillRect(painter.window(), heading);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics fm(font);
+    for (const UpperHeading& u : layout.upper)
+        painter.drawText(u.left + layout.margin, 1 + fm.ascent(), QString::fromStdString(u.text));
+    for (const LaidOutColumn& c : layout.columns)
+        painter.drawText(c.left + layout.margin, 22 + fm.ascent(), QString::fromStdString(c.heading));
+    painter.restore();
+}
+
+}  // namespace tnx

@@ -1,0 +1,428 @@
+// The test loop end to end on virtual time: Test, Begin Test, the unit armed and watched, GET
+// BURST DATA, New Group and Main Display with the simulated unit and real record files; the link
+// lost while armed, failed transfers and writes, the recovery of a group after a restart, replay.
+
+#include <filesystem>
+
+#include "device/device_status.h"
+#include "run/raw_data_file.h"
+#include "run/run_fixture.h"
+#include "run/temp_group.h"
+
+namespace tnx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kShots = 10;  // the simulator's burst
+const char* const kConnectedInfo =
+    "The Tarnex is connected and responding.  Use the\r\n\"New Group\" button to start a new test.";
+
+std::vector<int> OneTo(int n) {
+    std::vector<int> v;
+    for (int i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
+
+// Fires the burst (the simulator shoots one second after arming) and takes it over.
+void ShootAndTake(Rig& r) {
+    r.run(4000);
+    r.loop->TakeBurst();
+}
+
+TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
+    Rig r;
+    r.startArmed();
+    EXPECT_EQ(r.screen.page, 2);
+    EXPECT_EQ(r.screen.testName, "Lot 7");
+    EXPECT_EQ(r.screen.groupNumber, 1);
+    EXPECT_TRUE(r.screen.readBurstPanel);
+    EXPECT_FALSE(r.screen.newGroupEnabled);
+    EXPECT_TRUE(r.screen.connected);
+    EXPECT_EQ(r.loop->StatusIndicator(), StatusReady);
+    EXPECT_FALSE(r.screen.busy);
+    // The unit was armed with the timing windows of a 600 rpm gun on a 36 in target.
+    EXPECT_EQ(r.windows.Tmin, 98);
+    EXPECT_EQ(r.sim.unit().option1(), r.windows.Tmin);
+    EXPECT_EQ(r.sim.unit().option2(), r.windows.TmaxTrg);
+
+    ShootAndTake(r);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    EXPECT_EQ(r.screen.shotCount, kShots);
+    ASSERT_EQ(r.rec->ShotCount, kShots);
+    for (int i = 1; i <= kShots; ++i) {
+        EXPECT_EQ(r.rec->time(ChScreen1, i), CountToSeconds(r.burst.Scrn1[i])) << i;
+        EXPECT_EQ(r.rec->time(ChMicC, i), CountToSeconds(r.burst.MicC[i])) << i;
+        EXPECT_NEAR((*r.results)[i].Velocity, 2800, 100) << i;
+        EXPECT_TRUE(IsPresent((*r.results)[i].Horz)) << i;
+    }
+    EXPECT_EQ(r.rec->time(ChScreen1, kShots + 1), 0.0);
+    EXPECT_FALSE(r.screen.readBurstPanel);
+    EXPECT_TRUE(r.screen.newGroupEnabled);
+    EXPECT_EQ(r.loop->StatusIndicator(), StatusHidden);
+    // The group is safe in the temporary file before it is stored.
+    EXPECT_EQ(r.recordsIn(r.settings.TempFilePath), 1u);
+    EXPECT_EQ(r.readRecord(r.settings.TempFilePath, 1)->ShotCount, kShots);
+    EXPECT_FALSE(r.folder.exists("TestData.tnx"));
+
+    r.prompt.answers = {Answer::Yes};
+    r.loop->sbnNewGroupClick();
+    EXPECT_EQ(r.prompt.shown.back().text, "Do you want to start an new group?");
+    ASSERT_EQ(r.recordsIn(r.settings.TestFile), 1u);
+    EXPECT_EQ(r.readRecord(r.settings.TestFile, 1)->GroupNo, 1);
+    EXPECT_EQ(r.screen.groupNumber, 2);
+    EXPECT_EQ(r.screen.setupGroup, 2);
+    EXPECT_TRUE(r.screen.readBurstPanel);
+    r.run(600);
+    EXPECT_EQ(r.loop->LoopState, kLoopArmed);
+    ShootAndTake(r);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_EQ(r.screen.page, 1);
+    ASSERT_EQ(r.recordsIn(r.settings.TestFile), 2u);
+    EXPECT_EQ(r.readRecord(r.settings.TestFile, 2)->GroupNo, 2);
+    EXPECT_EQ(r.readRecord(r.settings.TestFile, 2)->ShotCount, kShots);
+    EXPECT_FALSE(r.folder.exists(kTempFileName));
+    EXPECT_GE(r.screen.windowCloses, 1);
+    EXPECT_EQ(r.prompt.shown.size(), 1u) << r.prompt.lastText();  // only the question
+}
+
+TEST(TestLoop, GroupLeftInTheTempFileIsStoredExactlyOnceAfterARestart) {
+    Rig r;
+    r.startArmed();
+    ShootAndTake(r);
+    ASSERT_TRUE(r.folder.exists(kTempFileName));
+
+    // The program is killed here and started again: the start-up recovery finds the group.
+    r.loop.reset();
+    auto found = std::make_unique<TestRecord>();
+    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupRecovery::Appended);
+    EXPECT_EQ(found->GroupNo, 1);
+    EXPECT_FALSE(r.folder.exists(kTempFileName));
+    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupRecovery::NoFile);
+    ASSERT_EQ(r.recordsIn(r.settings.TestFile), 1u);
+    EXPECT_EQ(r.readRecord(r.settings.TestFile, 1)->ShotCount, kShots);
+
+    // A temporary file whose group is already stored (the program died after New Group) is
+    // deleted without a second copy.
+    ASSERT_TRUE(r.files.WriteTestRecord(r.settings.TempFilePath, 1, *found));
+    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupRecovery::AlreadyStored);
+    EXPECT_EQ(r.recordsIn(r.settings.TestFile), 1u);
+    EXPECT_FALSE(r.folder.exists(kTempFileName));
+
+    // A temporary file that holds no readable record goes.
+    r.folder.write(kTempFileName, "junk");
+    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupRecovery::Unreadable);
+    EXPECT_FALSE(r.folder.exists(kTempFileName));
+}
+
+TEST(TestLoop, FailedAppendKeepsTheGroupUntilItCanBeStored) {
+    Rig r;
+    const std::string good = r.settings.TestFile;
+    r.settings.TestFile = r.folder.file("no-such-folder/TestData.tnx");
+    const std::string saveError =
+        "Could not save test to file: " + r.settings.TestFile + "\r\nError No: 0003";
+    r.startArmed();
+    ShootAndTake(r);
+
+    // New Group cannot store the group: it says so and the group stays on screen.
+    r.prompt.answers = {Answer::Yes};
+    r.loop->sbnNewGroupClick();
+    EXPECT_EQ(r.prompt.lastText(), saveError);
+    EXPECT_EQ(r.rec->GroupNo, 1);
+    EXPECT_EQ(r.rec->ShotCount, kShots);
+    EXPECT_EQ(r.connector.shown, 1);
+
+    // Main Display cannot either: the temporary file keeps the group.
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_EQ(r.prompt.lastText(), saveError);
+    EXPECT_TRUE(r.folder.exists(kTempFileName));
+
+    // The next test does not start while the group could be overwritten ...
+    r.prompt.shown.clear();
+    r.loop->BeginTest();
+    EXPECT_EQ(r.prompt.lastText(), saveError);
+    EXPECT_EQ(r.connector.shown, 1);
+    EXPECT_TRUE(r.folder.exists(kTempFileName));
+
+    // ... and once the test file can be written, the group is stored first.
+    r.settings.TestFile = good;
+    r.loop->BeginTest();
+    ASSERT_TRUE(r.loop->UnitConnected);
+    ASSERT_EQ(r.recordsIn(good), 1u);
+    EXPECT_EQ(r.readRecord(good, 1)->ShotCount, kShots);
+    EXPECT_EQ(r.screen.groupNumber, 2);
+    EXPECT_FALSE(r.folder.exists(kTempFileName));
+}
+
+TEST(TestLoop, PulledCableWhileArmedReportsTheLostLinkAndTheStatusButtonRecoversTheBurst) {
+    Rig r;
+    r.startArmed();
+    r.run(4000);  // the burst is fired and recorded by the unit
+    r.sim.faults().Unplugged = true;
+    r.run(300);
+    EXPECT_EQ(r.prompt.lastText(), "Error reading USB status\r\nError No: 0007");
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_FALSE(r.screen.connected);
+    EXPECT_FALSE(r.loopTimer.active());
+    EXPECT_FALSE(r.screen.readBurstPanel);
+    EXPECT_EQ(r.loop->StatusIndicator(), StatusHidden);
+    EXPECT_EQ(r.screen.groupNumber, 1);
+
+    // Cable back in: the button connects without resetting the unit and takes its burst.
+    r.sim.faults().Unplugged = false;
+    r.prompt.shown.clear();
+    r.loop->sbnBoxOff2Click();
+    EXPECT_EQ(r.connector.shown, 2);
+    EXPECT_TRUE(r.loop->UnitConnected);
+    EXPECT_TRUE(r.screen.connected);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    EXPECT_EQ(r.rec->GroupNo, 1);
+    EXPECT_TRUE(r.folder.exists(kTempFileName));
+    EXPECT_TRUE(r.prompt.shown.empty()) << r.prompt.lastText();
+    EXPECT_EQ(r.connector.view.bottoms.back(), "Attempt to recover of data");
+}
+
+TEST(TestLoop, StatusButtonWithoutAHeldBurstSaysNothingWasRecovered) {
+    Rig r;
+    r.startArmed();
+    r.sim.faults().Unplugged = true;
+    r.run(300);  // lost before anything was fired
+    r.sim.faults().Unplugged = false;
+    r.loop->sbnBoxOff2Click();
+    EXPECT_TRUE(r.loop->UnitConnected);
+    EXPECT_EQ(r.rec->ShotCount, 0);
+    EXPECT_EQ(r.prompt.lastText(),
+              "Unable to recover any data.  Use the\r\n\"New Group\" button to start a new test.");
+}
+
+TEST(TestLoop, UnitIsStoppedAndArmedAgainAfter960Seconds) {
+    Rig r;
+    r.startArmed();
+    const std::string& wire = r.sim.unit().wireToUnit;
+    const size_t before = wire.size();
+    r.run(955 * 1000);
+    EXPECT_EQ(wire.size(), before);  // only the link is watched meanwhile
+    r.run(10 * 1000);
+    const std::string rearm = wire.substr(before);
+    const std::string arm = std::string("M") + static_cast<char>(r.windows.Tmin) +
+                            static_cast<char>(r.windows.TmaxTrg);
+    EXPECT_EQ(rearm, "X" + arm);
+    EXPECT_EQ(r.loop->LoopState, kLoopArmed);
+    EXPECT_TRUE(r.sim.unit().armed());
+    EXPECT_TRUE(r.prompt.shown.empty());
+}
+
+TEST(TestLoop, BurstOfZeroShotsWritesNothing) {
+    Rig r;
+    r.settings.RecordRawTNXData = true;
+    r.startArmed();
+    r.loop->TakeBurst();  // before the first shot
+    EXPECT_EQ(r.rec->ShotCount, 0);
+    EXPECT_TRUE(r.screen.rowsShown.empty());
+    EXPECT_EQ(r.screen.shotCount, 0);
+    EXPECT_TRUE(r.prompt.shown.empty()) << r.prompt.lastText();
+    EXPECT_EQ(std::distance(fs::directory_iterator(r.folder.path()), fs::directory_iterator()), 0);
+}
+
+TEST(TestLoop, FailedTransferShowsTheCodeAndTheStatusButtonTakesTheBurstAgain) {
+    Rig r;
+    r.startArmed();
+    r.run(4000);
+    r.sim.faults().BadChecksum = ChecksumFault::Always;
+    r.loop->TakeBurst();
+    EXPECT_EQ(r.prompt.lastText(), "Error, Invalid Checksum");
+    EXPECT_EQ(r.rec->ShotCount, 0);
+    EXPECT_FALSE(r.folder.exists(kTempFileName));
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_FALSE(r.screen.connected);
+
+    r.sim.faults().BadChecksum = ChecksumFault::None;
+    r.loop->sbnBoxOff2Click();
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    EXPECT_TRUE(r.folder.exists(kTempFileName));
+}
+
+TEST(TestLoop, ArmFailureShowsTheCodeTextAndStopsTheLoop) {
+    Rig r;
+    r.loop->BeginTest();
+    ASSERT_TRUE(r.loop->UnitConnected);
+    r.sim.faults().NoAnswer = "M";
+    r.run(600);
+    EXPECT_EQ(r.prompt.lastText(), DeviceErrorText[DevNoCommandAck]);
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_FALSE(r.loopTimer.active());
+    EXPECT_EQ(r.screen.page, 2);
+    EXPECT_EQ(r.loop->StatusIndicator(), StatusHidden);
+    EXPECT_FALSE(r.screen.busy);
+}
+
+TEST(TestLoop, FailedTempFileWriteSaysSoAndTheGroupIsStillStored) {
+    Rig r;
+    r.settings.TempFilePath = r.folder.file("no-such-folder/_tstdat_.tmp");
+    r.startArmed();
+    ShootAndTake(r);
+    EXPECT_EQ(r.prompt.lastText(), "Could not save test data to temp file: " +
+                                       r.settings.TempFilePath + "\r\nError No: 0009");
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_EQ(r.recordsIn(r.settings.TestFile), 1u);
+    // The record files asked first whether to retry the open ("Error No: 0029").
+    ASSERT_EQ(r.prompt.shown.size(), 2u);
+    EXPECT_NE(r.prompt.shown[0].text.find("Error No: 0029"), std::string::npos);
+}
+
+TEST(TestLoop, RawDataFileNameCannotLeaveTheProgramFolder) {
+    struct Case {
+        const char* name;
+        int group;
+        const char* file;
+    } cases[] = {
+        {"Lot 7 ", 3, "/p/RawData-Lot_7-3.csv"},
+        {"../../etc/x", 1, "/p/RawData-DDSDDSetcSx-1.csv"},
+        {"a\\b:c", 12, "/p/RawData-aBbCc-12.csv"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RawDataFileName("/p/", c.name, c.group), c.file);
+}
+
+TEST(TestLoop, RawDataFileHoldsTheDecodedLinesOfTheBurst) {
+    Rig r;
+    r.settings.RecordRawTNXData = true;
+    r.screen.setup->TestName = "../up";
+    r.startArmed();
+    ShootAndTake(r);
+    const std::string file = "RawData-DDSup-1.csv";
+    ASSERT_TRUE(r.folder.exists(file));
+    EXPECT_EQ(r.loop->rawDataFileName(), r.folder.file(file));
+    const std::string text = r.folder.read(file);
+    EXPECT_EQ(text.rfind("Shot#, Scrn1raw, ", 0), 0u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kShots + 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), kShots + 1);
+}
+
+TEST(TestLoop, ConnectedStatusButtonWarnsWhileABurstMayBePending) {
+    Rig r;
+    r.startArmed();
+    const size_t before = r.sim.unit().wireToUnit.size();
+    r.loop->sbnBoxOn2Click();
+    EXPECT_EQ(r.prompt.lastText(),
+              "There may be burst data, so first click\r\non the GET BURST DATA panel");
+    EXPECT_EQ(r.sim.unit().wireToUnit.size(), before);
+    EXPECT_TRUE(r.loopTimer.active());
+
+    ShootAndTake(r);
+    r.loop->sbnBoxOn2Click();
+    EXPECT_EQ(r.prompt.lastText(), kConnectedInfo);
+    EXPECT_EQ(r.sim.unit().wireToUnit.substr(r.sim.unit().wireToUnit.size() - 2), "XE");
+}
+
+TEST(TestLoop, CancelInTheConnectionDialogLeavesTheMainScreen) {
+    Rig r;
+    r.connector.cancelWhileConnecting = true;
+    r.loop->BeginTest();
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_EQ(r.screen.page, 1);
+    EXPECT_FALSE(r.screen.connected);
+    EXPECT_FALSE(r.loopTimer.active());
+    EXPECT_TRUE(r.connector.view.closed);
+}
+
+TEST(TestLoop, ReplayShowsTheStoredGroupAndWritesItBackInPlace) {
+    Rig r;
+    std::vector<std::string> jobs;
+    r.settings.AutoGenerateReport = true;
+    r.startArmed();
+    ShootAndTake(r);
+    r.loop->bbnToMainScrn2Click();
+    ASSERT_EQ(r.recordsIn(r.settings.TestFile), 1u);
+    const size_t wire = r.sim.unit().wireToUnit.size();
+
+    r.loop->RunGroupEndJob = [&](const std::string&, const std::string& name, int group) {
+        jobs.push_back(name + "|" + std::to_string(group));
+    };
+    ASSERT_TRUE(r.files.ReadTestRecord(r.settings.TestFile, 1, *r.rec));
+    r.rec->omit(3) = 1;
+    r.loop->BeginReplay();
+    EXPECT_EQ(r.screen.page, 2);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    EXPECT_EQ(r.loop->StatusIndicator(), StatusReplay);
+    EXPECT_FALSE(r.screen.unitButtonsEnabled);
+    EXPECT_FALSE(r.screen.newGroupEnabled);
+    EXPECT_EQ(r.sim.unit().wireToUnit.size(), wire);  // the unit is not involved
+
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_FALSE(r.loop->ReplayMode);
+    ASSERT_EQ(r.recordsIn(r.settings.TestFile), 1u);
+    EXPECT_TRUE(r.readRecord(r.settings.TestFile, 1)->omitted(3));
+    EXPECT_TRUE(jobs.empty());  // reports on replay only with "Enable Export On Replay"
+
+    r.settings.EnableExportOnReplay = true;
+    r.loop->BeginReplay();
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_EQ(jobs, std::vector<std::string>{"Lot 7|1"});
+}
+
+TEST(TestLoop, ReplayOfAGroupWithoutShotsSaysSo) {
+    Rig r;
+    r.loop->BeginReplay();
+    EXPECT_EQ(r.prompt.lastText(), "This test doesn't contain any shot data.");
+    EXPECT_EQ(r.screen.page, 1);
+    EXPECT_EQ(r.loop->StatusIndicator(), StatusReplay);
+}
+
+TEST(TestLoop, GroupEndJobRunsForEveryStoredGroupWhenAnAutomaticOptionIsOn) {
+    Rig r;
+    std::vector<std::string> jobs;
+    r.settings.AutoExportTest = true;
+    r.loop->RunGroupEndJob = [&](const std::string& file, const std::string& name, int group) {
+        EXPECT_EQ(file, r.settings.TestFile);
+        jobs.push_back(name + "|" + std::to_string(group));
+    };
+    r.startArmed();
+    ShootAndTake(r);
+    r.prompt.answers = {Answer::Yes};
+    r.loop->sbnNewGroupClick();
+    r.run(600);
+    ShootAndTake(r);
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_EQ(jobs, (std::vector<std::string>{"Lot 7|1", "Lot 7|2"}));
+}
+
+TEST(TestLoop, NewGroupWithoutShotsRestartsTheSameGroupNumber) {
+    Rig r;
+    r.startArmed();
+    r.loop->TakeBurst();  // nothing fired yet
+    r.prompt.answers = {Answer::Yes};
+    r.loop->sbnNewGroupClick();
+    EXPECT_EQ(r.prompt.shown.back().text,
+              "There are no shots in the current group\r\nDo you want to restart testing for this "
+              "group?");
+    EXPECT_EQ(r.screen.groupNumber, 1);
+    EXPECT_FALSE(r.folder.exists("TestData.tnx"));
+    EXPECT_TRUE(r.loop->LoopTimerEnabled);
+}
+
+TEST(TestLoop, SafetyTimerGivesTheWindowBackWhenWorkingLastsTooLong) {
+    Rig r;
+    r.loop->SetStatusIndicator(StatusWorking);
+    EXPECT_TRUE(r.screen.busy);
+    r.run(kSafetyIntervalMs - 1);
+    EXPECT_TRUE(r.screen.busy);
+    r.run(1);
+    EXPECT_FALSE(r.screen.busy);
+    EXPECT_FALSE(r.safetyTimer.active());
+    // Setting the state it already has does nothing.
+    const size_t shown = r.screen.statusStates.size();
+    r.loop->SetStatusIndicator(StatusWorking);
+    EXPECT_EQ(r.screen.statusStates.size(), shown);
+    r.loop->SetStatusIndicator(StatusReady);
+    EXPECT_FALSE(r.screen.busy);
+}
+
+}  // namespace
+}  // namespace tnx::testing

@@ -38,7 +38,9 @@ std::unique_ptr<TestRecord> MakeRecord(double trgtVel) {
     return rec;
 }
 
-double Counted(double t) { return std::floor(t / kTick) * kTick; }
+double Counted(double t) {
+    return std::floor(t / kTick) * kTick;
+}
 
 // Shot n as the unit would report it: a crossing at (x, y) at t0 by a bullet at bulletVel,
 // every time counted in whole ticks; `silent` (1..4) leaves one microphone without a time.
@@ -62,7 +64,8 @@ std::unique_ptr<TestRecord> Burst400() {
     const double c = ComputeEnvironment(*rec);
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> pos(-15, 15);
-    for (int n = 1; n <= 400; ++n) PutCountedShot(*rec, n, pos(rng), pos(rng), 0.5 + 0.1 * n, c, 2800);
+    for (int n = 1; n <= 400; ++n)
+        PutCountedShot(*rec, n, pos(rng), pos(rng), 0.5 + 0.1 * n, c, 2800);
     rec->ShotCount = 400;
     return rec;
 }
@@ -78,8 +81,8 @@ void BM_ComputeBurst400(benchmark::State& state) {
         ComputeGroupStatistics(*rec, results, 2, stats);
         benchmark::DoNotOptimize(stats);
     }
-    state.counters["shots/s"] =
-        benchmark::Counter(400.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["shots/s"] = benchmark::Counter(400.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ComputeBurst400)->Unit(benchmark::kMicrosecond);
 

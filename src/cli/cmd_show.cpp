@@ -27,17 +27,22 @@ namespace {
 // Messages the libraries would show in a box go to the error stream; questions get the answer
 // that gives up (Abort, No, Cancel), since nobody is there to answer them.
 class ConsolePrompt : public Prompt {
-public:
+  public:
     explicit ConsolePrompt(std::ostream& err) : err_(err) {}
     Answer message(MessageKind, const std::string& text, Buttons buttons,
                    const std::string& = {}) override {
         err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
         switch (buttons) {
-            case Buttons::Ok: return Answer::Ok;
-            case Buttons::OkCancel: return Answer::Cancel;
-            case Buttons::YesNo: return Answer::No;
-            case Buttons::YesNoCancel: return Answer::Cancel;
-            case Buttons::AbortRetry: return Answer::Abort;
+            case Buttons::Ok:
+                return Answer::Ok;
+            case Buttons::OkCancel:
+                return Answer::Cancel;
+            case Buttons::YesNo:
+                return Answer::No;
+            case Buttons::YesNoCancel:
+                return Answer::Cancel;
+            case Buttons::AbortRetry:
+                return Answer::Abort;
         }
         return Answer::Cancel;
     }
@@ -49,7 +54,7 @@ public:
     }
     std::string chooseFolder(const std::string&, const std::string&) override { return {}; }
 
-private:
+  private:
     std::ostream& err_;
 };
 
@@ -90,8 +95,8 @@ void PrintJson(const Group& g, std::ostream& out) {
             << ", \"MuzzleROF\": " << JsonNumber(r.MuzzleROF)
             << ", \"Velocity\": " << JsonNumber(r.Velocity)
             << ", \"TargetTime\": " << JsonNumber(r.TargetTime)
-            << ", \"TargetROF\": " << JsonNumber(r.TargetROF) << ", \"Horz\": " << JsonNumber(r.Horz)
-            << ", \"Vert\": " << JsonNumber(r.Vert)
+            << ", \"TargetROF\": " << JsonNumber(r.TargetROF)
+            << ", \"Horz\": " << JsonNumber(r.Horz) << ", \"Vert\": " << JsonNumber(r.Vert)
             << ", \"Omit\": " << (rec.omitted(n) ? "true" : "false") << ", \"Errors\": [";
         bool first = true;
         for (int j = 0; j < kErrorKinds; ++j) {
@@ -152,8 +157,8 @@ void PrintTable(const Group& g, const UnitSystem& units, std::ostream& out) {
     if (anyOmitted) out << "Omitted shots are left out of the statistics.\n";
 
     const SummaryTexts summary = SummaryValueTexts(g.stats, units, g.positionDecimals, sep);
-    out << "\nSummary\n" << std::string(5, ' ') << PadRight("  - Muzzle -", 16)
-        << "  ------- Target -------\n     ";
+    out << "\nSummary\n"
+        << std::string(5, ' ') << PadRight("  - Muzzle -", 16) << "  ------- Target -------\n     ";
     for (int c : {ColMuzzleROF, ColVelocity, ColTargetROF, ColHorz, ColVert})
         out << PadLeft(headings[c], 8);
     out << "\n";

@@ -6,7 +6,9 @@ namespace tnx {
 
 namespace {
 
-bool finite(const Impact& p) { return std::isfinite(p.Horz) && std::isfinite(p.Vert); }
+bool finite(const Impact& p) {
+    return std::isfinite(p.Horz) && std::isfinite(p.Vert);
+}
 
 }  // namespace
 
@@ -77,11 +79,20 @@ std::optional<ThreeMicFix> LocateThreeMics(const MicTimes& t, int badMic, double
     const double A = t[0], B = t[1], C = t[2], D = t[3];
     double d1 = 0, d2 = 0;
     switch (badMic) {
-        case 1: d1 = B - C, d2 = D - C; break;
-        case 2: d1 = A - D, d2 = C - D; break;
-        case 3: d1 = D - A, d2 = B - A; break;
-        case 4: d1 = C - B, d2 = A - B; break;
-        default: return std::nullopt;
+        case 1:
+            d1 = B - C, d2 = D - C;
+            break;
+        case 2:
+            d1 = A - D, d2 = C - D;
+            break;
+        case 3:
+            d1 = D - A, d2 = B - A;
+            break;
+        case 4:
+            d1 = C - B, d2 = A - B;
+            break;
+        default:
+            return std::nullopt;
     }
     const double L = trgtSize;
     const double e1 = d1 * shockSpeed * 12, e2 = d2 * shockSpeed * 12;  // inches
@@ -101,10 +112,18 @@ std::optional<ThreeMicFix> LocateThreeMics(const MicTimes& t, int badMic, double
     const double r = (L * L - e1 * e1) / rDiv;  // from the reference microphone to the impact
     const double X = r * c - L / 2, Y = r * b - L / 2;
     switch (badMic) {
-        case 1: fix.at = {-X, Y}; break;
-        case 2: fix.at = {-X, -Y}; break;
-        case 3: fix.at = {X, -Y}; break;
-        default: fix.at = {X, Y}; break;
+        case 1:
+            fix.at = {-X, Y};
+            break;
+        case 2:
+            fix.at = {-X, -Y};
+            break;
+        case 3:
+            fix.at = {X, -Y};
+            break;
+        default:
+            fix.at = {X, Y};
+            break;
     }
     if (!finite(fix.at)) return std::nullopt;
     return fix;
@@ -159,8 +178,7 @@ bool IsInsideTarget(double x, double y, const TargetGeometry& target) {
     return std::fabs(x) < limit && std::fabs(y) < limit;
 }
 
-MicTimes MicArrivalTimes(double horz, double vert, double t0, double trgtSize,
-                         double shockSpeed) {
+MicTimes MicArrivalTimes(double horz, double vert, double t0, double trgtSize, double shockSpeed) {
     const double h = trgtSize / 2;
     const double corners[4][2] = {{-h, h}, {-h, -h}, {h, -h}, {h, h}};
     MicTimes t{};

@@ -8,11 +8,12 @@
 //     Coordinates are inches from the centre of the square, Horz positive to the right and Vert
 //     positive upward, as the target window draws the target face.
 //
-//         A (-L/2, +L/2)  channel 3            D (+L/2, +L/2)  channel 6
-//                               +------+
-//                               |  .   |      origin at the centre
-//                               +------+
-//         B (-L/2, -L/2)  channel 4            C (+L/2, -L/2)  channel 5
+//        A (-L/2, +L/2)  channel 3  +-------------+  D (+L/2, +L/2)  channel 6
+//                                   |    Vert     |
+//                                   |     ^       |
+//                                   |     +-> Horz|
+//                                   |             |
+//        B (-L/2, -L/2)  channel 4  +-------------+  C (+L/2, -L/2)  channel 5
 //
 //   * Times are seconds on the unit's time base (one count is 32/33 µs); channel 7 is the
 //     earliest valid microphone time of the shot, channel 8 the computed crossing time.
@@ -43,9 +44,7 @@ struct TargetGeometry {
     double HalfSize = 0;        // TrgtSize / 2, inches
     double DiagonalFactor = 0;  // 1.4142136 / TrgtSize: one over the half diagonal
 
-    static TargetGeometry ForSize(double trgtSize) {
-        return {trgtSize / 2, 1.4142136 / trgtSize};
-    }
+    static TargetGeometry ForSize(double trgtSize) { return {trgtSize / 2, 1.4142136 / trgtSize}; }
 };
 
 // The four microphone times of one shot, A..D (index 0..3), seconds.
@@ -59,9 +58,9 @@ struct Impact {
 
 // The working state of one shot's microphone check.
 struct MicCheck {
-    int BadMicCount = 0;               // microphones not usable for this shot
-    int BadMic = 0;                    // the last one found bad, 1 = A .. 4 = D; 0 = none
-    double EarliestMicTime = 999999.9; // earliest microphone time that triggered
+    int BadMicCount = 0;                // microphones not usable for this shot
+    int BadMic = 0;                     // the last one found bad, 1 = A .. 4 = D; 0 = none
+    double EarliestMicTime = 999999.9;  // earliest microphone time that triggered
 };
 
 // Decides which microphones of shot n to trust: a time below 0.000001 s did not trigger; a time

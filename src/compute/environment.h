@@ -42,7 +42,6 @@ inline constexpr const char* kWetBulbTableFileName = "wdtable.pbl";
 //    1 dry bulb outside -10..40 °C, 2 the table file does not exist, -1 it cannot be opened,
 //    5 a record cannot be read whole, 3 a fault while reading, 4 a fault while closing after it.
 // Every failure returns 0 %; no message is shown (the calculator decides).
-double HumidityFromBulbs(double dry, double wet, const std::string& tablePath,
-                         StatusCodes& status);
+double HumidityFromBulbs(double dry, double wet, const std::string& tablePath, StatusCodes& status);
 
 }  // namespace tnx

@@ -96,8 +96,8 @@ GroupGeometry ComputeGeometry(std::span<const double> horz, std::span<const doub
     return g;
 }
 
-void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results,
-                            int positionDecimals, GroupStats& stats) {
+void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results, int positionDecimals,
+                            GroupStats& stats) {
     const int shots = ShotsOf(rec);
     std::vector<double> velocity, muzzleRof, targetRof;
     for (int i = 1; i <= shots; ++i) {

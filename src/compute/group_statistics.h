@@ -54,8 +54,8 @@ GroupGeometry ComputeGeometry(std::span<const double> horz, std::span<const doub
 // shots 2..n), the geometry, Horz and Vert (shots with both present), TargetROF (present).
 // positionDecimals is the DPFormat of parameter 50 (Target): the positions' High and Low are
 // rounded to one decimal more before their spread is taken.
-void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results,
-                            int positionDecimals, GroupStats& stats);
+void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results, int positionDecimals,
+                            GroupStats& stats);
 
 // Only the group geometry (RadialSD, GroupSize, MeanRadius), as the targets redraw it.
 void ComputeGroupGeometry(const TestRecord& rec, const ShotResults& results, GroupStats& stats);

@@ -14,8 +14,8 @@ namespace tnx {
 
 namespace {
 
-constexpr int kRows = 51;       // dry bulb -10 .. 40 °C
-constexpr int kRowBytes = 42;   // depressions 0.5 .. 21 °C; the 42nd byte is not read
+constexpr int kRows = 51;      // dry bulb -10 .. 40 °C
+constexpr int kRowBytes = 42;  // depressions 0.5 .. 21 °C; the 42nd byte is not read
 constexpr int kLastColumn = 41;
 
 enum class ReadOutcome { Whole, Short, Fault };

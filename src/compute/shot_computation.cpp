@@ -10,9 +10,13 @@ namespace tnx {
 namespace {
 
 // Rates of fire are taken from intervals of 0.005 .. 15 s (12000 .. 4 rounds per minute).
-bool RateWindow(double interval) { return interval >= 0.005 && interval <= 15; }
+bool RateWindow(double interval) {
+    return interval >= 0.005 && interval <= 15;
+}
 
-double FiniteOrNoValue(double v) { return std::isfinite(v) ? v : NoValue; }
+double FiniteOrNoValue(double v) {
+    return std::isfinite(v) ? v : NoValue;
+}
 
 // Target time and target rate of fire once channel 8 of shot n holds its crossing time.
 void TargetTimes(TestRecord& rec, int n, ShotResults& results) {
@@ -36,7 +40,9 @@ GroupSetup GroupSetup::For(const TestRecord& rec) {
     return {ComputeEnvironment(rec), TargetGeometry::ForSize(rec.TrgtSize)};
 }
 
-int ShotsOf(const TestRecord& rec) { return std::clamp<int>(rec.ShotCount, 0, kMaxShots); }
+int ShotsOf(const TestRecord& rec) {
+    return std::clamp<int>(rec.ShotCount, 0, kMaxShots);
+}
 
 bool ComputeShot(TestRecord& rec, int n, const GroupSetup& setup, ShotResults& results,
                  StatusCodes& status) {
@@ -84,8 +90,8 @@ bool ComputeShot(TestRecord& rec, int n, const GroupSetup& setup, ShotResults& r
             TargetTimes(rec, n, results);
         }
     } else {
-        const auto crossing = ComputeTargetCrossing(rec, n, check, rec.TrgtVel,
-                                                    setup.SpeedOfSound, setup.Target);
+        const auto crossing =
+            ComputeTargetCrossing(rec, n, check, rec.TrgtVel, setup.SpeedOfSound, setup.Target);
         if (!crossing) {
             status.FileErrorState = 3;
             return false;

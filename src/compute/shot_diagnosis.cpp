@@ -13,7 +13,7 @@ constexpr const char* kNotTriggered = "- - - -";
 
 // Builds the explanation item by item, an empty line between items.
 class Sentences {
-public:
+  public:
     void set(const std::string& s) {
         text_ = s;
         written_ = true;
@@ -25,12 +25,14 @@ public:
     }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
     bool written_ = false;
 };
 
-std::string Seconds(double s, NumberSeparators sep) { return FormatFixed(s, 15, 6, sep); }
+std::string Seconds(double s, NumberSeparators sep) {
+    return FormatFixed(s, 15, 6, sep);
+}
 std::string Microseconds(double s, NumberSeparators sep) {
     return FormatFixed(s * 1000000, 15, 0, sep);
 }
@@ -78,7 +80,8 @@ std::string RawTimesText(const TestRecord& rec, int n, NumberSeparators sep) {
     auto c = [&](int channel) { return rec.time(channel, n); };
     const double epoch = rec.time(ChScreen1, 1);
     std::string t = "Muzzle Epoch Time:  ";
-    t += c(ChScreen1) > 0 ? Seconds(n == 1 ? 0.0 : c(ChScreen1) - epoch, sep) + " Sec." : kNotTriggered;
+    t += c(ChScreen1) > 0 ? Seconds(n == 1 ? 0.0 : c(ChScreen1) - epoch, sep) + " Sec."
+                          : kNotTriggered;
     t += kCrLf;
     for (int k : {ChScreen1, ChScreen2}) {
         t += "Screen " + std::to_string(k) + ":  ";

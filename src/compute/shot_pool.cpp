@@ -16,7 +16,8 @@ void AddGroupToPool(const TestRecord& rec, const ShotResults& results, bool larg
         ++pool.ShotsTaken;
         if (IsPositive(r.Velocity)) {
             pool.Velocity[pool.VelocityCount++] = r.Velocity;
-            if (i >= 2 && IsPositive(r.MuzzleROF)) pool.MuzzleROF[pool.MuzzleROFCount++] = r.MuzzleROF;
+            if (i >= 2 && IsPositive(r.MuzzleROF))
+                pool.MuzzleROF[pool.MuzzleROFCount++] = r.MuzzleROF;
         }
         if (IsPresent(r.Horz) && IsPresent(r.Vert)) {
             pool.Horz[pool.LocationCount] = r.Horz;

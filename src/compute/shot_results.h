@@ -13,9 +13,13 @@ namespace tnx {
 inline constexpr double NoValue = -99999.0;
 
 // A position, time or average is present when it is greater than -99998.
-inline bool IsPresent(double v) { return v > -99998.0; }
+inline bool IsPresent(double v) {
+    return v > -99998.0;
+}
 // A velocity or a rate of fire is present when it is greater than 0.
-inline bool IsPositive(double v) { return v > 0.0; }
+inline bool IsPositive(double v) {
+    return v > 0.0;
+}
 
 // The values of one shot; NoValue where they cannot be computed.
 struct ShotResult {
@@ -29,7 +33,7 @@ struct ShotResult {
 };
 
 class ShotResults {
-public:
+  public:
     static constexpr int kSlots = 420;  // shots 1..420; only 1..401 are ever used
 
     // Shot n, 1-based.
@@ -42,7 +46,7 @@ public:
     // The group loader clears all 401 marks before it recomputes a group.
     void clearComputed() { computed_.fill(0); }
 
-private:
+  private:
     std::array<ShotResult, kSlots> shots_{};
     std::array<unsigned char, kShotSlots> computed_{};
 };

@@ -1,8 +1,9 @@
+#include "compute/acoustic_location.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "compute/acoustic_location.h"
 #include "compute/shot_computation.h"
 #include "compute_fixture.h"
 
@@ -17,7 +18,9 @@ constexpr double kC = 1120.27;
 constexpr double kV = 2800;
 constexpr double kSize = 36;
 
-double Shock() { return *ShockSpeedFor(kC, kV); }
+double Shock() {
+    return *ShockSpeedFor(kC, kV);
+}
 
 // Crossing points over the whole frame, corners and edges included.
 std::vector<Impact> PointsInside(double size) {
@@ -26,7 +29,8 @@ std::vector<Impact> PointsInside(double size) {
     for (double x = -h + 0.01; x < h; x += 0.83)
         for (double y = -h + 0.01; y < h; y += 0.79) pts.push_back({x, y});
     for (double e : {-h + 1e-3, h - 1e-3})
-        for (double f : {-h + 1e-3, 0.0, 0.4 * h, h - 1e-3}) pts.push_back({e, f}), pts.push_back({f, e});
+        for (double f : {-h + 1e-3, 0.0, 0.4 * h, h - 1e-3})
+            pts.push_back({e, f}), pts.push_back({f, e});
     return pts;
 }
 
@@ -50,8 +54,10 @@ TEST(AcousticLocation, RoundTripOverTheWholeTargetWithFourAndWithThreeMicrophone
             const MicTimes t = GeometricMicTimes(p.Horz, p.Vert, 1.75, size, kC, kV);
             auto four = LocateFourMics(t, Shock(), target);
             ASSERT_TRUE(four);
-            EXPECT_NEAR(four->Horz, p.Horz, fourTolerance) << size << " " << p.Horz << "," << p.Vert;
-            EXPECT_NEAR(four->Vert, p.Vert, fourTolerance) << size << " " << p.Horz << "," << p.Vert;
+            EXPECT_NEAR(four->Horz, p.Horz, fourTolerance)
+                << size << " " << p.Horz << "," << p.Vert;
+            EXPECT_NEAR(four->Vert, p.Vert, fourTolerance)
+                << size << " " << p.Horz << "," << p.Vert;
             for (int bad = 1; bad <= 4; ++bad) {
                 MicTimes without = t;
                 without[bad - 1] = 0;  // the missing microphone's time must not matter
@@ -96,8 +102,8 @@ TEST(AcousticLocation, ComputeShotLocatesAndTimesTheCrossing) {
         double x, y;
         int silent;  // microphone left silent, 0 = none
     };
-    const Case cases[] = {{5, 3, 0}, {-12.5, 16.1, 0}, {0, 0, 0},      {5, 3, 2},
-                          {-9, -14, 1}, {17.7, 2, 3},  {-3.3, 17.7, 4}, {0, 0, 2}};
+    const Case cases[] = {{5, 3, 0},    {-12.5, 16.1, 0}, {0, 0, 0},       {5, 3, 2},
+                          {-9, -14, 1}, {17.7, 2, 3},     {-3.3, 17.7, 4}, {0, 0, 2}};
     for (const Case& c : cases) {
         auto rec = MakeRecord();
         const GroupSetup setup = GroupSetup::For(*rec);

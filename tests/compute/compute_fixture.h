@@ -29,14 +29,13 @@ inline std::unique_ptr<TestRecord> MakeRecord(double trgtSize = 36, double trgtV
 // it at time t0, in air with speed of sound c ft/s: the first sound to arrive was emitted
 // upstream, at the point from which a ray at the Mach angle reaches the microphone.
 inline double ShockArrival(double r, double t0, double c, double v) {
-    const double rf = r / 12;                             // feet
-    const double cosMach = c / v;                         // sin of the ray's angle to the path
+    const double rf = r / 12;      // feet
+    const double cosMach = c / v;  // sin of the ray's angle to the path
     const double s = rf * cosMach / std::sqrt(1 - cosMach * cosMach);  // emission, ft upstream
     return t0 - s / v + std::sqrt(s * s + rf * rf) / c;
 }
 
-inline MicTimes GeometricMicTimes(double x, double y, double t0, double size, double c,
-                                  double v) {
+inline MicTimes GeometricMicTimes(double x, double y, double t0, double size, double c, double v) {
     const double h = size / 2;
     const double corners[4][2] = {{-h, h}, {-h, -h}, {h, -h}, {h, h}};  // A, B, C, D
     MicTimes t{};

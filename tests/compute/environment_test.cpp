@@ -1,16 +1,16 @@
+#include "compute/environment.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "compute/environment.h"
 #include "core/status_codes.h"
 
 namespace tnx {
@@ -20,11 +20,13 @@ namespace fs = std::filesystem;
 
 const std::string kShippedTable = std::string(TARNX_DATA_DIR) + "/" + kWetBulbTableFileName;
 
-double Fahrenheit(double celsius) { return celsius * 9 / 5 + 32; }
+double Fahrenheit(double celsius) {
+    return celsius * 9 / 5 + 32;
+}
 
 // A scratch folder for table files, removed at the end.
 class TableFolder {
-public:
+  public:
     TableFolder() {
         std::string tmpl = (fs::temp_directory_path() / "tarnx-wdtable-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl;
@@ -39,7 +41,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -89,11 +91,11 @@ TEST(HumidityFromBulbs, InterpolatesBetweenRowsAndColumns) {
     // Row r = dry + 11 (whole degrees), column c = depression / 0.5; the value rises by one per
     // row and per column, so the bilinear interpolation gives r + t + c + (D - 0.5c) / 0.5.
     const Case cases[] = {
-        {20, 15, 31 + 10},          // row 31, column 10, on the grid
-        {20.5, 15, 31.5 + 11},      // half a row up, depression 5.5
-        {0.25, -1, 11.25 + 2.5},    // depression 1.25: a quarter of the way into column 2
-        {40, 30, 51 + 20},          // exactly 40 °C: record 51 for both rows
-        {-10, -20, 1 + 20},         // the first record
+        {20, 15, 31 + 10},        // row 31, column 10, on the grid
+        {20.5, 15, 31.5 + 11},    // half a row up, depression 5.5
+        {0.25, -1, 11.25 + 2.5},  // depression 1.25: a quarter of the way into column 2
+        {40, 30, 51 + 20},        // exactly 40 °C: record 51 for both rows
+        {-10, -20, 1 + 20},       // the first record
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(HumidityFromBulbs(Fahrenheit(c.dryC), Fahrenheit(c.wetC), table, status),

@@ -1,8 +1,9 @@
+#include "compute/group_statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "compute/group_statistics.h"
 #include "compute/shot_pool.h"
 #include "compute_fixture.h"
 
@@ -13,7 +14,7 @@ using testing::MakeRecord;
 
 // A group of n shots whose results are set directly.
 class GroupStatistics : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<TestRecord> rec = MakeRecord();
     ShotResults results;
     GroupStats stats;
@@ -109,7 +110,7 @@ TEST_F(GroupStatistics, GeometryOfThreeImpacts) {
     Shot(3).Horz = 0, Shot(3).Vert = 4;
     Shot(4).Horz = 30, Shot(4).Vert = 30;  // omitted: not part of the group
     rec->omit(4) = 1;
-    Shot(5);                              // no location
+    Shot(5);  // no location
     Compute();
     EXPECT_DOUBLE_EQ(stats.GroupSize, 5);
     // Centre (1, 4/3): Sxx = 6, Syy = 32/3 over m - 1 = 2.

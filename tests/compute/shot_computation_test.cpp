@@ -1,10 +1,11 @@
+#include "compute/shot_computation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "compute/shot_computation.h"
 #include "compute_fixture.h"
 
 namespace tnx {
@@ -21,7 +22,7 @@ std::vector<int> Kinds(const TestRecord& rec, int n) {
 }
 
 class ShotComputation : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<TestRecord> rec = MakeRecord();
     GroupSetup setup = GroupSetup::For(*rec);
     ShotResults results;
@@ -31,9 +32,7 @@ protected:
     void Put(int n, double s1, double x = 1, double y = 2) {
         PutShot(*rec, n, s1, 3000, x, y, s1 + 0.4, setup.SpeedOfSound);
     }
-    void ComputeAll() {
-        ASSERT_EQ(ComputeGroupShots(*rec, setup, results, status), 0);
-    }
+    void ComputeAll() { ASSERT_EQ(ComputeGroupShots(*rec, setup, results, status), 0); }
 };
 
 TEST_F(ShotComputation, FirstShotHasZeroTimesAndNoRates) {
@@ -57,8 +56,8 @@ TEST_F(ShotComputation, RatesOfFireComeFromIntervalsOf5MsTo15s) {
         double interval;
         bool rate;
     };
-    const Case cases[] = {{0.01, true},  {0.004, false},     {20, false},       {0.005, true},
-                          {15, true},    {0.0049999, false}, {15.0001, false}};
+    const Case cases[] = {{0.01, true}, {0.004, false},     {20, false},     {0.005, true},
+                          {15, true},   {0.0049999, false}, {15.0001, false}};
     for (const Case& c : cases) {
         rec = MakeRecord();
         // The target is timed by the first microphone alone here (A and B silent), so that both
@@ -106,12 +105,12 @@ TEST_F(ShotComputation, VelocityIsAcceptedFrom30To30000FeetPerSecond) {
         {30000 * tick, 0.5, 0.5 + tick, 30000, {}},
         {29.99 * tick * 1024, 0.5, 0.5 + tick * 1024, nv, {ErrNoVelocity}},
         {30000.01 * tick, 0.5, 0.5 + tick, nv, {ErrNoVelocity}},
-        {2, 0.5, 0.5, nv, {ErrNoVelocity}},                        // equal screens
-        {2, 0.5, 0.4, nv, {ErrNoVelocity}},                        // screen 2 first
-        {2, -1, 0.5, nv, {ErrScreen1, ErrNoVelocity}},             // screen 1 silent
-        {2, 0.5, -1, nv, {ErrScreen2, ErrNoVelocity}},             // screen 2 silent
+        {2, 0.5, 0.5, nv, {ErrNoVelocity}},             // equal screens
+        {2, 0.5, 0.4, nv, {ErrNoVelocity}},             // screen 2 first
+        {2, -1, 0.5, nv, {ErrScreen1, ErrNoVelocity}},  // screen 1 silent
+        {2, 0.5, -1, nv, {ErrScreen2, ErrNoVelocity}},  // screen 2 silent
         {2, -1, -1, nv, {ErrScreen1, ErrScreen2, ErrNoVelocity}},
-        {0, 0.5, 0.6, nv, {ErrNoVelocity}},                        // no spacing entered
+        {0, 0.5, 0.6, nv, {ErrNoVelocity}},  // no spacing entered
     };
     for (const Case& c : cases) {
         rec = MakeRecord();
@@ -173,10 +172,10 @@ TEST_F(ShotComputation, OneBadMicrophoneLocatesFromTheOtherThree) {
 
 TEST_F(ShotComputation, RecomputingAStoredGroupGivesTheSameFlagsAndValues) {
     for (int n = 1; n <= 40; ++n) Put(n, 0.1 * n, (n % 7) * 2.0 - 6, (n % 5) * 3.0 - 6);
-    rec->time(ChMicC, 7) = 0;                  // one silent
+    rec->time(ChMicC, 7) = 0;                         // one silent
     rec->time(ChMicA, 9) = rec->time(ChMicD, 9) = 0;  // two silent
     rec->time(ChScreen2, 12) = rec->time(ChScreen1, 12);
-    rec->time(ChScreen1, 15) += 0.096;         // 4 ms after the next shot's screen
+    rec->time(ChScreen1, 15) += 0.096;  // 4 ms after the next shot's screen
     ComputeAll();
     const TestRecord stored = *rec;
     ShotResults first = results;
@@ -201,8 +200,8 @@ TEST_F(ShotComputation, StoredTimesThatAreNoNumbersDoNotSpreadIntoTheResults) {
     ComputeAll();
     for (int n = 1; n <= 3; ++n) {
         const ShotResult& r = results[n];
-        for (double v : {r.MuzzleTime, r.MuzzleROF, r.Velocity, r.TargetTime, r.TargetROF, r.Horz,
-                         r.Vert})
+        for (double v :
+             {r.MuzzleTime, r.MuzzleROF, r.Velocity, r.TargetTime, r.TargetROF, r.Horz, r.Vert})
             EXPECT_TRUE(std::isfinite(v)) << n;
     }
     EXPECT_EQ(Kinds(*rec, 2), (std::vector<int>{ErrScreen1, ErrMicA, ErrNoVelocity, ErrNoMuzzleRof,

@@ -1,6 +1,7 @@
+#include "compute/shot_diagnosis.h"
+
 #include <gtest/gtest.h>
 
-#include "compute/shot_diagnosis.h"
 #include "compute_fixture.h"
 
 namespace tnx {
@@ -30,23 +31,34 @@ TEST(ShotDiagnosis, SentencesForEachErrorCombination) {
         {{ErrScreen1, ErrNoVelocity}, -1, 0.02, "Screen 1 did not trigger."},
         {{ErrScreen1, ErrNoMuzzleRof}, -1, 0.02, "Screen 1 did not trigger."},
         {{ErrScreen1, ErrScreen2, ErrNoVelocity, ErrNoMuzzleRof, ErrTwoMicsSilent, ErrNoTargetRof},
-         -1, -1, "Screen 2 did not trigger." + sep + kTwoSilent + sep +
-                     "Target ROF could not be calculated."},
+         -1,
+         -1,
+         "Screen 2 did not trigger." + sep + kTwoSilent + sep +
+             "Target ROF could not be calculated."},
         {{ErrNoVelocity}, 0.01, 0.010000001, "Screens 1 and 2 triggered at the same time."},
         // Screens less than 10 µs apart count as triggering together (over 200000 ft/s).
         {{ErrNoVelocity}, 0.0100000, 0.0100040, "Screens 1 and 2 triggered at the same time."},
-        {{ErrNoVelocity, ErrNoMuzzleRof}, 0.0100000, 0.0100200,
+        {{ErrNoVelocity, ErrNoMuzzleRof},
+         0.0100000,
+         0.0100200,
          "Muzzle velocity is out of range.\r\nIndicated velocity: 100000 fps" + sep +
              "Muzzle ROF could not be calculated."},
-        {{ErrNoVelocity}, 0.5, 0.4, "Muzzle velocity is out of range.\r\nIndicated velocity: -20 fps"},
+        {{ErrNoVelocity},
+         0.5,
+         0.4,
+         "Muzzle velocity is out of range.\r\nIndicated velocity: -20 fps"},
         {{ErrNoMuzzleRof}, 0.01, 0.02, "Muzzle ROF could not be calculated."},
         {{ErrMicB, ErrMicC, ErrTwoMicsInvalid}, 0.01, 0.02, kTwoInvalid},
         {{ErrTwoMicsSilent, ErrTwoMicsInvalid}, 0.01, 0.02, kTwoSilent},
         {{ErrWellOutside}, 0.01, 0.02, "Shot is well outside target."},
-        {{ErrOutside, ErrNoTargetRof}, 0.01, 0.02,
+        {{ErrOutside, ErrNoTargetRof},
+         0.01,
+         0.02,
          "Shot is outside target." + sep + "Target ROF could not be calculated."},
         {{ErrMicC, ErrOneMicMissing}, 0.01, 0.02, kOneMic},
-        {{ErrNoMuzzleRof, ErrWellOutside, ErrOutside, ErrNoTargetRof, ErrOneMicMissing}, 0.01, 0.02,
+        {{ErrNoMuzzleRof, ErrWellOutside, ErrOutside, ErrNoTargetRof, ErrOneMicMissing},
+         0.01,
+         0.02,
          "Muzzle ROF could not be calculated." + sep + "Shot is well outside target." + sep +
              "Shot is outside target." + sep + "Target ROF could not be calculated." + sep +
              kOneMic},
@@ -80,18 +92,17 @@ TEST(ShotDiagnosis, RawTimes) {
     set(1, {0.25, 0.25 + 2.0 / 3000, 0.6500123, 0.6500456, 0.65, 0.6500789, 0.65});
     set(2, {0.35, 0, 0.75001, 0, 0.75, 0.75002, 0.75});
 
-    EXPECT_EQ(AppendRawData(kNone, *rec, 1),
-              kNone +
-                  "\r\n\r\n<<< Raw Data >>>\r\n\r\n"
-                  "Muzzle Epoch Time:  0.000000 Sec.\r\n"
-                  "Screen 1:  0 µSec.\r\n"
-                  "Screen 2:  667 µSec.\r\n"
-                  "\r\n"
-                  "First Microphone Time:  0.400000 Sec.\r\n"
-                  "Microphone A:  12 µSec.\r\n"
-                  "Microphone B:  46 µSec.\r\n"
-                  "Microphone C:  0 µSec.\r\n"
-                  "Microphone D:  79 µSec.\r\n");
+    EXPECT_EQ(AppendRawData(kNone, *rec, 1), kNone +
+                                                 "\r\n\r\n<<< Raw Data >>>\r\n\r\n"
+                                                 "Muzzle Epoch Time:  0.000000 Sec.\r\n"
+                                                 "Screen 1:  0 µSec.\r\n"
+                                                 "Screen 2:  667 µSec.\r\n"
+                                                 "\r\n"
+                                                 "First Microphone Time:  0.400000 Sec.\r\n"
+                                                 "Microphone A:  12 µSec.\r\n"
+                                                 "Microphone B:  46 µSec.\r\n"
+                                                 "Microphone C:  0 µSec.\r\n"
+                                                 "Microphone D:  79 µSec.\r\n");
     EXPECT_EQ(RawTimesText(*rec, 2),
               "Muzzle Epoch Time:  0.100000 Sec.\r\n"
               "Screen 1:  0 µSec.\r\n"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "compute/shot_texts.h"
+
+#include <gtest/gtest.h>
 
 namespace tnx {
 namespace {

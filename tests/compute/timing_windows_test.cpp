@@ -1,7 +1,8 @@
+#include "compute/timing_windows.h"
+
 #include <gtest/gtest.h>
 
 #include "compute/environment.h"
-#include "compute/timing_windows.h"
 #include "compute_fixture.h"
 
 namespace tnx {

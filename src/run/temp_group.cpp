@@ -1,33 +1,35 @@
 #include "run/temp_group.h"
 
-#include <memory>
-
 #include "core/program_folder.h"
 #include "core/test_record.h"
 #include "library/record_files.h"
 
 namespace tnx {
 
-TempGroupRecovery RecoverTempGroup(RecordFiles& files, const std::string& tempPath,
-                                   const std::string& testFile, TestRecord& rec) {
-    if (!FileExists(tempPath)) return TempGroupRecovery::NoFile;
+TempGroupOutcome StoreGroupLeftInTempFile(RecordFiles& files, const std::string& tempPath,
+                                          const std::string& testFile, TestRecord& rec) {
+    if (!FileExists(tempPath)) return TempGroupOutcome::NoFile;
     StatusCodes& codes = files.codes();
     codes.FileErrorState = 0;
     if (!files.ReadTestRecord(tempPath, 1, rec)) {
-        return RecordFiles::DeleteDataFile(tempPath) ? TempGroupRecovery::Unreadable
-                                                     : TempGroupRecovery::DeleteFailed;
+        // 6 no whole record, 7 not a test record, 10 a short read: there is nothing to keep.
+        const int code = codes.FileErrorState;
+        if (code != 6 && code != 7 && code != 10) return TempGroupOutcome::KeptUnread;
+        RecordFiles::DeleteDataFile(tempPath);
+        return TempGroupOutcome::Unreadable;
     }
-    const std::string name = rec.TestName.str();
-    const bool stored = files.FindTestRecord(testFile, name, rec.GroupNo);
-    // A test file that could not be searched is no proof that the group is missing from it, nor
-    // that it is there: the temporary file stays for the next attempt.
-    if (codes.FileErrorState != 0) return TempGroupRecovery::AppendFailed;
-    TempGroupRecovery outcome = TempGroupRecovery::AlreadyStored;
+    codes.FileErrorState = 0;
+    const bool stored = files.FindTestRecord(testFile, rec.TestName.str(), rec.GroupNo);
+    // A test file without whole records is appended to as a new one; any other failure of the
+    // search keeps the group rather than risk storing it twice.
+    if (!stored && codes.FileErrorState != 0 && codes.FileErrorState != 6)
+        return TempGroupOutcome::KeptUnsaved;
     if (!stored) {
-        if (!files.WriteTestRecord(testFile, 0, rec)) return TempGroupRecovery::AppendFailed;
-        outcome = TempGroupRecovery::Appended;
+        codes.FileErrorState = 0;
+        if (!files.WriteTestRecord(testFile, 0, rec)) return TempGroupOutcome::KeptUnsaved;
     }
-    return RecordFiles::DeleteDataFile(tempPath) ? outcome : TempGroupRecovery::DeleteFailed;
+    RecordFiles::DeleteDataFile(tempPath);
+    return stored ? TempGroupOutcome::AlreadyStored : TempGroupOutcome::Appended;
 }
 
 }  // namespace tnx

@@ -1,8 +1,8 @@
 #pragma once
 // The temporary group file "_tstdat_.tmp" of the program folder keeps the group being recorded
 // safe from the first burst with shots until the group is in the test file. It holds one record,
-// always record 1. A group left behind by a program that ended without storing it is appended to
-// the test file at the next start, exactly once.
+// always record 1. Before a new group can overwrite it, a group still there that is not in the
+// test file is stored, exactly once.
 
 #include <string>
 
@@ -11,20 +11,25 @@ namespace tnx {
 class RecordFiles;
 struct TestRecord;
 
-enum class TempGroupRecovery {
+enum class TempGroupOutcome {
     NoFile,         // there was no temporary file
     Appended,       // its group was appended to the test file; the file is deleted
     AlreadyStored,  // the test file already held that test name and group; the file is deleted
-    Unreadable,     // its first record could not be read; the file is deleted
-    AppendFailed,   // the group is not in the test file and could not be appended: the file stays
-    DeleteFailed,   // the group is in the test file but the file could not be deleted
+    Unreadable,     // it holds no test record; it is deleted
+    KeptUnread,     // it could not be read for now (held by another program, a read error): kept
+    KeptUnsaved,    // its group could not be searched for or appended in the test file: kept
 };
+
+// True when the temporary file may be written over: it is gone or its group is in the test file.
+inline bool TempFileFree(TempGroupOutcome o) {
+    return o != TempGroupOutcome::KeptUnread && o != TempGroupOutcome::KeptUnsaved;
+}
 
 // Reads the group of the temporary file into `rec` and appends it to the test file unless that
 // already holds a record of the same test name and group number; then deletes the temporary
-// file, except when the group could not be made safe in the test file (a failed append, or a test
-// file that could not be searched). Clears FileErrorState first.
-TempGroupRecovery RecoverTempGroup(RecordFiles& files, const std::string& tempPath,
-                                   const std::string& testFile, TestRecord& rec);
+// file. A file that could not be read for a passing reason, or whose group could not be made safe
+// in the test file, stays. Clears FileErrorState first.
+TempGroupOutcome StoreGroupLeftInTempFile(RecordFiles& files, const std::string& tempPath,
+                                          const std::string& testFile, TestRecord& rec);
 
 }  // namespace tnx

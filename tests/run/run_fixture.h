@@ -26,7 +26,7 @@
 #include "library/record_files.h"
 #include "run/loop_timer.h"
 #include "run/ready_usb.h"
-#include "run/test_loop.h"
+#include "run/test_loop_controller.h"
 #include "run/test_screen.h"
 #include "run/unit_connector.h"
 
@@ -206,7 +206,7 @@ struct Rig {
     HeadlessConnector connector{unit, codes, prompt, clock};
     VirtualTimer loopTimer{clock, kLoopIntervalMs};
     VirtualTimer safetyTimer{clock, kSafetyIntervalMs};
-    std::unique_ptr<TestLoop> loop;
+    std::unique_ptr<TestLoopController> loop;
 
     explicit Rig(SimulatorSettings sims = {}) : sim(clock, std::move(sims)) {
         settings.TestFile = folder.file("TestData.tnx");
@@ -219,7 +219,7 @@ struct Rig {
     // A fresh loop over the same files, as after a restart of the program.
     void newLoop() {
         loop.reset();
-        loop = std::make_unique<TestLoop>(TestLoopParts{settings, folder.path(), *rec, *results,
+        loop = std::make_unique<TestLoopController>(TestLoopParts{settings, folder.path(), *rec, *results,
                                                         unit, burst, windows, speedOfSound, codes,
                                                         files, prompt, clock, screen, connector,
                                                         loopTimer, safetyTimer});

@@ -64,23 +64,23 @@ inline constexpr int kLoopArm = 2;    // arm the unit on the next tick
 inline constexpr int kLoopArmed = 3;  // armed: watch the link, re-arm every 960 s
 
 // Status indicator states.
-enum StatusIndicatorState : int {
-    StatusHidden = 0,
-    StatusReady = 1,    // "   Ready"
-    StatusWorking = 2,  // " Working"
-    StatusReplay = 3,   // "  Replay"
+enum IndicatorState : int {
+    IndicatorHidden = 0,
+    IndicatorReady = 1,    // "   Ready"
+    IndicatorWorking = 2,  // " Working"
+    IndicatorReplay = 3,   // "  Replay"
 };
 
 inline constexpr uint64_t kLoopIntervalMs = 250;
 inline constexpr uint64_t kSafetyIntervalMs = 9000;
 inline constexpr uint64_t kRearmAfterMs = 960 * 1000;
 
-class TestLoop {
+class TestLoopController {
 public:
-    explicit TestLoop(TestLoopParts parts);
-    ~TestLoop();
-    TestLoop(const TestLoop&) = delete;
-    TestLoop& operator=(const TestLoop&) = delete;
+    explicit TestLoopController(TestLoopParts parts);
+    ~TestLoopController();
+    TestLoopController(const TestLoopController&) = delete;
+    TestLoopController& operator=(const TestLoopController&) = delete;
 
     // --- state ---
     bool UnitConnected = false;
@@ -136,7 +136,7 @@ private:
 
     TestLoopParts p_;
     GroupSetup setup_;
-    int status_ = StatusHidden;
+    int status_ = IndicatorHidden;
     uint64_t armTick_ = 0;
     std::unique_ptr<TestRecord> scratch_;  // for the group found in the temporary file
 };

@@ -1,4 +1,4 @@
-#include "run/test_loop.h"
+#include "run/test_loop_controller.h"
 
 #include "compute/shot_results.h"
 #include "core/clock.h"
@@ -49,13 +49,13 @@ std::string SaveTestError(const std::string& path) {
 
 }  // namespace
 
-TestLoop::TestLoop(TestLoopParts parts)
+TestLoopController::TestLoopController(TestLoopParts parts)
     : p_(std::move(parts)), scratch_(std::make_unique<TestRecord>()) {
     p_.loopTimer.onTimer = [this] { TimerTestLoopTimer(); };
     p_.safetyTimer.onTimer = [this] { TimerSafetyTimer(); };
 }
 
-TestLoop::~TestLoop() {
+TestLoopController::~TestLoopController() {
     p_.loopTimer.stop();
     p_.safetyTimer.stop();
     p_.loopTimer.onTimer = nullptr;
@@ -65,11 +65,11 @@ TestLoop::~TestLoop() {
 // ---------------------------------------------------------------------------------------------
 // Status indicator, pages and connection state
 
-void TestLoop::SetStatusIndicator(int state) {
+void TestLoopController::SetStatusIndicator(int state) {
     if (state == status_) return;
     status_ = state;
     p_.screen.showStatusIndicator(state);
-    if (state == StatusWorking) {
+    if (state == IndicatorWorking) {
         // No second command may start while the unit is being talked to; the safety timer gives
         // the window back if that lasts too long.
         p_.safetyTimer.start();
@@ -80,27 +80,27 @@ void TestLoop::SetStatusIndicator(int state) {
     }
 }
 
-void TestLoop::TimerSafetyTimer() {
+void TestLoopController::TimerSafetyTimer() {
     p_.safetyTimer.stop();
     p_.clock.processEvents();
     p_.screen.setBusy(false);
 }
 
-void TestLoop::ShowPage(int page) {
+void TestLoopController::ShowPage(int page) {
     p_.loopTimer.stop();
     LoopTimerEnabled = false;
     p_.screen.showPage(page);
 }
 
-void TestLoop::SetConnected(bool connected) {
+void TestLoopController::SetConnected(bool connected) {
     p_.screen.showUnitConnected(connected);
     if (connected) return;
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorHidden);
     p_.screen.showReadBurstPanel(false);
     p_.screen.enableNewGroup(true);
 }
 
-void TestLoop::ConnectForTest() {
+void TestLoopController::ConnectForTest() {
     p_.loopTimer.stop();
     UnitConnected = false;
     p_.unit.KeepDataOnConnect = false;
@@ -109,7 +109,7 @@ void TestLoop::ConnectForTest() {
     SetConnected(UnitConnected);
 }
 
-void TestLoop::Reconnect(bool quiet) {
+void TestLoopController::Reconnect(bool quiet) {
     // KeepDataOnConnect is left as the caller set it: the recovery of a held burst depends on it.
     p_.loopTimer.stop();
     UnitConnected = false;
@@ -119,28 +119,28 @@ void TestLoop::Reconnect(bool quiet) {
     if (!quiet) SetConnected(UnitConnected);
 }
 
-void TestLoop::startLoopTimer() { p_.loopTimer.start(); }
+void TestLoopController::startLoopTimer() { p_.loopTimer.start(); }
 
-std::string TestLoop::rawDataFileName() const {
+std::string TestLoopController::rawDataFileName() const {
     return RawDataFileName(p_.programFolder, p_.rec.TestName.str(), p_.rec.GroupNo);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Starting a group
 
-void TestLoop::BeginTest() {
+void TestLoopController::BeginTest() {
     ReplayMode = false;
     LoopTimerEnabled = false;
     StartGroup();
 }
 
-void TestLoop::BeginReplay() {
+void TestLoopController::BeginReplay() {
     ReplayMode = true;
     LoopTimerEnabled = false;
     StartGroup();
 }
 
-void TestLoop::StartGroup() {
+void TestLoopController::StartGroup() {
     p_.screen.hideAutoOmitSign();
     p_.screen.showEditedSign(false);
     p_.screen.showReadBurstPanel(false);
@@ -152,7 +152,7 @@ void TestLoop::StartGroup() {
         startLiveGroup();
 }
 
-void TestLoop::startReplayGroup() {
+void TestLoopController::startReplayGroup() {
     setup_ = GroupSetup::For(p_.rec);
     p_.speedOfSound = setup_.SpeedOfSound;
     const int shots = ShotsOf(p_.rec);
@@ -174,10 +174,10 @@ void TestLoop::startReplayGroup() {
     } else {
         p_.prompt.information(kNoShotData);
     }
-    SetStatusIndicator(StatusReplay);
+    SetStatusIndicator(IndicatorReplay);
 }
 
-void TestLoop::startLiveGroup() {
+void TestLoopController::startLiveGroup() {
     p_.screen.enableUnitButtons(true);
     p_.screen.enableNewGroup(true);
     if (!secureTempGroup()) return;
@@ -209,17 +209,16 @@ void TestLoop::startLiveGroup() {
     p_.screen.enableNewGroup(false);
     BurstPending = true;
     p_.screen.refreshTargets();
-    SetStatusIndicator(StatusWorking);
+    SetStatusIndicator(IndicatorWorking);
     LoopState = kLoopArm;
     startLoopTimer();
 }
 
-bool TestLoop::secureTempGroup() {
+bool TestLoopController::secureTempGroup() {
     const std::string& temp = p_.settings.TempFilePath;
     if (temp.empty() || !FileExists(temp)) return true;
-    const TempGroupRecovery outcome =
-        RecoverTempGroup(p_.files, temp, p_.settings.TestFile, *scratch_);
-    if (outcome != TempGroupRecovery::AppendFailed) return true;
+    if (TempFileFree(StoreGroupLeftInTempFile(p_.files, temp, p_.settings.TestFile, *scratch_)))
+        return true;
     p_.prompt.error(SaveTestError(p_.settings.TestFile));
     return false;
 }
@@ -227,18 +226,18 @@ bool TestLoop::secureTempGroup() {
 // ---------------------------------------------------------------------------------------------
 // The loop timer
 
-void TestLoop::linkLost(const std::string& text) {
+void TestLoopController::linkLost(const std::string& text) {
     UnitConnected = false;
     SetConnected(false);
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorHidden);
     p_.prompt.error(text);
 }
 
-void TestLoop::TimerTestLoopTimer() {
+void TestLoopController::TimerTestLoopTimer() {
     p_.loopTimer.stop();
     if (!UnitConnected) return;
     if (LoopState == kLoopArm) {
-        SetStatusIndicator(StatusWorking);
+        SetStatusIndicator(IndicatorWorking);
         ArmTime = p_.clock.now();
         armTick_ = p_.clock.tickMs();
         const int code =
@@ -249,7 +248,7 @@ void TestLoop::TimerTestLoopTimer() {
         }
         // Without the link watch the arm command is simply repeated on every tick.
         if (p_.rec.MeasureFlags[kMeasureArmed]) LoopState = kLoopArmed;
-        SetStatusIndicator(StatusReady);
+        SetStatusIndicator(IndicatorReady);
         if (LoopTimerEnabled) startLoopTimer();
     } else if (LoopState == kLoopArmed) {
         if (!p_.unit.CheckLink()) {
@@ -258,7 +257,7 @@ void TestLoop::TimerTestLoopTimer() {
         }
         if (p_.clock.tickMs() - armTick_ > kRearmAfterMs) {
             // The unit is stopped and armed afresh on the next tick.
-            SetStatusIndicator(StatusWorking);
+            SetStatusIndicator(IndicatorWorking);
             p_.unit.SendCommand("X");
             LoopState = kLoopArm;
         }
@@ -269,12 +268,12 @@ void TestLoop::TimerTestLoopTimer() {
 // ---------------------------------------------------------------------------------------------
 // Taking a burst over
 
-void TestLoop::TakeBurst() {
+void TestLoopController::TakeBurst() {
     p_.loopTimer.stop();
     p_.screen.showReadBurstPanel(false);
     p_.screen.enableNewGroup(true);
     BurstPending = false;
-    SetStatusIndicator(StatusWorking);
+    SetStatusIndicator(IndicatorWorking);
     p_.clock.processEvents();
 
     p_.unit.RecordRawTNXData = p_.settings.RecordRawTNXData;
@@ -284,7 +283,7 @@ void TestLoop::TakeBurst() {
     if (code != DevOk) {
         // The unit still holds the burst: marked not connected, the unit-status button
         // reconnects without a reset and takes it over again.
-        SetStatusIndicator(StatusHidden);
+        SetStatusIndicator(IndicatorHidden);
         UnitConnected = false;
         SetConnected(false);
         p_.prompt.error(DeviceErrorTextOf(code));
@@ -295,13 +294,13 @@ void TestLoop::TakeBurst() {
     computeAndShowShots();
     p_.screen.enableGrid();
     p_.screen.showShotCount(ShotsOf(p_.rec));
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorHidden);
     p_.screen.refreshTargets();
     p_.screen.updateSummary(false);
     if (ShotsOf(p_.rec) > 0) keepGroupSafe();
 }
 
-void TestLoop::computeAndShowShots() {
+void TestLoopController::computeAndShowShots() {
     p_.results.clearComputed();
     const int shots = ShotsOf(p_.rec);
     for (int i = 1; i <= shots; ++i) {
@@ -310,7 +309,7 @@ void TestLoop::computeAndShowShots() {
     }
 }
 
-void TestLoop::keepGroupSafe() {
+void TestLoopController::keepGroupSafe() {
     const std::string& temp = p_.settings.TempFilePath;
     if (!p_.files.WriteTestRecord(temp, 1, p_.rec)) p_.prompt.error(TempFileError(temp));
     if (p_.settings.RecordRawTNXData) WriteRawDataFile(rawDataFileName(), p_.unit.RawDataLines);
@@ -319,16 +318,16 @@ void TestLoop::keepGroupSafe() {
 // ---------------------------------------------------------------------------------------------
 // Ending a group
 
-bool TestLoop::appendGroup() {
+bool TestLoopController::appendGroup() {
     p_.codes.FileErrorState = 0;
     return p_.files.WriteTestRecord(p_.settings.TestFile, 0, p_.rec);
 }
 
-void TestLoop::runGroupEndJob() {
+void TestLoopController::runGroupEndJob() {
     if (RunGroupEndJob) RunGroupEndJob(p_.settings.TestFile, p_.rec.TestName.str(), p_.rec.GroupNo);
 }
 
-void TestLoop::sbnNewGroupClick() {
+void TestLoopController::sbnNewGroupClick() {
     p_.loopTimer.stop();
     if (ShotsOf(p_.rec) > 0) {
         if (p_.prompt.message(MessageKind::Confirmation, kAskNewGroup, Buttons::YesNo) !=
@@ -352,7 +351,7 @@ void TestLoop::sbnNewGroupClick() {
     p_.screen.showGroupOnSetupPage(p_.rec.GroupNo);
 }
 
-void TestLoop::EndTest() {
+void TestLoopController::EndTest() {
     if (ReplayMode) {
         p_.codes.FileErrorState = 0;
         const std::string name = p_.rec.TestName.str();
@@ -381,7 +380,7 @@ void TestLoop::EndTest() {
     p_.screen.closeGroupWindows();
 }
 
-void TestLoop::bbnToMainScrn2Click() {
+void TestLoopController::bbnToMainScrn2Click() {
     p_.loopTimer.stop();
     EndTest();
     ReplayMode = false;
@@ -391,9 +390,9 @@ void TestLoop::bbnToMainScrn2Click() {
 // ---------------------------------------------------------------------------------------------
 // The unit-status buttons
 
-void TestLoop::sbnBoxOff2Click() {
+void TestLoopController::sbnBoxOff2Click() {
     p_.loopTimer.stop();
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorHidden);
     p_.unit.SendCommand("X");
     if (ShotsOf(p_.rec) > 0) {
         ConnectForTest();
@@ -418,13 +417,13 @@ void TestLoop::sbnBoxOff2Click() {
     }
 }
 
-void TestLoop::sbnBoxOn2Click() {
+void TestLoopController::sbnBoxOn2Click() {
     if (LoopTimerEnabled && p_.rec.MeasureFlags[kMeasureArmed] && BurstPending) {
         p_.prompt.warning(kBurstPendingWarning);
         return;
     }
     p_.loopTimer.stop();
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorHidden);
     p_.unit.SendCommand("X");
     if (p_.unit.ReadyTest()) {
         p_.prompt.information(kConnectedInfo);

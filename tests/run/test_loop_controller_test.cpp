@@ -39,7 +39,7 @@ TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     EXPECT_TRUE(r.screen.readBurstPanel);
     EXPECT_FALSE(r.screen.newGroupEnabled);
     EXPECT_TRUE(r.screen.connected);
-    EXPECT_EQ(r.loop->StatusIndicator(), StatusReady);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorReady);
     EXPECT_FALSE(r.screen.busy);
     // The unit was armed with the timing windows of a 600 rpm gun on a 36 in target.
     EXPECT_EQ(r.windows.Tmin, 98);
@@ -59,7 +59,7 @@ TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     EXPECT_EQ(r.rec->time(ChScreen1, kShots + 1), 0.0);
     EXPECT_FALSE(r.screen.readBurstPanel);
     EXPECT_TRUE(r.screen.newGroupEnabled);
-    EXPECT_EQ(r.loop->StatusIndicator(), StatusHidden);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorHidden);
     // The group is safe in the temporary file before it is stored.
     EXPECT_EQ(r.recordsIn(r.settings.TempFilePath), 1u);
     EXPECT_EQ(r.readRecord(r.settings.TempFilePath, 1)->ShotCount, kShots);
@@ -97,27 +97,27 @@ TEST(TestLoop, GroupLeftInTheTempFileIsStoredExactlyOnceAfterARestart) {
     // The program is killed here and started again: the start-up recovery finds the group.
     r.loop.reset();
     auto found = std::make_unique<TestRecord>();
-    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupRecovery::Appended);
+    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupOutcome::Appended);
     EXPECT_EQ(found->GroupNo, 1);
     EXPECT_FALSE(r.folder.exists(kTempFileName));
-    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupRecovery::NoFile);
+    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupOutcome::NoFile);
     ASSERT_EQ(r.recordsIn(r.settings.TestFile), 1u);
     EXPECT_EQ(r.readRecord(r.settings.TestFile, 1)->ShotCount, kShots);
 
     // A temporary file whose group is already stored (the program died after New Group) is
     // deleted without a second copy.
     ASSERT_TRUE(r.files.WriteTestRecord(r.settings.TempFilePath, 1, *found));
-    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupRecovery::AlreadyStored);
+    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupOutcome::AlreadyStored);
     EXPECT_EQ(r.recordsIn(r.settings.TestFile), 1u);
     EXPECT_FALSE(r.folder.exists(kTempFileName));
 
     // A temporary file that holds no readable record goes.
     r.folder.write(kTempFileName, "junk");
-    EXPECT_EQ(RecoverTempGroup(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupRecovery::Unreadable);
+    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+              TempGroupOutcome::Unreadable);
     EXPECT_FALSE(r.folder.exists(kTempFileName));
 }
 
@@ -171,7 +171,7 @@ TEST(TestLoop, PulledCableWhileArmedReportsTheLostLinkAndTheStatusButtonRecovers
     EXPECT_FALSE(r.screen.connected);
     EXPECT_FALSE(r.loopTimer.active());
     EXPECT_FALSE(r.screen.readBurstPanel);
-    EXPECT_EQ(r.loop->StatusIndicator(), StatusHidden);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorHidden);
     EXPECT_EQ(r.screen.groupNumber, 1);
 
     // Cable back in: the button connects without resetting the unit and takes its burst.
@@ -258,7 +258,7 @@ TEST(TestLoop, ArmFailureShowsTheCodeTextAndStopsTheLoop) {
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_FALSE(r.loopTimer.active());
     EXPECT_EQ(r.screen.page, 2);
-    EXPECT_EQ(r.loop->StatusIndicator(), StatusHidden);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorHidden);
     EXPECT_FALSE(r.screen.busy);
 }
 
@@ -350,7 +350,7 @@ TEST(TestLoop, ReplayShowsTheStoredGroupAndWritesItBackInPlace) {
     r.loop->BeginReplay();
     EXPECT_EQ(r.screen.page, 2);
     EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
-    EXPECT_EQ(r.loop->StatusIndicator(), StatusReplay);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorReplay);
     EXPECT_FALSE(r.screen.unitButtonsEnabled);
     EXPECT_FALSE(r.screen.newGroupEnabled);
     EXPECT_EQ(r.sim.unit().wireToUnit.size(), wire);  // the unit is not involved
@@ -372,7 +372,7 @@ TEST(TestLoop, ReplayOfAGroupWithoutShotsSaysSo) {
     r.loop->BeginReplay();
     EXPECT_EQ(r.prompt.lastText(), "This test doesn't contain any shot data.");
     EXPECT_EQ(r.screen.page, 1);
-    EXPECT_EQ(r.loop->StatusIndicator(), StatusReplay);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorReplay);
 }
 
 TEST(TestLoop, GroupEndJobRunsForEveryStoredGroupWhenAnAutomaticOptionIsOn) {
@@ -409,7 +409,7 @@ TEST(TestLoop, NewGroupWithoutShotsRestartsTheSameGroupNumber) {
 
 TEST(TestLoop, SafetyTimerGivesTheWindowBackWhenWorkingLastsTooLong) {
     Rig r;
-    r.loop->SetStatusIndicator(StatusWorking);
+    r.loop->SetStatusIndicator(IndicatorWorking);
     EXPECT_TRUE(r.screen.busy);
     r.run(kSafetyIntervalMs - 1);
     EXPECT_TRUE(r.screen.busy);
@@ -418,9 +418,9 @@ TEST(TestLoop, SafetyTimerGivesTheWindowBackWhenWorkingLastsTooLong) {
     EXPECT_FALSE(r.safetyTimer.active());
     // Setting the state it already has does nothing.
     const size_t shown = r.screen.statusStates.size();
-    r.loop->SetStatusIndicator(StatusWorking);
+    r.loop->SetStatusIndicator(IndicatorWorking);
     EXPECT_EQ(r.screen.statusStates.size(), shown);
-    r.loop->SetStatusIndicator(StatusReady);
+    r.loop->SetStatusIndicator(IndicatorReady);
     EXPECT_FALSE(r.screen.busy);
 }
 

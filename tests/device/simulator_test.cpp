@@ -1,0 +1,303 @@
+// The simulated unit through the real protocol on virtual time: the conversation byte for byte,
+// bursts that round-trip into the test record within one tick, and every injected fault ending in
+// its status code (never a hang).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "core/clock.h"
+#include "core/prompt.h"
+#include "core/status_codes.h"
+#include "core/test_record.h"
+#include "device/simulated_unit.h"
+#include "device/usb_driver.h"
+#include "device/usb_unit.h"
+
+namespace tnx {
+namespace {
+
+const std::string kFirst = "D" + std::string(50, 'N');
+const std::string kNext(51, 'N');
+
+struct SimRig {
+    VirtualClock clock;
+    ScriptedPrompt prompt;
+    SimulatedUnit sim;
+    UsbDriver driver{sim, prompt};
+    StatusCodes status;
+    BurstBuffer burst;
+    UsbUnit unit{driver, clock, prompt, status, burst};
+
+    explicit SimRig(SimulatorSettings s = {}) : sim(clock, std::move(s)) {}
+
+    UnitModel& model() { return sim.unit(); }
+    // Arms, lets `ms` of virtual time pass, stops and transfers.
+    void fire(uint64_t ms) {
+        ASSERT_EQ(unit.SendCommand("M", 20, 10), DevOk);
+        clock.advance(ms, 100);
+        ASSERT_EQ(unit.SendCommand("X"), DevOk);
+        unit.ReadDataSet();
+    }
+};
+
+SimulatorSettings Shots(int n) {
+    SimulatorSettings s;
+    s.Shots = n;
+    return s;
+}
+
+TEST(Simulator, ConnectArmFireStopAndTransfer) {
+    SimRig r;
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    EXPECT_EQ(r.unit.ConnectedSerialNo, "TNX00001");
+    EXPECT_EQ(r.model().wireToUnit, "E");
+    EXPECT_EQ(r.model().wireFromUnit, "RER");
+
+    r.fire(3000);  // ten shots at 600 rounds per minute after a second's delay
+    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.model().wireToUnit, "EM\x14\nX" + kFirst + "Z");
+    EXPECT_EQ(r.model().wireFromUnit, "RERM2010R" + r.model().dataSetText());
+    EXPECT_EQ(r.model().option1(), 20);
+    EXPECT_EQ(r.model().option2(), 10);
+    EXPECT_EQ(r.burst.BurstType, 'M');
+    EXPECT_EQ(r.burst.BurstShotCount, 10);
+    EXPECT_EQ(r.unit.FirmwareVersion, "1.2.3");
+    EXPECT_EQ(r.unit.DataSetText, r.model().dataSetText());
+}
+
+TEST(Simulator, BurstTimesComeBackWithinOneTick) {
+    SimulatorSettings s = Shots(25);
+    s.Faults.SilentMics = "C";
+    s.GroupSpread = 8;
+    SimRig r(s);
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    r.fire(5000);
+    ASSERT_EQ(r.unit.DeviceStatus(), DevOk);
+    ASSERT_EQ(r.burst.BurstShotCount, 25);
+
+    auto rec = std::make_unique<TestRecord>();
+    std::memset(rec.get(), 0, sizeof(TestRecord));
+    TakeOverBurst(r.burst, *rec);
+    const SimulatedBurst& model = r.model().heldBurst();
+    auto near = [](double got, double truth) {
+        return got <= truth + 1e-12 && truth - got < kSecondsPerTick;
+    };
+    for (int i = 1; i <= 25; ++i) {
+        const SimulatedShot& shot = model.shots[static_cast<size_t>(i) - 1];
+        EXPECT_TRUE(near(rec->time(ChScreen1, i), shot.screen1)) << i;
+        EXPECT_TRUE(near(rec->time(ChScreen2, i), shot.screen2)) << i;
+        double first = 1e9;
+        for (int k = 0; k < 4; ++k) {
+            if (shot.mic[k] < 0) {
+                EXPECT_EQ(rec->time(ChMicA + k, i), 0.0) << i;
+                continue;
+            }
+            EXPECT_TRUE(near(rec->time(ChMicA + k, i), shot.mic[k])) << i << " mic " << k;
+            first = std::min(first, shot.mic[k]);
+        }
+        EXPECT_TRUE(near(rec->time(ChFirstMic, i), first)) << i;
+    }
+}
+
+TEST(Simulator, ShockArrivalFollowsTheTargetGeometry) {
+    SimulatorSettings s = Shots(1);
+    s.VelocitySpread = 0;
+    s.GroupSpread = 0;
+    s.GroupCenterHorz = 6;  // right of centre and
+    s.GroupCenterVert = 9;  // above it: D (upper right) hears it first, B (lower left) last
+    s.Temp = 59;
+    s.Humid = 78;
+    s.Baro = 29.53;
+    s.Alt = 0;
+    const SimulatedBurst b = GenerateBurst(s, 0);
+    ASSERT_EQ(b.shots.size(), 1u);
+    const SimulatedShot& shot = b.shots[0];
+    EXPECT_NEAR(b.speedOfSound, 1120.27, 1e-9);
+    const double shock = 1 / std::sqrt(1 / (1120.27 * 1120.27) - 1 / (2600.0 * 2600.0));
+    const double arrivalD = shot.crossing + std::hypot(18 - 6, 18 - 9) / (shock * 12);
+    EXPECT_NEAR(shot.mic[3], arrivalD, 1e-12);
+    EXPECT_LT(shot.mic[3], shot.mic[0]);  // D before A
+    EXPECT_LT(shot.mic[0], shot.mic[1]);  // A before B
+    EXPECT_LT(shot.mic[2], shot.mic[1]);  // C before B
+
+    s.TargetVelocity = 1000;  // subsonic at the target: no shock wave, the microphones stay silent
+    const SimulatedBurst quiet = GenerateBurst(s, 0);
+    for (double t : quiet.shots[0].mic) EXPECT_LT(t, 0);
+}
+
+TEST(Simulator, TheUnitHoldsOnlyWhatWasRecordedBeforeTheStop) {
+    SimRig r;
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    r.fire(500);  // stopped before the first shot
+    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.burst.BurstType, 'N');
+    EXPECT_EQ(r.burst.BurstShotCount, 0);
+
+    r.fire(1280);  // three shots fired and recorded, the fourth still in the air
+    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.burst.BurstShotCount, 3);
+}
+
+TEST(Simulator, AHeldBurstSurvivesAConnectThatKeepsDataAndAResetClearsIt) {
+    SimRig r;
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_EQ(r.unit.SendCommand("M", 20, 10), DevOk);
+    r.clock.advance(3000, 100);
+    ASSERT_EQ(r.unit.SendCommand("X"), DevOk);
+    r.unit.CloseUnit(true);  // the program ended with a burst in the unit
+
+    r.unit.KeepDataOnConnect = true;
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    r.unit.ReadDataSet();
+    EXPECT_EQ(r.burst.BurstShotCount, 10);
+
+    r.unit.KeepDataOnConnect = false;
+    ASSERT_TRUE(r.unit.ResetUnit());
+    r.unit.ReadDataSet();
+    EXPECT_EQ(r.burst.BurstShotCount, 0);
+}
+
+TEST(Simulator, FourHundredShotsComeInBlocksOf204Commas) {
+    SimRig r(Shots(400));
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
+    r.model().wireToUnit.clear();
+    r.unit.ReadDataSet();
+    ASSERT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.burst.BurstShotCount, 400);
+    const size_t blocks = SplitIntoBlocks(r.model().dataSetText()).size();
+    EXPECT_EQ(blocks, 16u);  // 3208 fields
+    std::string requests = kFirst;
+    for (size_t b = 1; b < blocks; ++b) requests += kNext;
+    EXPECT_EQ(r.model().wireToUnit, requests + "Z");
+    EXPECT_EQ(r.unit.DataSetFieldTotal, 15 * 204);
+}
+
+TEST(Simulator, InjectedFaultsEndInTheirCodes) {
+    constexpr int kFailed = -1;  // 23 or 32: a failed transfer either way
+    struct Case {
+        const char* name;
+        int shots;
+        std::function<void(SimulatorFaults&)> fault;
+        std::function<void(SimRig&)> action;
+        int code;
+        int transfers;  // data-set requests the unit saw; -1 = not checked
+    };
+    auto transfer = [](SimRig& r) {
+        ASSERT_TRUE(r.unit.ConnectUnit());
+        r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
+        r.unit.ReadDataSet();
+    };
+    auto connect = [](SimRig& r) { r.unit.ConnectUnit(); };
+    auto afterConnect = [](std::function<void(SimRig&)> f) {
+        return [f](SimRig& r) {
+            ASSERT_TRUE(r.unit.ConnectUnit());
+            f(r);
+        };
+    };
+    const Case cases[] = {
+        {"checksum wrong once", 10, [](auto& f) { f.BadChecksum = ChecksumFault::Once; }, transfer,
+         DevOk, 2},
+        {"checksum always wrong", 10, [](auto& f) { f.BadChecksum = ChecksumFault::Always; },
+         transfer, DevBadChecksum, 3},
+        {"comma lost in the first block", 40, [](auto& f) { f.LostCommaBlock = 1; }, transfer,
+         DevTooFewFields, 1},
+        {"comma lost in the last block", 40, [](auto& f) { f.LostCommaBlock = 2; }, transfer,
+         DevBadChecksum, 3},
+        // Whether the 205th comma comes in the read with the 204th decides between ending the
+        // transfer (21, reported as 32) and a data set with a field too many (23).
+        {"extra comma", 40, [](auto& f) { f.ExtraCommaBlock = 1; }, transfer, kFailed, -1},
+        {"stall in the first block", 40, [](auto& f) { f.StallBlock = 1; }, transfer,
+         DevTooFewFields, 1},
+        {"stall in the second block", 40, [](auto& f) { f.StallBlock = 2; }, transfer,
+         DevBadChecksum, 1},
+        {"no answer to the data-set request", 10, [](auto& f) { f.NoAnswer = "D"; }, transfer,
+         DevTooFewFields, 0},
+        {"no answer to the ready test", 0, [](auto& f) { f.NoAnswer = "E"; }, connect,
+         DevNotResponding, -1},
+        {"no answer to the stop", 0, [](auto& f) { f.NoAnswer = "X"; },
+         afterConnect([](SimRig& r) { r.unit.SendCommand("X"); }), DevNoCommandAck, -1},
+        {"no answer to the arm", 0, [](auto& f) { f.NoAnswer = "M"; },
+         afterConnect([](SimRig& r) { r.unit.SendCommand("M", 20, 10); }), DevNoCommandAck, -1},
+        {"no restart after the reset", 0, [](auto& f) { f.NoAnswer = "R"; }, connect,
+         DevResetTimeout, -1},
+        {"garbage before every answer", 0, [](auto& f) { f.Garbage = true; }, connect,
+         DevNotResponding, -1},
+        {"power lost", 0, [](auto& f) { f.PowerLoss = true; }, connect, DevResetTimeout, -1},
+        {"cable pulled before connecting", 0, [](auto& f) { f.Unplugged = true; }, connect,
+         DevNoHardware, -1},
+        {"cable pulled while armed", 0, [](auto&) {},
+         afterConnect([](SimRig& r) {
+             r.sim.faults().Unplugged = true;
+             EXPECT_FALSE(r.unit.CheckLink());
+         }),
+         DevStatusReadError, -1},
+        {"cable pulled before the transfer", 0, [](auto&) {},
+         afterConnect([](SimRig& r) {
+             r.sim.faults().Unplugged = true;
+             r.unit.ReadDataSet();
+         }),
+         DevTooFewFields, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorSettings s = Shots(c.shots);
+        c.fault(s.Faults);
+        SimRig r(s);
+        c.action(r);
+        if (c.code == kFailed) {
+            EXPECT_TRUE(r.unit.DeviceStatus() == DevBadChecksum ||
+                        r.unit.DeviceStatus() == DevTooFewFields);
+        } else {
+            EXPECT_EQ(r.unit.DeviceStatus(), c.code) << DeviceErrorTextOf(r.unit.DeviceStatus());
+        }
+        if (c.transfers >= 0) {
+            EXPECT_EQ(r.model().transfersStarted(), c.transfers);
+        }
+    }
+}
+
+TEST(Simulator, AUnitThatKeepsTalkingEndsInACodeNotAHang) {
+    SimulatorSettings s;
+    s.Faults.Chatter = true;
+    s.Faults.NoAnswer = "D";  // it never sends a data set either
+    SimRig r(s);
+    EXPECT_FALSE(r.unit.ConnectUnit());  // the answer to "E" is lost in the noise
+    EXPECT_EQ(r.unit.DeviceStatus(), DevNotResponding);
+    const uint64_t t0 = r.clock.tickMs();
+    r.unit.ReadDataSet();
+    EXPECT_LT(r.clock.tickMs() - t0, 3000u);
+    EXPECT_EQ(r.unit.TransferFailCode, DevDataSetReadError);
+    EXPECT_EQ(r.unit.DeviceStatus(), DevTooFewFields);
+}
+
+TEST(Simulator, SilentMicrophonesAndScreensReachTheBurstAsZero) {
+    SimulatorSettings s = Shots(5);
+    s.Faults.SilentMics = "BD";
+    s.Faults.SilentScreens = "2";
+    SimRig r(s);
+    ASSERT_TRUE(r.unit.ConnectUnit());
+    r.fire(3000);
+    ASSERT_EQ(r.burst.BurstShotCount, 5);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(r.burst.MicB[i], 0u);
+        EXPECT_EQ(r.burst.MicD[i], 0u);
+        EXPECT_EQ(r.burst.Scrn2[i], 0u);
+        EXPECT_GT(r.burst.Scrn1[i], 0u);
+        EXPECT_EQ(r.burst.FirstMic[i], std::min(r.burst.MicA[i], r.burst.MicC[i]));
+    }
+}
+
+TEST(Simulator, AnUnconfiguredLinkIsNoise) {
+    SimRig r;
+    ASSERT_TRUE(r.unit.FindAndOpen());  // still at the fresh handle's 9600 baud
+    EXPECT_FALSE(r.unit.ReadyTest());
+    EXPECT_EQ(r.unit.DeviceStatus(), DevNotResponding);
+    ASSERT_TRUE(r.unit.ConfigureLink());
+    EXPECT_TRUE(r.unit.ReadyTest());
+}
+
+}  // namespace
+}  // namespace tnx

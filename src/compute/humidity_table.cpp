@@ -58,6 +58,10 @@ ReadOutcome readRow(int fd, int row, unsigned char (&bytes)[kRowBytes]) {
 double HumidityFromBulbs(double dry, double wet, const std::string& tablePath,
                          StatusCodes& status) {
     status.FileErrorState = 0;
+    if (!std::isfinite(dry) || !std::isfinite(wet)) {  // no temperature: nothing to look up
+        status.FileErrorState = 1;
+        return 0;
+    }
     if (dry < wet || dry - wet < 1) return 100;  // no depression worth looking up: saturated
 
     const double dc = (dry - 32) * 5 / 9, wc = (wet - 32) * 5 / 9;
@@ -98,7 +102,8 @@ double HumidityFromBulbs(double dry, double wet, const std::string& tablePath,
     // Bytes are numbered from 1: byte k holds the humidity at a depression of k * 0.5 °C.
     auto at = [](const unsigned char(&bytes)[kRowBytes], int k) -> double { return bytes[k - 1]; };
     const double depression = dc - wc;
-    const int c = static_cast<int>(depression / 0.5);
+    const double columns = depression / 0.5;  // a wet bulb far below the table is dry air
+    const int c = columns < kLastColumn ? static_cast<int>(columns) : kLastColumn;
     double a = 0, b = 0, e = 0, f = 0;
     if (c > 0 && c < kLastColumn) {
         a = at(row1Bytes, c), b = at(row1Bytes, c + 1);

@@ -103,8 +103,10 @@ TEST(HumidityFromBulbs, InterpolatesBetweenRowsAndColumns) {
             << c.dryC << " " << c.wetC;
         EXPECT_EQ(status.FileErrorState, 0);
     }
-    // A depression of 20.5 °C or more is dry air.
+    // A depression of 20.5 °C or more is dry air, however far down the wet bulb is.
     EXPECT_EQ(HumidityFromBulbs(Fahrenheit(30), Fahrenheit(9), table, status), 0);
+    EXPECT_EQ(HumidityFromBulbs(Fahrenheit(30), -1e300, table, status), 0);
+    EXPECT_EQ(status.FileErrorState, 0);
 }
 
 TEST(HumidityFromBulbs, ShippedTableGivesPsychrometricValues) {
@@ -125,6 +127,8 @@ TEST(HumidityFromBulbs, FailuresReturnZeroWithTheirCode) {
     EXPECT_EQ(HumidityFromBulbs(115, 80, kShippedTable, status), 0);
     EXPECT_EQ(status.FileErrorState, 1);
     EXPECT_EQ(HumidityFromBulbs(Fahrenheit(-10.5), Fahrenheit(-12), kShippedTable, status), 0);
+    EXPECT_EQ(status.FileErrorState, 1);
+    EXPECT_EQ(HumidityFromBulbs(68, -HUGE_VAL, kShippedTable, status), 0);
     EXPECT_EQ(status.FileErrorState, 1);
 
     // No table.

@@ -39,7 +39,8 @@ inline constexpr const char* kWetBulbTableFileName = "wdtable.pbl";
 // psychrometric table at tablePath (51 records of 42 bytes: dry bulb -10..40 °C by rows, whole
 // percent at wet-bulb depressions of 0.5..21 °C by columns). Sets status.FileErrorState:
 //    0 success (also for bulbs less than 1 °F apart: 100 %, the table is not read),
-//    1 dry bulb outside -10..40 °C, 2 the table file does not exist, -1 it cannot be opened,
+//    1 dry bulb outside -10..40 °C (or a temperature that is no finite number), 2 the table
+//    file does not exist, -1 it cannot be opened,
 //    5 a record cannot be read whole, 3 a fault while reading, 4 a fault while closing after it.
 // Every failure returns 0 %; no message is shown (the calculator decides).
 double HumidityFromBulbs(double dry, double wet, const std::string& tablePath, StatusCodes& status);

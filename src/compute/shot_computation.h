@@ -27,7 +27,10 @@ struct GroupSetup {
 // computation of shots 1 and n - 1 wrote.
 //
 // Sets results[n] (NoValue where a value cannot be computed), clears and sets the shot's error
-// kinds, writes channel 8 when a crossing time is known, and marks the shot computed. An
+// kinds, writes channel 8 when a crossing time is known, and marks the shot computed. A target
+// rate of fire is taken only against a previous shot whose crossing time this computation found
+// (a shot the target did not hear leaves its channel 8 as it was, which is no time to measure
+// from); otherwise the shot gets error kind 21. An
 // arithmetic fault (the speed of sound not below the bullet's, a zero divisor in the location)
 // ends the shot at once: status.FileErrorState = 3, the shot stays uncomputed and what was
 // already written stays. Returns whether the shot was computed.

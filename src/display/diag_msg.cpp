@@ -13,9 +13,9 @@
 namespace tnx {
 
 TFormDiagMsg::TFormDiagMsg(const TestRecord& record, const UnitSystem& units, int shot,
-                           QWidget* parent)
+                           NumberSeparators sep, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      record_(record), shot_(shot) {
+      record_(record), shot_(shot), sep_(sep) {
     setWindowTitle(QStringLiteral("Diagnostic Message"));
     setFont(ArialPx(15));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,14 +43,14 @@ TFormDiagMsg::TFormDiagMsg(const TestRecord& record, const UnitSystem& units, in
     layout->addWidget(memoMain_, 1);
     resize(407, 300);
 
-    message_ = ShotDiagnosis(record_, shot_, units);
+    message_ = ShotDiagnosis(record_, shot_, units, sep_);
     memoMain_->setPlainText(Qs(CrLfToLf(message_)));
     bbnRawData_->setEnabled(true);
 }
 
 void TFormDiagMsg::bbnRawDataClick() {
     if (!bbnRawData_->isEnabled()) return;
-    message_ = AppendRawData(message_, record_, shot_);
+    message_ = AppendRawData(message_, record_, shot_, sep_);
     memoMain_->setPlainText(Qs(CrLfToLf(message_)));
     bbnRawData_->setEnabled(false);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/number_format.h"
 #include "core/test_record.h"
 #include "core/unit_system.h"
 
@@ -17,7 +18,7 @@ class TFormDiagMsg : public QDialog {
 public:
     // FormCreate: the diagnosis of shot n in the memo, the raw-data button enabled.
     TFormDiagMsg(const TestRecord& record, const UnitSystem& units, int shot,
-                 QWidget* parent = nullptr);
+                 NumberSeparators sep = {}, QWidget* parent = nullptr);
 
     // bbnRawDataClick: appends the raw times once, then disables the button.
     void bbnRawDataClick();
@@ -31,6 +32,7 @@ protected:
 private:
     const TestRecord& record_;
     int shot_;
+    NumberSeparators sep_;
     std::string message_;  // CR LF line ends, as built
     QPlainTextEdit* memoMain_;
     QPushButton* bbnClose_;

@@ -22,6 +22,8 @@ struct DisplayContext {
 
     // Decimals of impact positions: the display format of parameter 50 ("Target").
     int positionDecimals() const { return parameters.entry(50).DPFormat; }
+    // The separators numbers are shown with (the locale's, as the parameter table uses them).
+    NumberSeparators separators() const { return parameters.separators(); }
     // Inches to the display small length, and its short label ("in", "cm").
     double toLength(double inches) const { return units.toDisplay(UnitKind::SmallLength, inches); }
     const std::string& lengthLabel() const { return units.LabelDist5; }

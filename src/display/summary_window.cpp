@@ -163,7 +163,8 @@ void TFormShowSmry::LayOutSummary(const ColumnLayout& layout) {
 }
 
 void TFormShowSmry::ShowSummaryValues() {
-    const SummaryTexts texts = SummaryValueTexts(ctx_.stats, ctx_.units, ctx_.positionDecimals());
+    const SummaryTexts texts = SummaryValueTexts(ctx_.stats, ctx_.units, ctx_.positionDecimals(),
+                                                 ctx_.separators());
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c) grid_->setCell(c + 1, r + 1, Qs(texts.cells[r][c]));
     labelGroupSize_->setText(Qs(texts.GroupSize));

@@ -127,12 +127,12 @@ GridLines GridLinesFor(const MagnifiedView& view, QSize image) {
     return g;
 }
 
-std::string GridSizeText(double display) {
-    return FormatFixed(display, 15, display < 1 ? 2 : 1);
+std::string GridSizeText(double display, NumberSeparators sep) {
+    return FormatFixed(display, 15, display < 1 ? 2 : 1, sep);
 }
 
-std::string GeometryText(double display) {
-    return FormatFixed(display, 15, display < 9.995 ? 2 : 1);
+std::string GeometryText(double display, NumberSeparators sep) {
+    return FormatFixed(display, 15, display < 9.995 ? 2 : 1, sep);
 }
 
 }  // namespace tnx

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compute/shot_results.h"
+#include "core/number_format.h"
 #include "core/test_record.h"
 
 namespace tnx {
@@ -81,7 +82,7 @@ GridLines GridLinesFor(const MagnifiedView& view, QSize image);
 
 // Texts of the target window: the grid size with 1 decimal (2 below 1) and a geometry value with
 // 1 decimal (2 below 9.995), both already in display units.
-std::string GridSizeText(double display);
-std::string GeometryText(double display);
+std::string GridSizeText(double display, NumberSeparators sep = {});
+std::string GeometryText(double display, NumberSeparators sep = {});
 
 }  // namespace tnx

@@ -190,7 +190,7 @@ void TFormTarget::holeSizeClicked() {
 }
 
 void TFormTarget::showHoleSizeLabel() {
-    lblHoleSize_->setText(Qs(FormatFixed(ctx_.toLength(ctx_.record.Gun.HoleSize), 15, 2)));
+    lblHoleSize_->setText(Qs(FormatFixed(ctx_.toLength(ctx_.record.Gun.HoleSize), 15, 2, ctx_.separators())));
 }
 
 void TFormTarget::closeEvent(QCloseEvent* event) {
@@ -219,19 +219,19 @@ void TFormTarget::drawTarget(int shots) {
     if (bounds.count >= 2) {
         scene.centreLabel = view_.pixelOf(bounds.centreHorz, bounds.centreVert) - QPoint(6, 9);
         const std::string hint = "Center of group\r\nHorz: " +
-                                 FormatFixed(ctx_.toLength(bounds.centreHorz), 15, 2) + "\r\n" +
-                                 " Vert: " + FormatFixed(ctx_.toLength(bounds.centreVert), 15, 2);
+                                 FormatFixed(ctx_.toLength(bounds.centreHorz), 15, 2, ctx_.separators()) + "\r\n" +
+                                 " Vert: " + FormatFixed(ctx_.toLength(bounds.centreVert), 15, 2, ctx_.separators());
         scene.centreHint = Qs(CrLfToLf(hint));
     }
     scene.grid = GridLinesFor(view_, image);
-    if (scene.grid.complete) labelTrgtGridSize_->setText(Qs(GridSizeText(view_.gridDisplay)));
+    if (scene.grid.complete) labelTrgtGridSize_->setText(Qs(GridSizeText(view_.gridDisplay, ctx_.separators())));
     image_->setScene(std::move(scene));
 }
 
 void TFormTarget::showGeometry() {
-    labelTrgtGroupSize_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.GroupSize))));
-    labelTrgtRSD_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.RadialSD))));
-    labelTrgtMeanRad_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.MeanRadius))));
+    labelTrgtGroupSize_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.GroupSize), ctx_.separators())));
+    labelTrgtRSD_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.RadialSD), ctx_.separators())));
+    labelTrgtMeanRad_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.MeanRadius), ctx_.separators())));
 }
 
 void TFormTarget::setSelectedShot(int shot) { image_->setSelectedShot(shot); }

@@ -485,7 +485,7 @@ void TestingPage::OpenDiagnosis() {
     const QList<int> shots = selectedShots();
     const int shot = shots.isEmpty() ? 0 : shots.front();
     if (shot < 1 || shot > model_->rowCount()) return;
-    diagnosis_ = new TFormDiagMsg(ctx_.record, ctx_.units, shot, window());
+    diagnosis_ = new TFormDiagMsg(ctx_.record, ctx_.units, shot, ctx_.separators(), window());
     diagnosis_->open();
     emit shotDoubleClicked(shot);
 }

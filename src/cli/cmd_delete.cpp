@@ -1,0 +1,46 @@
+// tarnx-cli delete FILE REC...: deletes records of a test, gun or load file by number, as the
+// Tools menu's delete commands do: the holes are filled from the end of the file and the file is
+// cut after its last active record (a file left without records is deleted).
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/file_session.h"
+#include "library/record_delete.h"
+
+namespace tnx::cli {
+namespace {
+
+int runDelete(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    std::vector<int> recs;
+    if (args.size() < 2) {
+        err << "Usage: tarnx-cli delete FILE REC...\n";
+        return 2;
+    }
+    if (!ParseRecordNumbers({args.begin() + 1, args.end()}, recs, err)) return 2;
+    const std::string& path = args[0];
+    FileSession s(err);
+    auto kind = KindOfFile(s.files, path);
+    if (!kind) return ReportNoKind(s, path, err);
+    if (!DeleteRecords(s.files, *kind, path, recs)) {
+        if (s.codes.FileErrorState == 6)
+            err << "tarnx-cli: the file does not hold record " << *std::max_element(recs.begin(), recs.end())
+                << "; nothing was deleted\n";
+        else if (s.codes.FileErrorState == 3 || s.codes.FileErrorState == 4)
+            err << "tarnx-cli: Error reported while deleting records.\n\nError Code: "
+                << s.codes.FileErrorState << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+const CommandRegistration reg({
+    "delete",
+    "delete FILE REC...",
+    "Deletes the numbered records of a test, gun or load file and compacts the file.",
+    runDelete,
+});
+
+}  // namespace
+}  // namespace tnx::cli

@@ -1,0 +1,41 @@
+#pragma once
+// What the record-file commands of tarnx-cli share: the status codes, the console prompt and
+// the real clock behind one RecordFiles, the kind of a file told by its first record, and record
+// numbers read from the command line.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/console_prompt.h"
+#include "core/clock.h"
+#include "core/status_codes.h"
+#include "library/record_files.h"
+
+namespace tnx::cli {
+
+struct FileSession {
+    explicit FileSession(std::ostream& err) : prompt(err) {}
+    StatusCodes codes;
+    ConsolePrompt prompt;
+    SystemClock clock;
+    RecordFiles files{codes, prompt, clock};
+};
+
+// The kind whose identifier the file's first record carries; none for a missing, empty or
+// foreign file, and for one whose open the user abandoned (FileErrorState -1; the open question
+// has been shown then).
+std::optional<RecordKind> KindOfFile(RecordFiles& files, const std::string& path);
+
+// Prints why a file has no kind, unless the user abandoned its open. Returns the exit code 1.
+int ReportNoKind(FileSession& session, const std::string& path, std::ostream& err);
+// The messages for a file that has no kind: "Test file empty or missing:  <path>" when it holds
+// no identifier to go by, else "<<< Not a valid test file >>>" and the path.
+std::string NoKindText(const std::string& path);
+
+// Record numbers (1 and up); false with a message on `err` for anything else.
+bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& out,
+                        std::ostream& err);
+
+}  // namespace tnx::cli

@@ -1,0 +1,182 @@
+// tarnx-cli's record-file commands, run as a separate program on the fixtures.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "library/library_fixture.h"
+
+namespace tnx::testing {
+namespace {
+
+const std::string kProgram = TARNX_PROGRAM_DIR "/tarnx-cli";
+const std::string kData = TARNX_TEST_DATA_DIR "/library/";
+
+struct CliRun {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CliTest : public LibraryTest {
+protected:
+    CliRun cli(std::vector<std::string> args) {
+        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
+        args.insert(args.begin(), kProgram);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(kProgram.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        CliRun r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(outPath);
+        r.err = slurp(errPath);
+        return r;
+    }
+
+    // A writable copy of a fixture in the scratch folder.
+    std::string copyOf(const std::string& fixture) {
+        std::string p = dir.file(fixture);
+        fs::copy_file(kData + fixture, p, fs::copy_options::overwrite_existing);
+        return p;
+    }
+};
+
+TEST_F(CliTest, ListPrintsEachKindOfFile) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* golden;
+    } cases[] = {
+        {{"list", kData + "tests.tnx"}, "list_tests.txt"},
+        {{"list", kData + "tests.tnx", "--json"}, "list_tests.json"},
+        {{"list", "--json", kData + "guns.tnx"}, "list_guns.json"},
+        {{"list", kData + "loads.tnx"}, "list_loads.txt"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, 0) << c.golden << r.err;
+        EXPECT_EQ(r.out, slurp(kData + c.golden)) << c.golden;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CliTest, ListRefusesWhatIsNoRecordFile) {
+    CliRun r = cli({"list", kData + "foreign.bin"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tarnx-cli: <<< Not a valid test file >>>\n\n" + kData + "foreign.bin\n");
+    EXPECT_EQ(r.out, "");
+    r = cli({"list", dir.file("none.tnx")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tarnx-cli: Test file empty or missing:  " + dir.file("none.tnx") + "\n");
+    EXPECT_EQ(cli({"list"}).code, 2);
+
+    // A file whose records are all deleted lists nothing.
+    ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("x")));
+    setDeleted(gunFile, 1, 7, 205);
+    r = cli({"list", gunFile, "--json"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "[]\n");
+}
+
+TEST_F(CliTest, NextGroup) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"range 3", "2\n"}, {" Test € ", "5\n"}, {"Old", "1\n"}, {"new", "1\n"}};
+    for (const auto& c : cases) {
+        CliRun r = cli({"next-group", kData + "tests.tnx", c.name});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, c.expected) << c.name;
+    }
+}
+
+TEST_F(CliTest, DeleteCompactsAndRefusesBadNumbers) {
+    const std::string path = copyOf("tests.tnx");
+    const auto before = fileBytes(path);
+    CliRun r = cli({"delete", path, "1", "9"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tarnx-cli: the file does not hold record 9; nothing was deleted\n");
+    EXPECT_EQ(cli({"delete", path, "two"}).code, 2);
+    EXPECT_EQ(fileBytes(path), before);
+
+    r = cli({"delete", path, "1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(activeTests(path), (std::vector<std::pair<std::string, int>>{{"Test €", 4}, {"RANGE 3 ", 1}}));
+    EXPECT_EQ(RecordFiles::FileSizeOf(path), 2 * 40534);
+
+    r = cli({"delete", copyOf("foreign.bin"), "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("<<< Not a valid test file >>>"), std::string::npos);
+}
+
+TEST_F(CliTest, RenameWithOptionsAndConflicts) {
+    const std::string path = copyOf("tests.tnx");
+    CliRun r = cli({"rename", path, "range 3", "Test €", "--option", "2"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "tarnx-cli: Sorry, the new name for at least one group number already exists.\n");
+    EXPECT_EQ(cli({"rename", path, "a", "b", "--option", "0"}).code, 2);  // needs --group
+    EXPECT_EQ(cli({"rename", path, "a", "b", "--option", "4"}).code, 2);
+
+    r = cli({"rename", path, "range 3", "Range 4", "--option", "0", "--group", "1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Renaming completed\n");
+    EXPECT_EQ(activeTests(path),
+              (std::vector<std::pair<std::string, int>>{{"Range 3", 0}, {"Range 4", 1}, {"Test €", 4}}));
+}
+
+TEST_F(CliTest, CopyReplacesOrAppendsAndRefusesTheSourceFile) {
+    const std::string to = dir.file("copy.tnx");
+    CliRun r = cli({"copy", kData + "tests.tnx", to, "2", "4", "2"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "3 of 3 test records copied to:\n\n" + to + "\n");
+    EXPECT_EQ(activeTests(to), (std::vector<std::pair<std::string, int>>{{"RANGE 3 ", 1}, {"Test €", 4}}));
+
+    const std::string source = copyOf("tests.tnx");
+    r = cli({"copy", source, source, "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Error No: 0010"), std::string::npos);
+    r = cli({"copy", source, kData + "guns.tnx", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Error No: 0011"), std::string::npos);
+    r = cli({"copy", source, to, "9"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Error No: 0012"), std::string::npos);
+}
+
+TEST_F(CliTest, AnotherProgramReadingRefusesTheDelete) {
+    const std::string path = copyOf("tests.tnx");
+    const auto before = fileBytes(path);
+    int err = 0;
+    LockedFile reader = LockedFile::tryOpen(path, OpenMode::Read, err);
+    ASSERT_TRUE(reader.isOpen());
+    // The program's list reads beside us; its delete gives up after its retries.
+    EXPECT_EQ(cli({"list", path}).code, 0);
+    CliRun r = cli({"delete", path, "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Unable to open file " + path + "\nError No: 0029"), std::string::npos);
+    EXPECT_NE(r.err.find("Error No: 0035"), std::string::npos);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+}  // namespace
+}  // namespace tnx::testing

@@ -111,9 +111,14 @@ void MagnifiedTarget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, false);
 
     if (scene_.centreLabel) {
-        p.setFont(CentreFont());
-        p.setPen(Qt::red);
-        p.drawText(centreLabelRect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X"));
+        // Red on a white rim, so that the mark stays visible on top of black holes.
+        const QFont font = CentreFont();
+        const QRect r = centreLabelRect();
+        QPainterPath x;
+        x.addText(r.left(), r.top() + QFontMetrics(font).ascent(), font, QStringLiteral("X"));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(x, QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(x, Qt::red);
     }
 }
 

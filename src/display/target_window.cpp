@@ -69,7 +69,7 @@ void TFormTarget::buildControls() {
 
     pnlContolsBase_ = new QWidget(pnlLeftBase_);
     pnlContolsBase_->setGeometry(0, 0, kLeftWidth, 165);
-    const int rowH = 19, top = 4, labelW = 92, valueX = 96, unitX = 152;
+    const int rowH = 19, top = 4, labelW = 96, valueX = 99, unitX = 152;
     const char* captions[] = {"Grid Size:", "Group Size:", "Radial SD:", "Mean Radius:",
                               "Hole Size:"};
     for (int i = 0; i < 5; ++i) {
@@ -87,9 +87,9 @@ void TFormTarget::buildControls() {
         (*values[i])->setStyleSheet(QStringLiteral("color: blue;"));
     }
     const int holeY = top + 4 * rowH;
-    lblHoleSize_ = MakeLabel(QStringLiteral("0.31"), pnlContolsBase_, QRect(valueX, holeY, 34, rowH));
+    lblHoleSize_ = MakeLabel(QStringLiteral("0.31"), pnlContolsBase_, QRect(valueX, holeY, 33, rowH));
     upDownShotSize_ = new UpDown(kHoleMin, kHoleMax, kHoleDefault, pnlContolsBase_);
-    upDownShotSize_->setGeometry(valueX + 35, holeY - 2, 16, rowH + 4);
+    upDownShotSize_->setGeometry(valueX + 33, holeY - 2, 16, rowH + 4);
     connect(upDownShotSize_, &UpDown::clicked, this, &TFormTarget::holeSizeClicked);
 
     pnlTargetSize_ = new QGroupBox(QStringLiteral("Target Size"), pnlContolsBase_);

@@ -478,6 +478,10 @@ void TestingPage::CloseWindows() {
     if (target_) target_->close();
 }
 
+TFormShowSmry* TestingPage::summaryWindow() const { return summary_; }
+TFormTarget* TestingPage::targetWindow() const { return target_; }
+TFormDiagMsg* TestingPage::diagnosisWindow() const { return diagnosis_; }
+
 // ---- diagnosis window ----
 
 void TestingPage::OpenDiagnosis() {

@@ -120,10 +120,10 @@ public:
     QLabel* testNameLabel() const { return labelTestName_; }
     QLabel* groupLabel() const { return labelGroup_; }
     QLabel* shotCountLabel() const { return labelShots_; }
-    TFormShowSmry* summaryWindow() const { return summary_; }
-    TFormTarget* targetWindow() const { return target_; }
+    TFormShowSmry* summaryWindow() const;
+    TFormTarget* targetWindow() const;
     // The diagnosis window last opened by a double click, while it is open.
-    TFormDiagMsg* diagnosisWindow() const { return diagnosis_; }
+    TFormDiagMsg* diagnosisWindow() const;
     // Opens the diagnosis window of the top selected shot (StringGridTestingDblClick).
     void OpenDiagnosis();
 

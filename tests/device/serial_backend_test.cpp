@@ -1,0 +1,158 @@
+// The serial backend on a real tty: the simulated unit served on a pseudo-terminal, the backend
+// opening it by path, and the protocol running end to end over it at the line's real pace.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/clock.h"
+#include "core/prompt.h"
+#include "core/status_codes.h"
+#include "core/temp_folder.h"
+#include "device/pty_unit_server.h"
+#include "device/serial_backend.h"
+#include "device/usb_driver.h"
+#include "device/usb_unit.h"
+
+namespace tnx {
+namespace {
+
+struct PtyRig {
+    PtyUnitServer server;
+    SystemClock clock;
+    ScriptedPrompt prompt;
+    std::unique_ptr<SerialBackend> backend;
+    std::unique_ptr<UsbDriver> driver;
+    StatusCodes status;
+    BurstBuffer burst;
+    std::unique_ptr<UsbUnit> unit;
+
+    explicit PtyRig(SimulatorSettings s = {}) : server(std::move(s)) {
+        if (!server.open()) return;
+        server.start();
+        backend = std::make_unique<SerialBackend>(clock, server.portPath());
+        driver = std::make_unique<UsbDriver>(*backend, prompt);
+        unit = std::make_unique<UsbUnit>(*driver, clock, prompt, status, burst);
+    }
+    bool ok() const { return unit != nullptr; }
+};
+
+#define REQUIRE_PTY(rig) \
+    if (!(rig).ok()) GTEST_SKIP() << "no pseudo-terminal: " << (rig).server.error()
+
+TEST(SerialBackend, APortNamedByPathIsListedUnderItsPath) {
+    PtyRig r;
+    REQUIRE_PTY(r);
+    uint32_t count = 0;
+    EXPECT_EQ(r.backend->countDevices(count), DrvOk);
+    EXPECT_EQ(count, 1u);
+    std::string serial;
+    EXPECT_EQ(r.backend->serialNumberByIndex(0, serial), DrvOk);
+    EXPECT_EQ(serial, r.server.portPath());  // a pseudo-terminal has no USB serial number
+
+    SystemClock clock;
+    SerialBackend missing(clock, "/dev/pts/no-such-port");
+    EXPECT_EQ(missing.countDevices(count), DrvOk);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST(SerialBackend, APortIsOpenedExclusively) {
+    PtyRig r;
+    REQUIRE_PTY(r);
+    ASSERT_EQ(r.backend->openBySerialNumber(r.server.portPath()), DrvOk);
+    SystemClock clock;
+    SerialBackend second(clock, r.server.portPath());
+    EXPECT_EQ(second.openBySerialNumber(r.server.portPath()), DrvDeviceNotOpened);
+    EXPECT_EQ(r.backend->openBySerialNumber(r.server.portPath()), DrvDeviceNotOpened);
+}
+
+TEST(SerialBackend, AResetFailsForWantOfDtrButKeepingDataConnects) {
+    PtyRig r;
+    REQUIRE_PTY(r);
+    EXPECT_FALSE(r.unit->ConnectUnit());
+    EXPECT_EQ(r.unit->DeviceStatus(), DevSetResetError);
+    EXPECT_TRUE(r.unit->PortOpen);
+    EXPECT_TRUE(r.unit->PortConfigured);
+
+    r.unit->KeepDataOnConnect = true;
+    EXPECT_TRUE(r.unit->ConnectUnit());
+    EXPECT_EQ(r.unit->ConnectedSerialNo, r.server.portPath());
+}
+
+TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
+    SimulatorSettings s;
+    s.Shots = 40;  // two blocks
+    PtyRig r(s);
+    REQUIRE_PTY(r);
+    r.unit->KeepDataOnConnect = true;
+    ASSERT_TRUE(r.unit->ConnectUnit());
+    EXPECT_EQ(r.unit->SendCommand("M", 20, 10), DevOk);
+    EXPECT_EQ(r.unit->SendCommand("X"), DevOk);
+    std::string expected;
+    r.server.withUnit([&](UnitModel& u) {
+        u.holdBurst(GenerateBurst(u.settings(), 0));
+        expected = u.dataSetText();
+    });
+    r.unit->ReadDataSet();
+    EXPECT_EQ(r.unit->DeviceStatus(), DevOk);
+    EXPECT_EQ(r.unit->DataSetText, expected);
+    EXPECT_EQ(r.burst.BurstShotCount, 40);
+    r.unit->WaitMs(20);  // the done mark is on its way
+    r.server.withUnit([&](UnitModel& u) {
+        EXPECT_EQ(u.wireToUnit, "EM\x14\nXD" + std::string(50, 'N') + std::string(51, 'N') + "Z");
+    });
+}
+
+TEST(SerialBackend, PurgeDiscardsWhatArrived) {
+    PtyRig r;
+    REQUIRE_PTY(r);
+    r.unit->KeepDataOnConnect = true;
+    ASSERT_TRUE(r.unit->ConnectUnit());
+    uint32_t queued = 0;
+    r.driver->Write("E");
+    r.unit->WaitMs(30);  // the answer takes a few milliseconds
+    ASSERT_EQ(r.driver->GetQueueStatus(queued), DrvOk);
+    EXPECT_EQ(queued, 2u);
+    EXPECT_EQ(r.driver->PurgeRx(), DrvOk);
+    ASSERT_EQ(r.driver->GetQueueStatus(queued), DrvOk);
+    EXPECT_EQ(queued, 0u);
+}
+
+TEST(SerialBackend, APulledCableReadsAsAnError) {
+    PtyRig r;
+    REQUIRE_PTY(r);
+    r.unit->KeepDataOnConnect = true;
+    ASSERT_TRUE(r.unit->ConnectUnit());
+    r.server.unplug();
+    EXPECT_FALSE(r.unit->CheckLink());
+    EXPECT_EQ(r.unit->DeviceStatus(), DevStatusReadError);
+    r.driver->Read();
+    EXPECT_EQ(r.driver->LastIoStatus, DrvIoError);
+    r.unit->ReadDataSet();
+    EXPECT_EQ(r.unit->DeviceStatus(), DevTooFewFields);
+    EXPECT_NE(r.unit->TransferFailCode, DevOk);
+    r.unit->CloseUnit(true);  // cycling a port that is not on USB only closes it
+    EXPECT_FALSE(r.backend->isOpen());
+}
+
+TEST(SerialBackend, TheUsbDeviceIsFoundThroughSysfs) {
+    testing::TempFolder tmp;
+    namespace fs = std::filesystem;
+    const fs::path sys = fs::path(tmp.path()) / "sys";
+    const fs::path usbDevice = sys / "devices/pci0000:00/0000:00:14.0/usb1/1-2";
+    const fs::path iface = usbDevice / "1-2:1.0";
+    fs::create_directories(iface / "ttyUSB0");
+    std::ofstream(usbDevice / "busnum") << "1\n";
+    std::ofstream(usbDevice / "devnum") << "12\n";
+    fs::create_directories(sys / "class/tty/ttyUSB0");
+    fs::create_directory_symlink(iface, sys / "class/tty/ttyUSB0/device");
+    fs::create_directories(sys / "class/tty/pts0");  // no device link: not on USB
+
+    EXPECT_EQ(SerialBackend::UsbDeviceNodeOf("/dev/ttyUSB0", sys.string()), "/dev/bus/usb/001/012");
+    EXPECT_EQ(SerialBackend::UsbDeviceNodeOf("/dev/pts/0", sys.string()), "");
+    EXPECT_EQ(SerialBackend::UsbDeviceNodeOf("/dev/ttyUSB9", sys.string()), "");
+}
+
+}  // namespace
+}  // namespace tnx

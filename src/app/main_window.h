@@ -1,0 +1,214 @@
+#pragma once
+// The main window of the program (TPrjMainForm): a fixed 787 x 563 client with a tool bar of 29
+// pixels and a main panel, both notebooks switched together. It brings the program up (settings,
+// units, parameter table, the test shown at start), runs the first activation (position, splash,
+// recovery of a group left in the temporary file), hosts the setup page and its wizard, the
+// template and file commands, hands tests over to the test loop, and saves positions and
+// settings when it closes.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/record_picker.h"
+#include "app/test_loop.h"
+#include "display/column_layout.h"
+#include "run/loop_timer.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace tnx {
+
+class FileCommands;
+class MeasurementsPage;
+class PrintoutHeading;
+class SetupEquipmentPicture;
+class SetupPage;
+class SetupWizard;
+class TemplateCommands;
+class TestingPage;
+
+// NotebookMain / NotebookTools pages.
+enum MainPage : int {
+    PageTitle = 0,
+    PageMainScreen = 1,
+    PageTesting = 2,
+    PagePickMeasurements = 3,  // tool bar only
+    PageEnterParameters = 4,   // tool bar only
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the creation steps: settings, units, the startup template. `picker` and `splash` may
+    // be left empty: the window then uses the list picker and the About box.
+    MainWindow(AppContext& ctx, RecordPicker* picker = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppContext& context() { return ctx_; }
+
+    // --- Seams ---
+    // The test loop behind the Test and Main Display buttons (owned by the window).
+    void setTestLoop(std::unique_ptr<TestLoop> loop);
+    TestLoop& testLoop() { return *testLoop_; }
+    // Shows the About window modally with a caption; replaced by tests.
+    std::function<void(const QString& caption)> showAbout;
+
+    // --- Pages and title ---
+    void ShowPage(int page);
+    // The tool bar alone (the wizard's button bars).
+    void ShowToolsPage(int page);
+    int mainPage() const;
+    int toolsPage() const;
+    void UpdateTitle(const std::string& message = {});
+    void FatalError(const std::string& text);
+    void SetFieldsEditable(bool on);
+    // While the test loop works with the unit (status " Working") the window is disabled and shows
+    // the busy cursor; false enables it again with the normal cursor.
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+
+    // --- The setup side ---
+    void SetFullConfiguration();
+    // Redraws the equipment picture with its distance labels, and the sample heading.
+    void RedrawEquipment();
+    void ShowEquipmentLabels();
+    void DrawSampleHeading();
+    void ShowSetupPage(int page);  // NotebookSetup: 0 parameters, 1 measurements
+    int setupPageIndex() const;
+    // The column layout of the sample heading (the last that fitted).
+    const ColumnLayout& columnLayout() const { return columns_; }
+    // The five measurement selections of the setup as the column layout takes them.
+    MeasureSelection measureSelection() const;
+
+    // --- Start-up and close ---
+    // The first activation: position, splash, recovery of the temporary file. Runs once.
+    void FirstActivation();
+    bool startupFailed() const { return !ctx_.SettingsRead; }
+
+    // --- Handlers ---
+    void bbnSetup1Click();  // prepares and opens the Setup menu
+    void PrepareSetupMenu();
+    void bbnBeginTest1Click();
+    void bbnToMainScrn2Click();
+    void bbnClose1Click();
+    void TimerAbortTimer();
+    void sbnViewPrintout0Click();
+    void sbnViewEquipment4Click();
+    void AutoReportOptionClick();
+    void AutoExportOptionClick();
+    void UsersManualClick();
+    void AboutClick();
+
+    // --- Parts ---
+    SetupPage& setupPage() { return *setupPage_; }
+    TestingPage& testingPage() { return *testingPage_; }
+    SetupEquipmentPicture& equipmentPicture() { return *equipment_; }
+    MeasurementsPage& measurementsPage() { return *measurements_; }
+    SetupWizard& wizard() { return *wizard_; }
+    TemplateCommands& templates() { return *templates_; }
+    FileCommands& fileCommands() { return *files_; }
+    RecordPicker& picker() { return *picker_; }
+
+    // Timers (created disabled). The test loop runs on TimerTestLoop (250 ms) and TimerSafety
+    // (9000 ms); TimerAbort (250 ms) ends the program after the fatal start-up error.
+    QTimer* TimerAbort;
+    QtLoopTimer TimerTestLoop{250};
+    QtLoopTimer TimerSafety{9000};
+
+    // Tool bar buttons, page 1 (Main Screen).
+    QPushButton* bbnSetup1;
+    QPushButton* bbnBeginTest1;
+    QPushButton* bbnPrintout1;   // connected by the report jobs
+    QPushButton* bbnReplayTest1; // connected by the test loop
+    QPushButton* bbnOptions1;    // connected by the options menu
+    QPushButton* bbnTools1;      // connected by the copy, rename and delete commands
+    QPushButton* bbnHelp1;
+    QPushButton* bbnClose1;
+    // Page 2 (Testing).
+    QPushButton* bbnToMainScrn2;
+    QPushButton* bbnOmitRestore;
+    QToolButton* sbnSummary;
+    QToolButton* sbnTarget;
+    QToolButton* sbnNewGroup;
+    QToolButton* sbnTestNote;
+    QToolButton* sbnBoxOn2;
+    QToolButton* sbnBoxOff2;
+    QPushButton* bbnHelp2;
+    // Page 3 (Pick Measurements) and page 4 (Enter Parameters).
+    QPushButton* bbnMeasurementsBack;
+    QPushButton* bbnMeasurementsNext;
+    QPushButton* bbnMeasurementsCancel;
+    QPushButton* bbnParamBack;
+    QPushButton* bbnParamFinish;
+    QPushButton* bbnParamCancel;
+    // The buttons of the equipment picture.
+    QToolButton* sbnViewPrintout0;
+    QToolButton* sbnViewEquipment4;
+
+    // Menus.
+    QMenu* PopupMenuSetup;
+    QAction* EditCurrent;
+    QAction* pmLoadTemplate;
+    QAction* Modifyatest1;
+    QAction* Currentgunfile1;
+    QAction* Crrentloadfile1;
+    QAction* Currenttestfile1;
+    QAction* Newgunfile1;
+    QAction* Newloadfile1;
+    QAction* Newtestfile1;
+    QAction* AutoSaveReport1;
+    QAction* AutoExportData1;
+    QMenu* PopupMenuHelp;
+    QMenu* PopupMenuOptions;  // filled by the options menu
+    QMenu* PopupMenuTools;    // filled by the copy, rename and delete commands
+
+signals:
+    // The window has run its closing steps (the program ends).
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildToolBar();
+    QWidget* buildMainScreen();
+    void createWindow();
+    void SelectStartupTemplate();
+    void recoverTemporaryGroup();
+    void updateViewButtons();
+    void startFolderTool(const char* mode);
+    void popMenu(QMenu* menu, QWidget* button);
+
+    AppContext& ctx_;
+    std::unique_ptr<ListRecordPicker> ownPicker_;
+    RecordPicker* picker_;
+    std::unique_ptr<TestLoop> testLoop_;
+    std::unique_ptr<SetupWizard> wizard_;
+    std::unique_ptr<TemplateCommands> templates_;
+    std::unique_ptr<FileCommands> files_;
+
+    QStackedWidget* NotebookTools_;
+    QStackedWidget* NotebookMain_;
+    QStackedWidget* NotebookSetup_;
+    SetupPage* setupPage_;
+    MeasurementsPage* measurements_;
+    SetupEquipmentPicture* equipment_;
+    PrintoutHeading* equipmentHeading_;
+    TestingPage* testingPage_;
+    ColumnLayout columns_;
+    std::unique_ptr<TestRecord> scratch_;  // distances of the page for the picture's labels
+    bool busy_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace tnx

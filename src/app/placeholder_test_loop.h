@@ -1,0 +1,25 @@
+#pragma once
+// The test loop used until the live test loop is plugged into the main window: the Test button
+// shows the testing page for the test on the parameter page, without a unit; Main Display
+// returns. Nothing is recorded.
+
+#include "app/test_loop.h"
+
+namespace tnx {
+
+class MainWindow;
+
+class PlaceholderTestLoop : public TestLoop {
+public:
+    explicit PlaceholderTestLoop(MainWindow& window) : win_(window) {}
+
+    void StartTest() override;
+    void EndTest() override {}
+    void CloseUnit() override {}
+    void CloseWindows(ProgramSettings&) override {}
+
+private:
+    MainWindow& win_;
+};
+
+}  // namespace tnx

@@ -1,0 +1,532 @@
+#include "app/setup_page.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "app/app_context.h"
+#include "core/number_format.h"
+#include "core/text_util.h"
+#include "utilities/field_exit.h"
+#include "compute/environment.h"
+#include "utilities/humidity_dialog.h"
+#include "utilities/pressure_dialog.h"
+
+namespace tnx {
+
+namespace {
+
+constexpr int kRowPitch = 24;
+constexpr int kFirstRow = 20;
+constexpr int kEditHeight = 21;
+constexpr int kNumberLength = 15;  // numeric entries: enough for any value the table can take
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A group box of the page with its title in bold.
+QGroupBox* panel(QWidget* parent, const char* name, const QString& title, const QRect& r) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(r);
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { font-weight: bold; border: 1px solid #a8b0bc; border-radius: 3px;"
+        " margin-top: 7px; background: #f7f8fa; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #1d3a6e; }"
+        "QLabel, QLineEdit, QPlainTextEdit, QToolButton { font-weight: normal; }"
+        "QLineEdit:disabled, QPlainTextEdit:disabled { color: black; background: #eceff3; }"));
+    return box;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int x, int y, int w) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, kEditHeight);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(x, y, w, kEditHeight);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QToolButton* smallButton(QWidget* parent, const char* name, const QString& text,
+                         const QString& hint, int x, int y) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setGeometry(x, y, 24, kEditHeight);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+int rowY(int row) { return kFirstRow + row * kRowPitch; }
+
+}  // namespace
+
+SetupPage::SetupPage(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), texts_(*this) {
+    build();
+}
+
+void SetupPage::build() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    setFont(f);
+
+    // Read-only fields keep dark, readable text: outside the wizard the page is the display of
+    // the current test.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0));
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(238, 240, 243));
+    setPalette(pal);
+
+    // Row A: test and range; row B: weather and gun; below them the files; the load at the right.
+    QGroupBox* test = panel(this, "PanelTest", QStringLiteral("Test"), {4, 0, 256, 146});
+    QGroupBox* range = panel(this, "PanelRange", QStringLiteral("Range"), {264, 0, 256, 146});
+    QGroupBox* weather =
+        panel(this, "PanelWeather", QStringLiteral("Weather"), {4, 150, 256, 146});
+    QGroupBox* gun = panel(this, "PanelGun", QStringLiteral("Gun"), {264, 150, 256, 146});
+    QGroupBox* files =
+        panel(this, "PanelFiles", QStringLiteral("Current Files"), {4, 300, 516, 64});
+    QGroupBox* load = panel(this, "PanelLoad", QStringLiteral("Load"), {524, 0, 259, 364});
+
+    // Test.
+    caption(test, QStringLiteral("Test Name:"), 4, rowY(0), 78);
+    EditTestName = edit(test, "EditTestName", 86, rowY(0), 162, 30);
+    caption(test, QStringLiteral("Group:"), 4, rowY(1), 78);
+    EditTestGroup = edit(test, "EditTestGroup", 86, rowY(1), 50, 6);
+    caption(test, QStringLiteral("Operator:"), 4, rowY(2), 78);
+    EditOperator = edit(test, "EditOperator", 86, rowY(2), 162, 20);
+    caption(test, QStringLiteral("Test Bay:"), 4, rowY(3), 78);
+    EditTestBay = edit(test, "EditTestBay", 86, rowY(3), 162, 20);
+    LabelTestDate = caption(test, QStringLiteral("Test Date:"), 4, rowY(4), 78);
+    LabelTestDate->setObjectName(QStringLiteral("LabelTestDate"));
+    EditDate = edit(test, "EditDate", 86, rowY(4), 100, 20);
+    EditTime = edit(test, "EditTime", 190, rowY(4), 58, 8);
+    for (QLineEdit* e : {EditTestGroup, EditDate, EditTime}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    auto numberRow = [this](QWidget* box, int row, const char* label, const char* name,
+                            const char* unitKey, const QString& fixedUnit = {}) {
+        caption(box, QString::fromLatin1(label), 4, rowY(row), 104);
+        QLineEdit* e = edit(box, name, 112, rowY(row), 68, kNumberLength);
+        e->setAlignment(Qt::AlignRight);
+        auto* unit = new QLabel(fixedUnit, box);
+        unit->setGeometry(184, rowY(row), 40, kEditHeight);
+        if (unitKey) unitLabels_[unitKey] = unit;
+        return e;
+    };
+
+    // Range.
+    EditMuzlToScr1 = numberRow(range, 0, "Muzzle to Scr 1:", "EditMuzlToScr1", "dist1");
+    EditScr1ToScr3 = numberRow(range, 1, "Screen Spacing:", "EditScr1ToScr3", "dist2");
+    EditMuzlToTrgt = numberRow(range, 2, "Muzzle to Target:", "EditMuzlToTrgt", "dist3");
+    EditTrgtSize = numberRow(range, 3, "Target Size:", "EditTrgtSize", "small");
+    EditTrgtVel = numberRow(range, 4, "Velocity at Trgt:", "EditTrgtVel", "vel");
+
+    // Weather.
+    EditTemperature = numberRow(weather, 0, "Temperature:", "EditTemperature", "temp");
+    EditHumidity = numberRow(weather, 1, "Humidity:", "EditHumidity", nullptr, QStringLiteral("%"));
+    EditAltitude = numberRow(weather, 2, "Altitude:", "EditAltitude", "dist4");
+    EditBaroPress = numberRow(weather, 3, "Baro Press:", "EditBaroPress", "baro");
+    sbnCalcHumidity =
+        smallButton(weather, "sbnCalcHumidity", QStringLiteral("..."),
+                    QStringLiteral("Calc humidity from wet and dry bulb temperatures"), 226,
+                    rowY(1));
+    sbnCalcBaroPress = smallButton(weather, "sbnCalcBaroPress", QStringLiteral("..."),
+                                   QStringLiteral("Enter absolute  pressure"), 226, rowY(3));
+    connect(sbnCalcHumidity, &QToolButton::clicked, this, [this] { sbnCalcHumidityClick(); });
+    connect(sbnCalcBaroPress, &QToolButton::clicked, this, [this] { sbnCalcBaroPressClick(); });
+
+    // Gun.
+    caption(gun, QStringLiteral("Gun Name:"), 4, rowY(0), 78);
+    EditGunName = edit(gun, "EditGunName", 86, rowY(0), 134, 20);
+    sbnGunName = smallButton(gun, "sbnGunName", QStringLiteral("\u25BE"),
+                             QStringLiteral("Load or save a gun template"), 224, rowY(0));
+    caption(gun, QStringLiteral("Mfg / Model:"), 4, rowY(1), 78);
+    EditMfgModel = edit(gun, "EditMfgModel", 86, rowY(1), 162, 20);
+    caption(gun, QStringLiteral("Caliber:"), 4, rowY(2), 78);
+    EditCaliber = edit(gun, "EditCaliber", 86, rowY(2), 162, 20);
+    caption(gun, QStringLiteral("Serial No:"), 4, rowY(3), 78);
+    EditSerNo = edit(gun, "EditSerNo", 86, rowY(3), 162, 20);
+    caption(gun, QStringLiteral("Max ROF:"), 4, rowY(4), 78);
+    EditGunMaxROF = edit(gun, "EditGunMaxROF", 86, rowY(4), 68, kNumberLength);
+    EditGunMaxROF->setAlignment(Qt::AlignRight);
+    (new QLabel(QStringLiteral("rds/min"), gun))->setGeometry(158, rowY(4), 60, kEditHeight);
+
+    // Load.
+    auto textRow = [&](int row, const char* label, const char* name) {
+        caption(load, QString::fromLatin1(label), 2, rowY(row), 94);
+        return edit(load, name, 100, rowY(row), 152, 20);
+    };
+    auto loadNumber = [&](int row, const char* label, const char* name, const char* unitKey) {
+        caption(load, QString::fromLatin1(label), 2, rowY(row), 94);
+        QLineEdit* e = edit(load, name, 100, rowY(row), 68, kNumberLength);
+        e->setAlignment(Qt::AlignRight);
+        auto* unit = new QLabel(load);
+        unit->setGeometry(172, rowY(row), 60, kEditHeight);
+        if (unitKey) unitLabels_[unitKey] = unit;
+        return e;
+    };
+    caption(load, QStringLiteral("Load Name:"), 2, rowY(0), 94);
+    EditLoadName = edit(load, "EditLoadName", 100, rowY(0), 124, 20);
+    sbnLoadName = smallButton(load, "sbnLoadName", QStringLiteral("\u25BE"),
+                              QStringLiteral("Load or save a load template"), 228, rowY(0));
+    EditBullMfg = textRow(1, "Bullet Mfg:", "EditBullMfg");
+    EditBullWgt = loadNumber(2, "Bullet Wgt:", "EditBullWgt", "bulwgt");
+    EditBullStyle = textRow(3, "Bullet Style:", "EditBullStyle");
+    EditBC = loadNumber(4, "B.C. (G1):", "EditBC", nullptr);
+    EditPowder = textRow(5, "Powder:", "EditPowder");
+    EditPowderWgt = loadNumber(6, "Powder Wgt:", "EditPowderWgt", "wgt1");
+    EditLotNumber = textRow(7, "Lot Number:", "EditLotNumber");
+    EditPrimer = textRow(8, "Primer:", "EditPrimer");
+    EditBrass = textRow(9, "Brass:", "EditBrass");
+    // The optional labels hold up to 13 characters of their own; the colon stands apart.
+    LabelLoad12 = caption(load, QString(), 0, rowY(10), 93);
+    LabelLoad12->setObjectName(QStringLiteral("LabelLoad12"));
+    (new QLabel(QStringLiteral(":"), load))->setGeometry(93, rowY(10), 5, kEditHeight);
+    EditLoad12 = edit(load, "EditLoad12", 100, rowY(10), 152, 20);
+    LabelLoad13 = caption(load, QString(), 0, rowY(11), 93);
+    LabelLoad13->setObjectName(QStringLiteral("LabelLoad13"));
+    (new QLabel(QStringLiteral(":"), load))->setGeometry(93, rowY(11), 5, kEditHeight);
+    EditLoad13 = edit(load, "EditLoad13", 100, rowY(11), 152, 20);
+    auto* noteCaption = new QLabel(QStringLiteral("Load Note:"), load);
+    noteCaption->setGeometry(2, rowY(12), 94, kEditHeight);
+    noteCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    MemoLoadNote = new QPlainTextEdit(load);
+    MemoLoadNote->setObjectName(QStringLiteral("MemoLoadNote"));
+    MemoLoadNote->setGeometry(100, rowY(12), 152, 356 - rowY(12));
+    MemoLoadNote->setTabChangesFocus(true);
+    noteCaption->setBuddy(MemoLoadNote);
+    // The note box takes at most 128 characters, a line break counting as the two characters
+    // (CR LF) it is stored as.
+    connect(MemoLoadNote, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = MemoLoadNote->toPlainText();
+        auto length = [](const QString& t) { return t.size() + t.count('\n'); };
+        if (length(text) <= kLoadNoteLength) return;
+        int keep = text.size();
+        while (keep > 0 && length(text.left(keep)) > kLoadNoteLength) --keep;
+        const QSignalBlocker block(MemoLoadNote);
+        MemoLoadNote->setPlainText(text.left(keep));
+        MemoLoadNote->moveCursor(QTextCursor::End);
+    });
+
+    // Files.
+    const char* fileCaptions[3] = {"Test file:", "Gun file:", "Load file:"};
+    for (int i = 0; i < 3; ++i) {
+        const int x = i == 0 ? 4 : (i == 1 ? 4 : 262);
+        const int y = i == 0 ? 18 : 39;
+        const int w = i == 0 ? 508 : 250;
+        caption(files, QString::fromLatin1(fileCaptions[i]), x, y, 58);
+        fileLabels_[i] = new QLabel(files);
+        fileLabels_[i]->setGeometry(x + 62, y, w - 64, kEditHeight);
+        fileLabels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    fields_ = {{1, EditTestName},    {2, EditMuzlToScr1}, {3, EditScr1ToScr3},
+               {4, EditTrgtVel},     {5, EditMuzlToTrgt}, {6, EditTrgtSize},
+               {7, EditTemperature}, {8, EditHumidity},   {9, EditAltitude},
+               {10, EditBaroPress},  {15, EditGunName},   {16, EditMfgModel},
+               {17, EditCaliber},    {18, EditSerNo},     {19, EditGunMaxROF},
+               {28, EditLoadName},   {29, EditBullMfg},   {30, EditBullWgt},
+               {31, EditBullStyle},  {32, EditBC},        {33, EditPowder},
+               {34, EditPowderWgt},  {35, EditLotNumber}, {36, EditPrimer},
+               {37, EditBrass},      {41, EditOperator},  {42, EditTestBay},
+               {48, EditLoad12},     {49, EditLoad13}};
+    for (const auto& [n, field] : fields_) {
+        const int parameter = n;
+        OnFieldExit(field, [this, parameter] { return fieldExit(parameter); });
+    }
+
+    // The order of the page: test, range, weather, gun, load.
+    const QWidget* order[] = {EditTestName,  EditOperator,    EditTestBay,    EditMuzlToScr1,
+                              EditScr1ToScr3, EditMuzlToTrgt, EditTrgtSize,   EditTrgtVel,
+                              EditTemperature, EditHumidity,  EditAltitude,   EditBaroPress,
+                              EditGunName,   EditMfgModel,    EditCaliber,    EditSerNo,
+                              EditGunMaxROF, EditLoadName,    EditBullMfg,    EditBullWgt,
+                              EditBullStyle, EditBC,          EditPowder,     EditPowderWgt,
+                              EditLotNumber, EditPrimer,      EditBrass,      EditLoad12,
+                              EditLoad13,    MemoLoadNote};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+
+    PopupMenuLoadSave = new QMenu(this);
+    PopupMenuLoadSave->setObjectName(QStringLiteral("PopupMenuLoadSave"));
+    pmLoad = PopupMenuLoadSave->addAction(QStringLiteral("&Load"));
+    pmSave = PopupMenuLoadSave->addAction(QStringLiteral("&Save"));
+    connect(sbnGunName, &QToolButton::clicked, this,
+            [this] { popTemplateMenu(TemplatePanel::Gun, sbnGunName); });
+    connect(sbnLoadName, &QToolButton::clicked, this,
+            [this] { popTemplateMenu(TemplatePanel::Load, sbnLoadName); });
+}
+
+void SetupPage::popTemplateMenu(TemplatePanel panel, QToolButton* button) {
+    lastPanel_ = panel;
+    PopupMenuLoadSave->popup(button->mapToGlobal(QPoint(-48, button->height())));
+}
+
+QLineEdit* SetupPage::fieldOf(int parameter) const {
+    auto it = fields_.find(parameter);
+    return it == fields_.end() ? nullptr : it->second;
+}
+
+std::string SetupPage::fieldText(int parameter) const {
+    QLineEdit* f = fieldOf(parameter);
+    return f ? f->text().toStdString() : std::string();
+}
+
+void SetupPage::setFieldText(int parameter, const std::string& text) {
+    if (QLineEdit* f = fieldOf(parameter)) {
+        f->setText(qs(text));
+        f->setCursorPosition(0);
+    }
+}
+
+bool SetupPage::fieldExit(int parameter) {
+    const auto r = ctx_.Table.ValidateEntry(parameter, fieldText(parameter), ctx_.prompt);
+    setFieldText(parameter, r.text);
+    if (r.outOfRange) return false;
+    if (parameter == 1) EditTestGroup->setText(QStringLiteral("0"));
+    if ((parameter == 2 || parameter == 3 || parameter == 5 || parameter == 6) &&
+        onDistancesChanged)
+        onDistancesChanged();
+    return true;
+}
+
+// --- The page and the records ---
+
+std::string SetupPage::loadNoteFromScreen() const {
+    const QString text = MemoLoadNote->toPlainText();
+    if (text.isEmpty()) return {};
+    std::string out;
+    for (const QString& line : text.split('\n')) out += line.toStdString() + "\r\n";
+    return out;
+}
+
+void SetupPage::setLoadNote(const std::string& note) {
+    QString text = qs(CrLfToLf(note));
+    // Every stored line ends with CR LF; the last one does not open another line on screen.
+    if (text.endsWith('\n')) text.chop(1);
+    MemoLoadNote->setPlainText(text);
+    QTextCursor c = MemoLoadNote->textCursor();
+    c.movePosition(QTextCursor::Start);
+    if (!text.isEmpty()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    MemoLoadNote->setTextCursor(c);
+}
+
+void SetupPage::TestRecordFromScreen(TestRecord& rec) {
+    const ParameterTable& t = ctx_.Table;
+    rec.RecordId.setRaw(kTestRecordId);
+    rec.Deleted = 0;
+    rec.TestName = Trim(fieldText(1));
+    rec.GroupNo = static_cast<int16_t>(ParseIntDef(Trim(EditTestGroup->text().toStdString()), 0));
+    rec.Operator = Trim(fieldText(41));
+    rec.TestBay = Trim(fieldText(42));
+    rec.MuzlToScr1 = t.ParseParameter(2, fieldText(2)).value;
+    rec.Scr1ToScr2 = t.ParseParameter(3, fieldText(3)).value;
+    rec.TrgtVel = t.ParseParameter(4, fieldText(4)).value;
+    rec.MuzlToTrgt = t.ParseParameter(5, fieldText(5)).value;
+    rec.TrgtSize = t.ParseParameter(6, fieldText(6)).value;
+    rec.Temp = t.ParseParameter(7, fieldText(7)).value;
+    rec.Humid = t.ParseParameter(8, fieldText(8)).value;
+    rec.Alt = t.ParseParameter(9, fieldText(9)).value;
+    rec.Baro = t.ParseParameter(10, fieldText(10)).value;
+    rec.TestDate = ctx_.CurrentStamp.value;
+    GunRecordFromScreen(rec.Gun);
+    LoadRecordFromScreen(rec.Load);
+    for (int i = 1; i < 10; ++i) rec.EquipFlags[i] = 0;
+    for (int i = 1; i < 30; ++i) rec.MeasureFlags[i] = 0;
+    for (int i = 0; i < 5; ++i) {
+        rec.EquipFlags[i] = ctx_.EquipSel[i];
+        rec.MeasureFlags[kMeasureFlagIndexes[i]] = ctx_.MeasureSel[i];
+    }
+}
+
+void SetupPage::TestRecordToScreen(const TestRecord& rec) {
+    const ParameterTable& t = ctx_.Table;
+    setFieldText(1, Trim(rec.TestName.str()));
+    EditTestGroup->setText(QString::number(rec.GroupNo.get()));
+    setFieldText(41, Trim(rec.Operator.str()));
+    setFieldText(42, Trim(rec.TestBay.str()));
+    setFieldText(2, t.FormatParameter(2, rec.MuzlToScr1));
+    setFieldText(3, t.FormatParameter(3, rec.Scr1ToScr2));
+    setFieldText(4, t.FormatParameter(4, rec.TrgtVel));
+    setFieldText(5, t.FormatParameter(5, rec.MuzlToTrgt));
+    setFieldText(6, t.FormatParameter(6, rec.TrgtSize));
+    setFieldText(7, t.FormatParameter(7, rec.Temp));
+    setFieldText(8, t.FormatParameter(8, rec.Humid));
+    setFieldText(9, t.FormatParameter(9, rec.Alt));
+    setFieldText(10, t.FormatParameter(10, rec.Baro));
+    ctx_.CurrentStamp = StampOf(rec.TestDate, ctx_.Settings.DateFormat);
+    ShowStamp(ctx_.CurrentStamp);
+    LabelTestDate->setText(rec.Edited ? QStringLiteral("Test Edit:")
+                                      : QStringLiteral("Test Date:"));
+    GunRecordToScreen(rec.Gun);
+    LoadRecordToScreen(rec.Load);
+    for (int i = 0; i < 5; ++i) {
+        ctx_.EquipSel[i] = rec.EquipFlags[i];
+        ctx_.MeasureSel[i] = rec.MeasureFlags[kMeasureFlagIndexes[i]];
+    }
+}
+
+void SetupPage::GunRecordFromScreen(GunRecord& gun) {
+    gun.RecordId.setRaw(kGunRecordId);
+    gun.Deleted = 0;
+    gun.GunName = Trim(fieldText(15));
+    gun.MfgModel = Trim(fieldText(16));
+    gun.Caliber = Trim(fieldText(17));
+    gun.SerNo = Trim(fieldText(18));
+    gun.RateOfFire = ctx_.Table.ParseParameter(19, fieldText(19)).value;
+}
+
+void SetupPage::GunRecordToScreen(const GunRecord& gun) {
+    setFieldText(15, Trim(gun.GunName.str()));
+    setFieldText(16, Trim(gun.MfgModel.str()));
+    setFieldText(17, Trim(gun.Caliber.str()));
+    setFieldText(18, Trim(gun.SerNo.str()));
+    setFieldText(19, ctx_.Table.FormatParameter(19, gun.RateOfFire));
+}
+
+void SetupPage::LoadRecordFromScreen(LoadRecord& load) {
+    const ParameterTable& t = ctx_.Table;
+    load.RecordId.setRaw(kLoadRecordId);
+    load.Deleted = 0;
+    load.LoadName = Trim(fieldText(28));
+    load.BullMfg = Trim(fieldText(29));
+    load.BullWgt = t.ParseParameter(30, fieldText(30)).value;
+    load.BullStyle = Trim(fieldText(31));
+    load.BC = t.ParseParameter(32, fieldText(32)).value;
+    load.Powder = Trim(fieldText(33));
+    load.PowderWgt = t.ParseParameter(34, fieldText(34)).value;
+    load.LotNumber = Trim(fieldText(35));
+    load.Primer = Trim(fieldText(36));
+    load.Brass = Trim(fieldText(37));
+    load.Load12 = Trim(fieldText(48));
+    load.Load13 = Trim(fieldText(49));
+    load.Load12Label = Trim(LabelLoad12->text().toStdString());
+    load.Load13Label = Trim(LabelLoad13->text().toStdString());
+    load.LoadNote = loadNoteFromScreen();
+}
+
+void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
+    const ParameterTable& t = ctx_.Table;
+    setFieldText(28, Trim(load.LoadName.str()));
+    setFieldText(29, Trim(load.BullMfg.str()));
+    setFieldText(30, t.FormatParameter(30, load.BullWgt));
+    setFieldText(31, Trim(load.BullStyle.str()));
+    setFieldText(32, t.FormatParameter(32, load.BC));
+    setFieldText(33, Trim(load.Powder.str()));
+    setFieldText(34, t.FormatParameter(34, load.PowderWgt));
+    setFieldText(35, Trim(load.LotNumber.str()));
+    setFieldText(36, Trim(load.Primer.str()));
+    setFieldText(37, Trim(load.Brass.str()));
+    setFieldText(48, Trim(load.Load12.str()));
+    setFieldText(49, Trim(load.Load13.str()));
+    const std::string l12 = Trim(load.Load12Label.str());
+    const std::string l13 = Trim(load.Load13Label.str());
+    LabelLoad12->setText(qs(l12.empty() ? ctx_.Settings.LoadLabel12 : l12));
+    LabelLoad13->setText(qs(l13.empty() ? ctx_.Settings.LoadLabel13 : l13));
+    setLoadNote(load.LoadNote.str());
+}
+
+void SetupPage::SetDefaultDescription() {
+    setFieldText(1, DefaultDescription::TestName);
+    EditTestGroup->setText(QString::fromLatin1(DefaultDescription::TestGroup));
+    setFieldText(15, DefaultDescription::GunName);
+    setFieldText(28, DefaultDescription::LoadName);
+    for (int n : {41, 42, 16, 17, 18, 29, 31, 33, 35, 36, 37, 48, 49}) setFieldText(n, "");
+    MemoLoadNote->clear();
+    for (int n : ParameterTable::numberFieldOrder())
+        setFieldText(n, DefaultDescription::NumericValue);
+    for (int i = 0; i < 5; ++i) {
+        ctx_.EquipSel[i] = DefaultDescription::Equipment[i];
+        ctx_.MeasureSel[i] = DefaultDescription::Measurement[i];
+    }
+    for (int n = 1; n <= ParameterTable::kCount; ++n) ctx_.Table.entry(n).Active = true;
+}
+
+void SetupPage::StampNow() {
+    ctx_.CurrentStamp = tnx::StampNow(ctx_.clock, ctx_.Settings.DateFormat);
+    ShowStamp(ctx_.CurrentStamp);
+}
+
+void SetupPage::ShowStamp(const Stamp& stamp) {
+    EditDate->setText(qs(stamp.date));
+    EditTime->setText(qs(stamp.time));
+}
+
+void SetupPage::ReformatParameters() {
+    for (int n : ParameterTable::numberFieldOrder())
+        setFieldText(n, ctx_.Table.CheckParameter(n, fieldText(n)).text);
+}
+
+double SetupPage::reformatField(int parameter) {
+    const ParameterTable& t = ctx_.Table;
+    const double display =
+        t.textToNumber(fieldText(parameter), t.toDisplay(parameter, t.entry(parameter).Default));
+    const double stored = t.toStored(parameter, display);
+    setFieldText(parameter, t.FormatParameter(parameter, stored));
+    return stored;
+}
+
+void SetupPage::SetFieldsEditable(bool on) {
+    editable_ = on;
+    for (const auto& [n, field] : fields_) field->setEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             EditTestGroup, EditDate, EditTime, MemoLoadNote, sbnCalcHumidity, sbnCalcBaroPress,
+             sbnGunName, sbnLoadName})
+        w->setEnabled(on);
+}
+
+void SetupPage::LockGroupIdentity() {
+    for (QWidget* w : std::initializer_list<QWidget*>{EditTestName, EditTestGroup, EditGunName,
+                                                      sbnGunName, EditLoadName, sbnLoadName,
+                                                      EditDate, EditTime, EditGunMaxROF})
+        w->setEnabled(false);
+}
+
+void SetupPage::ShowUnitLabels() {
+    const UnitSystem& u = ctx_.Units;
+    const std::pair<const char*, const std::string*> labels[] = {
+        {"dist1", &u.LabelDist1}, {"dist2", &u.LabelDist1}, {"dist3", &u.LabelDist1},
+        {"dist4", &u.LabelDist1}, {"small", &u.LabelDist3}, {"vel", &u.LabelVel},
+        {"temp", &u.LabelTemp},   {"baro", &u.LabelBaroPress}, {"bulwgt", &u.LabelBulWgt},
+        {"wgt1", &u.LabelWgt1}};
+    for (const auto& [key, text] : labels) unitLabels_.at(key)->setText(qs(*text));
+}
+
+void SetupPage::ShowCurrentFiles() {
+    const std::string* paths[3] = {&ctx_.Settings.TestFile, &ctx_.Settings.GunFile,
+                                   &ctx_.Settings.LoadFile};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = fileLabels_[i];
+        const QString full = qs(*paths[i]);
+        l->setText(l->fontMetrics().elidedText(full, Qt::ElideMiddle, l->width()));
+        l->setToolTip(full);
+    }
+}
+
+void SetupPage::sbnCalcHumidityClick() {
+    HumidityDialog dlg(ctx_.Table, ctx_.prompt, ctx_.ProgramFolder + kWetBulbTableFileName,
+                       EditTemperature->text(), unitLabels_.at("temp")->text(), window());
+    if (dlg.exec() == QDialog::Accepted) EditHumidity->setText(dlg.humidityText());
+}
+
+void SetupPage::sbnCalcBaroPressClick() {
+    PressureDialog dlg(ctx_.Table, ctx_.prompt, EditAltitude->text(),
+                       unitLabels_.at("dist4")->text(), unitLabels_.at("baro")->text(), window());
+    if (dlg.exec() == QDialog::Accepted) EditBaroPress->setText(dlg.pressureText());
+}
+
+}  // namespace tnx

@@ -1,0 +1,31 @@
+#pragma once
+// The seam between the main window and the test loop. The main window checks the parameters and
+// switches pages; the test loop (connection, arming, bursts, the testing page, the summary and
+// target windows) does the rest through this interface, on the window's TimerTestLoop and
+// TimerSafety, its testing page and its setBusy. Until the loop is plugged in with
+// MainWindow::setTestLoop, a placeholder shows the testing page without a unit.
+
+namespace tnx {
+
+struct ProgramSettings;
+
+class TestLoop {
+public:
+    virtual ~TestLoop() = default;
+
+    // The Test button, after every parameter passed its check, the automatic options were read
+    // again and the parameter page was shown read-only: clear the replay flag and the timer
+    // re-enable flag and start a live group (StartGroup).
+    virtual void StartTest() = 0;
+    // The Main Display button, after TimerTestLoop was stopped: end the test or the replay
+    // (EndTest) and clear the replay flag. The main window then shows the Main Display.
+    virtual void EndTest() = 0;
+    // The Close button: when the USB port is open, close the unit with a port cycle and mark it
+    // not connected, ignoring any failure.
+    virtual void CloseUnit() = 0;
+    // The main window is closing: remember the positions of the summary and target windows in
+    // the settings and free them.
+    virtual void CloseWindows(ProgramSettings& settings) = 0;
+};
+
+}  // namespace tnx

@@ -1,0 +1,68 @@
+#include "utilities/humidity_dialog.h"
+
+#include <QLineEdit>
+
+#include "compute/environment.h"
+#include "core/parameter_table.h"
+#include "core/prompt.h"
+#include "core/status_codes.h"
+#include "utilities/field_exit.h"
+
+namespace tnx {
+
+namespace {
+constexpr int kTemperature = 7;
+constexpr int kHumidity = 8;
+}  // namespace
+
+HumidityDialog::HumidityDialog(const ParameterTable& table, Prompt& prompt,
+                               std::string wetBulbTable, const QString& temperatureText,
+                               const QString& temperatureUnit, QWidget* parent)
+    : CalculatorDialog(
+          QStringLiteral("Calculate Humidity"),
+          QStringLiteral("Calculate humidity from the dry bulb and wet bulb temperatures."),
+          {QStringLiteral("Dry Bulb Temperature:"), QStringLiteral("EditDryBulb"), temperatureUnit},
+          {QStringLiteral("Wet Bulb Temperature:"), QStringLiteral("EditWetBulb"), temperatureUnit},
+          parent),
+      table_(table),
+      prompt_(prompt),
+      wetBulbTable_(std::move(wetBulbTable)) {
+    EditDryBulb()->setText(temperatureText);
+    OnFieldExit(EditDryBulb(), [this] { return validate(EditDryBulb()); });
+    OnFieldExit(EditWetBulb(), [this] { return validate(EditWetBulb()); });
+    EditWetBulb()->setFocus();
+}
+
+bool HumidityDialog::validate(QLineEdit* edit) {
+    const auto r = table_.ValidateEntry(kTemperature, edit->text().toStdString(), prompt_);
+    edit->setText(QString::fromStdString(r.text));
+    return !r.outOfRange;
+}
+
+double HumidityDialog::toFahrenheit(QLineEdit* edit) const {
+    const double fallback = table_.toDisplay(kTemperature, table_.entry(kTemperature).Default);
+    return table_.toStored(kTemperature,
+                           table_.textToNumber(edit->text().toStdString(), fallback));
+}
+
+void HumidityDialog::bbnOKClick() {
+    for (QLineEdit* edit : {EditDryBulb(), EditWetBulb()}) {
+        if (!validate(edit)) {
+            edit->setFocus();
+            return;
+        }
+    }
+    const double dry = toFahrenheit(EditDryBulb());
+    const double wet = toFahrenheit(EditWetBulb());
+    if (wet > dry) {
+        prompt_.error(kWetAboveDryText);
+        EditWetBulb()->setFocus();
+        return;
+    }
+    StatusCodes codes;
+    const double rh = HumidityFromBulbs(dry, wet, wetBulbTable_, codes);
+    result_ = QString::fromStdString(table_.FormatParameter(kHumidity, rh));
+    accept();
+}
+
+}  // namespace tnx

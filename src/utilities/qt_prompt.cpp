@@ -1,0 +1,173 @@
+#include "utilities/qt_prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "core/text_util.h"
+
+namespace tnx {
+
+namespace {
+
+QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Error: return QMessageBox::Critical;
+        case MessageKind::Warning: return QMessageBox::Warning;
+        case MessageKind::Information: return QMessageBox::Information;
+        case MessageKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    Answer answer;
+};
+
+std::vector<ButtonSpec> buttonsOf(Buttons b) {
+    switch (b) {
+        case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
+        case Buttons::OkCancel:
+            return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+        case Buttons::YesNo:
+            return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+        case Buttons::YesNoCancel:
+            return {{QMessageBox::Yes, Answer::Yes},
+                    {QMessageBox::No, Answer::No},
+                    {QMessageBox::Cancel, Answer::Cancel}};
+        case Buttons::AbortRetry:
+            return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}};
+    }
+    return {{QMessageBox::Ok, Answer::Ok}};
+}
+
+// A box closed without a choice answers the "no" button of its set.
+Answer closedAnswer(Buttons b) {
+    switch (b) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel: return Answer::Cancel;
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::AbortRetry: return Answer::Abort;
+    }
+    return Answer::Cancel;
+}
+
+// While a message is up the operator must see the normal pointer, even in the middle of a busy
+// operation; the busy cursor comes back when the box closes.
+class NormalCursorWhileShown {
+public:
+    NormalCursorWhileShown() : busy_(QApplication::overrideCursor() != nullptr) {
+        if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursorWhileShown() {
+        if (busy_) QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool busy_;
+};
+
+}  // namespace
+
+QString MessageCaption(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Error: return QStringLiteral("Error");
+        case MessageKind::Warning: return QStringLiteral("Warning");
+        case MessageKind::Information: return QStringLiteral("Information");
+        case MessageKind::Confirmation: return QStringLiteral("Confirm");
+    }
+    return QStringLiteral("Tarnex");
+}
+
+QString QtFileFilter(const std::string& filter) {
+    const QString f = fromUtf8(filter);
+    if (!f.contains('|')) return f;
+    const QStringList parts = f.split('|');
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2) {
+        QString text = parts[i];
+        QString pattern = i + 1 < parts.size() ? parts[i + 1] : QString();
+        // "*.*" means every file, also those without a dot in their name.
+        if (pattern == "*.*") {
+            text.replace("(*.*)", "(*)");
+            pattern = "*";
+        }
+        // Qt takes the patterns from the parentheses of the text; add them when missing.
+        if (!pattern.isEmpty() && !text.contains('(')) text += " (" + pattern + ")";
+        if (!pattern.isEmpty() && text.contains('(') && !text.contains(pattern))
+            text = text.left(text.indexOf('(')).trimmed() + " (" + pattern + ")";
+        out << text;
+    }
+    return out.join(";;");
+}
+
+QWidget* QtPrompt::parentWidget() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (parent_) return parent_;
+    return QApplication::activeWindow();
+}
+
+Answer QtPrompt::message(MessageKind kind, const std::string& text, Buttons buttons,
+                         const std::string& title) {
+    NormalCursorWhileShown cursor;
+    QMessageBox box(parentWidget());
+    box.setIcon(iconOf(kind));
+    box.setWindowTitle(title.empty() ? MessageCaption(kind) : fromUtf8(title));
+    box.setText(fromUtf8(CrLfToLf(text)));
+    box.setTextFormat(Qt::PlainText);
+    const std::vector<ButtonSpec> specs = buttonsOf(buttons);
+    QMessageBox::StandardButtons set;
+    for (const ButtonSpec& s : specs) set |= s.button;
+    box.setStandardButtons(set);
+    box.setDefaultButton(specs.front().button);
+    for (const ButtonSpec& s : specs)
+        if (s.answer == closedAnswer(buttons)) box.setEscapeButton(s.button);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const ButtonSpec& s : specs)
+        if (clicked && clicked == box.button(s.button)) return s.answer;
+    return closedAnswer(buttons);
+}
+
+std::string QtPrompt::fileDialog(bool save, const std::string& title, const std::string& filter,
+                                 const std::string& folder) {
+    NormalCursorWhileShown cursor;
+    QFileDialog dlg(parentWidget(), fromUtf8(title));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.setNameFilter(QtFileFilter(filter));
+    const QFileInfo start(fromUtf8(folder));
+    if (!folder.empty() && start.isDir()) {
+        dlg.setDirectory(start.absoluteFilePath());
+    } else if (!folder.empty()) {
+        dlg.setDirectory(start.absolutePath());
+        dlg.selectFile(start.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first().toStdString();
+}
+
+std::string QtPrompt::openFile(const std::string& title, const std::string& filter,
+                               const std::string& folder) {
+    return fileDialog(false, title, filter, folder);
+}
+
+std::string QtPrompt::saveFile(const std::string& title, const std::string& filter,
+                               const std::string& folder) {
+    return fileDialog(true, title, filter, folder);
+}
+
+std::string QtPrompt::chooseFolder(const std::string& title, const std::string& folder) {
+    NormalCursorWhileShown cursor;
+    return QFileDialog::getExistingDirectory(parentWidget(), fromUtf8(title), fromUtf8(folder))
+        .toStdString();
+}
+
+}  // namespace tnx

@@ -1,0 +1,46 @@
+#pragma once
+// The prompt seam shown with Qt dialogs: modal message boxes with the program's exact texts (CR LF
+// turned into line breaks for display only) and Qt's own file and folder dialogs.
+
+#include <QString>
+#include <string>
+
+#include "core/prompt.h"
+
+class QWidget;
+
+namespace tnx {
+
+class QtPrompt : public Prompt {
+public:
+    // Boxes are centred on `parent` when given, else on the active window.
+    explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
+
+    Answer message(MessageKind kind, const std::string& text, Buttons buttons,
+                   const std::string& title = {}) override;
+    // `folder` may name a file: the dialog then opens in its folder with its name filled in.
+    // The open dialog also accepts the name of a file that does not exist yet, as the "current
+    // file" commands need; the save dialog never asks before an existing name is returned (the
+    // callers check themselves).
+    std::string openFile(const std::string& title, const std::string& filter,
+                         const std::string& folder) override;
+    std::string saveFile(const std::string& title, const std::string& filter,
+                         const std::string& folder) override;
+    std::string chooseFolder(const std::string& title, const std::string& folder) override;
+
+private:
+    QWidget* parentWidget() const;
+    std::string fileDialog(bool save, const std::string& title, const std::string& filter,
+                           const std::string& folder);
+
+    QWidget* parent_;
+};
+
+// A filter in the program's "text|pattern|text|pattern" form (or already in Qt's form) as Qt's
+// "text;;text" filter.
+QString QtFileFilter(const std::string& filter);
+
+// The caption of a message box of this kind when the caller gives none.
+QString MessageCaption(MessageKind kind);
+
+}  // namespace tnx

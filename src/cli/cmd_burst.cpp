@@ -1,0 +1,109 @@
+// tarnx-cli burst: connects to the unit (or the simulated one), arms it, waits while the burst is
+// fired, stops it, transfers the data set and prints the decoded burst.
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include "cli/burst_output.h"
+#include "cli/command.h"
+#include "cli/console_prompt.h"
+#include "cli/unit_options.h"
+#include "core/clock.h"
+#include "core/number_format.h"
+#include "core/status_codes.h"
+#include "device/unit_link.h"
+
+namespace tnx::cli {
+namespace {
+
+const char* kUsage =
+    "burst [--link usb|simulator|PATH] [--wait SECONDS] [--shots N] [--sim-settings FILE] "
+    "[--keep | --held] [--real-time] [--capture FILE] [--json] [--raw]";
+
+int Fail(std::ostream& err, const std::string& text) {
+    err << "tarnx-cli burst: " << text << "\n";
+    return 2;
+}
+
+int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    const bool json = hasFlag(args, "--json");
+    const bool raw = hasFlag(args, "--raw");
+    const bool held = hasFlag(args, "--held");
+    const bool keep = hasFlag(args, "--keep") || held;
+    const bool realTime = hasFlag(args, "--real-time");
+    bool ok = true;
+    const std::string waitText = takeOption(args, "--wait", ok);
+    if (!ok) return Fail(err, "--wait needs a number of seconds");
+    const std::string capture = takeOption(args, "--capture", ok);
+    if (!ok) return Fail(err, "--capture needs a file");
+    ConsolePrompt prompt(err);
+    UnitOptions o;
+    std::string error;
+    if (!ReadUnitOptions(args, prompt, o, error)) return Fail(err, error);
+    if (!args.empty()) return Fail(err, "unexpected argument " + args[0]);
+
+    const bool simulator = ClassifyUnitLink(o.settings.UnitLink) == UnitLinkKind::Simulator;
+    // How long to wait for the burst: as long as the simulated burst lasts, or ten seconds for
+    // someone to fire one at a real unit.
+    double waitSeconds = 10;
+    if (simulator) {
+        const auto& s = o.simulator;
+        waitSeconds = std::ceil((s.FireDelayMs + std::max(0, s.Shots - 1) * 60000.0 / s.RateOfFire) /
+                                1000.0) + 1;
+    }
+    if (!waitText.empty()) {
+        auto v = ParseFloat(waitText);
+        if (!v || *v < 0 || *v > 3600) return Fail(err, "--wait takes 0 to 3600 seconds");
+        waitSeconds = *v;
+    }
+
+    QtCoreScope qt;
+    // The simulated unit runs on virtual time unless asked to keep the real pace.
+    SystemClock systemClock;
+    VirtualClock virtualClock;
+    Clock& clock = simulator && !realTime ? static_cast<Clock&>(virtualClock) : systemClock;
+    StatusCodes status;
+    BurstBuffer burst;
+    DeviceLink link(o.settings, o.simulator, clock, prompt, status, burst);
+    UsbUnit& unit = link.unit();
+    unit.RecordRawTNXData = raw;
+    unit.KeepDataOnConnect = keep;
+
+    bool transferred = false;
+    if (unit.ConnectUnit()) {
+        // With --held the unit is not armed: the burst it already holds is taken.
+        if (held || (unit.SendCommand("M", 20, 10) == 0 &&
+                     unit.WaitMs(static_cast<uint64_t>(waitSeconds * 1000)) &&
+                     unit.SendCommand("X") == 0)) {
+            unit.ReadDataSet();
+            transferred = true;
+        }
+    }
+    if (!capture.empty() && transferred) {
+        std::ofstream f(capture, std::ios::binary | std::ios::trunc);
+        f << unit.DataSetText;
+        if (!f) err << "tarnx-cli burst: could not write " << capture << "\n";
+    }
+    BurstReport report{unit.DeviceStatus(), unit.FirmwareVersion, &burst,
+                       raw ? &unit.RawDataLines : nullptr, unit.ConnectedSerialNo,
+                       transferred ? unit.TransferSeconds : -1};
+    if (json)
+        PrintBurstJson(report, out);
+    else
+        PrintBurst(report, out);
+    unit.CloseUnit(false);
+    return unit.DeviceStatus() == 0 && transferred ? 0 : 1;
+}
+
+const CommandRegistration registration{{
+    "burst",
+    kUsage,
+    "Arm the unit (or --link simulator), wait, stop, transfer and print the burst; --keep connects "
+    "without a reset (a pseudo-terminal has no DTR), --held takes the burst the unit holds",
+    Burst,
+}};
+
+}  // namespace
+}  // namespace tnx::cli

@@ -84,5 +84,21 @@ TEST(SimulatorSettings, TheSectionIsReadWithRangesAndFaults) {
     EXPECT_EQ(none.SerialNo, "TNX00001");
 }
 
+TEST(SimulatorSettings, TheShippedSectionListsEveryKeyAtItsDefault) {
+    IniFile shipped;
+    ASSERT_TRUE(shipped.load(std::string(TARNX_DATA_DIR) + "/tnxparam.ini"));
+    EXPECT_EQ(shipped.keys(kSimulatorSection).size(), 34u);
+    const SimulatorSettings s = ReadSimulatorSettings(shipped);
+    const SimulatorSettings d;
+    EXPECT_EQ(s.SerialNo, d.SerialNo);
+    EXPECT_EQ(s.Firmware, d.Firmware);
+    EXPECT_EQ(s.Shots, d.Shots);
+    EXPECT_EQ(s.RateOfFire, d.RateOfFire);
+    EXPECT_EQ(s.TargetVelocity, d.TargetVelocity);
+    EXPECT_EQ(s.Baro, d.Baro);
+    EXPECT_EQ(s.Faults.BadChecksum, ChecksumFault::None);
+    EXPECT_FALSE(s.Faults.Unplugged);
+}
+
 }  // namespace
 }  // namespace tnx

@@ -4,7 +4,9 @@
 
 namespace tnx {
 
-QColor PaletteQColor(int index) { return QColor::fromRgb(PaletteColor(index)); }
+QColor PaletteQColor(int index) {
+    return QColor::fromRgb(PaletteColor(index));
+}
 
 QColor HeadingColor(const ProgramSettings& settings) {
     return PaletteQColor(settings.ColorHeading);

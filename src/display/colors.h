@@ -11,7 +11,9 @@ namespace tnx {
 struct ProgramSettings;
 
 // Background of the testing page, the grids' cells and the small target.
-inline QColor PageColor() { return QColor(240, 240, 240); }
+inline QColor PageColor() {
+    return QColor(240, 240, 240);
+}
 
 // An entry of the 16-colour palette the settings refer to by index.
 QColor PaletteQColor(int index);
@@ -21,6 +23,8 @@ QColor HeadingColor(const ProgramSettings& settings);
 // Arial at a pixel height, as the program's forms set their fonts.
 QFont ArialPx(int pixels, bool bold = false);
 
-inline QString Qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+inline QString Qs(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
 }  // namespace tnx

@@ -72,8 +72,12 @@ TextWidth WidthsOf(const QFontMetrics& metrics) {
     };
 }
 
-std::string_view SlotHeading(int slot) { return kSlots.at(slot).heading; }
-std::string_view SlotSample(int slot) { return kSlots.at(slot).sample; }
+std::string_view SlotHeading(int slot) {
+    return kSlots.at(slot).heading;
+}
+std::string_view SlotSample(int slot) {
+    return kSlots.at(slot).sample;
+}
 
 int ColumnLayout::gridColumnOf(ShotColumn quantity) const {
     for (int c = 0; c < count(); ++c)
@@ -153,7 +157,8 @@ void PaintSampleHeading(QPainter& painter, const ColumnLayout& layout, const QCo
     for (const UpperHeading& u : layout.upper)
         painter.drawText(u.left + layout.margin, 1 + fm.ascent(), QString::fromStdString(u.text));
     for (const LaidOutColumn& c : layout.columns)
-        painter.drawText(c.left + layout.margin, 22 + fm.ascent(), QString::fromStdString(c.heading));
+        painter.drawText(c.left + layout.margin, 22 + fm.ascent(),
+                         QString::fromStdString(c.heading));
     painter.restore();
 }
 

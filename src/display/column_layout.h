@@ -70,8 +70,7 @@ struct ColumnLayout {
 
 // Lays the selected columns out for the given text widths. Returns false, leaving `layout` as it
 // was, when they do not fit in 760 pixels.
-bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection,
-                   ColumnLayout& layout);
+bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection, ColumnLayout& layout);
 
 // The lower heading and the sample text that fixes the minimum width of a slot.
 std::string_view SlotHeading(int slot);

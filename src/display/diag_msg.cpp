@@ -15,7 +15,9 @@ namespace tnx {
 TFormDiagMsg::TFormDiagMsg(const TestRecord& record, const UnitSystem& units, int shot,
                            NumberSeparators sep, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      record_(record), shot_(shot), sep_(sep) {
+      record_(record),
+      shot_(shot),
+      sep_(sep) {
     setWindowTitle(QStringLiteral("Diagnostic Message"));
     setFont(ArialPx(15));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,7 +57,9 @@ void TFormDiagMsg::bbnRawDataClick() {
     bbnRawData_->setEnabled(false);
 }
 
-QString TFormDiagMsg::text() const { return memoMain_->toPlainText(); }
+QString TFormDiagMsg::text() const {
+    return memoMain_->toPlainText();
+}
 
 void TFormDiagMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

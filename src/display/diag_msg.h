@@ -15,7 +15,7 @@ namespace tnx {
 
 class TFormDiagMsg : public QDialog {
     Q_OBJECT
-public:
+  public:
     // FormCreate: the diagnosis of shot n in the memo, the raw-data button enabled.
     TFormDiagMsg(const TestRecord& record, const UnitSystem& units, int shot,
                  NumberSeparators sep = {}, QWidget* parent = nullptr);
@@ -26,10 +26,10 @@ public:
     QString text() const;
     int shot() const { return shot_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     const TestRecord& record_;
     int shot_;
     NumberSeparators sep_;

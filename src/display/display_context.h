@@ -13,11 +13,11 @@
 namespace tnx {
 
 struct DisplayContext {
-    TestRecord& record;                // the group on the testing page (Omit and HoleSize edited here)
-    ShotResults& results;              // its computed shots
-    GroupStats& stats;                 // recomputed here after omit/restore and by the targets
-    ProgramSettings& settings;         // colours, window positions, target options
-    const UnitSystem& units;           // display units
+    TestRecord& record;         // the group on the testing page (Omit and HoleSize edited here)
+    ShotResults& results;       // its computed shots
+    GroupStats& stats;          // recomputed here after omit/restore and by the targets
+    ProgramSettings& settings;  // colours, window positions, target options
+    const UnitSystem& units;    // display units
     const ParameterTable& parameters;  // formats of the distances and of the impact positions
 
     // Decimals of impact positions: the display format of parameter 50 ("Target").

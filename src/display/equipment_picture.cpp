@@ -80,9 +80,9 @@ void EquipmentPicture::paintEvent(QPaintEvent*) {
     const QColor steel(64, 64, 64);
     p.setPen(Qt::NoPen);
     p.setBrush(steel);
-    p.drawRect(QRectF(38, y - 2.5, kMuzzleX - 38, 5));          // barrel
-    p.drawRect(QRectF(kMuzzleX - 6, y - 4, 6, 8));               // flash hider
-    p.drawRoundedRect(QRectF(8, y - 9, 36, 16), 2, 2);           // receiver
+    p.drawRect(QRectF(38, y - 2.5, kMuzzleX - 38, 5));  // barrel
+    p.drawRect(QRectF(kMuzzleX - 6, y - 4, 6, 8));      // flash hider
+    p.drawRoundedRect(QRectF(8, y - 9, 36, 16), 2, 2);  // receiver
     QPainterPath grip;
     grip.moveTo(14, y + 7);
     grip.lineTo(22, y + 7);
@@ -91,7 +91,7 @@ void EquipmentPicture::paintEvent(QPaintEvent*) {
     grip.closeSubpath();
     p.drawPath(grip);
     p.setPen(QPen(steel, 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(34, y + 7), QPointF(18, y + 48));         // tripod
+    p.drawLine(QPointF(34, y + 7), QPointF(18, y + 48));  // tripod
     p.drawLine(QPointF(34, y + 7), QPointF(52, y + 48));
     p.drawLine(QPointF(34, y + 7), QPointF(34, y + 48));
 

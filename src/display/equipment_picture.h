@@ -27,7 +27,7 @@ EquipmentLabelTexts EquipmentLabelsFor(const TestRecord& rec, const ParameterTab
 
 class EquipmentPicture : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kWidth = 285;
     // Picture x of the muzzle, the two screens and the centre of the screen pair.
     static constexpr int kMuzzleX = 89, kScreen1X = 192, kScreen2X = 283, kPairCentreX = 238;
@@ -43,10 +43,10 @@ public:
     // The height of the bullet's path in the picture.
     static constexpr int kPathY = 70;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QLabel* labelMuzToScr1_;
     QLabel* labelScr1ToScr3_;
     QLabel* status_;

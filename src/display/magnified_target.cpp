@@ -15,7 +15,9 @@ namespace {
 const QColor kSilver(192, 192, 192);
 const QColor kLime(0, 255, 0);
 
-QFont CentreFont() { return ArialPx(15, true); }
+QFont CentreFont() {
+    return ArialPx(15, true);
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ QRect MagnifiedTarget::holeRect(const Hole& h) const {
 QRect MagnifiedTarget::centreLabelRect() const {
     if (!scene_.centreLabel) return {};
     const QFontMetrics fm(CentreFont());
-    return QRect(*scene_.centreLabel, QSize(fm.horizontalAdvance(QStringLiteral("X")), fm.height()));
+    return QRect(*scene_.centreLabel,
+                 QSize(fm.horizontalAdvance(QStringLiteral("X")), fm.height()));
 }
 
 int MagnifiedTarget::holeAt(QPoint pixel) const {

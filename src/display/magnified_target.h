@@ -13,7 +13,7 @@ namespace tnx {
 
 class MagnifiedTarget : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MagnifiedTarget(QWidget* parent = nullptr);
 
     struct Hole {
@@ -42,15 +42,15 @@ public:
     QRect holeRect(const Hole& hole) const;
     QRect centreLabelRect() const;
 
-signals:
+  signals:
     void holeClicked(int shot);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     Scene scene_;
     int selected_ = 0;
     bool drawn_ = false;

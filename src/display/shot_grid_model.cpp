@@ -25,7 +25,7 @@ QString ShotGridModel::cellText(int row, int column) const {
     if (!shown_.test(shot) || !ctx_.results.computed(shot)) return {};
     // Only the asked column is formatted: a repaint of the visible rows stays cheap.
     const auto texts = ShotRowTexts(ctx_.results[shot], shot, ctx_.units, ctx_.positionDecimals(),
-                                     ctx_.separators());
+                                    ctx_.separators());
     return Qs(texts[layout_.columns[column].quantity]);
 }
 

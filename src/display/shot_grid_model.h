@@ -14,7 +14,7 @@ struct DisplayContext;
 
 class ShotGridModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit ShotGridModel(DisplayContext& context, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -36,7 +36,7 @@ public:
     // The text of a cell, as drawn; empty for a row not shown. Row r is shot r + 1.
     QString cellText(int row, int column) const;
 
-private:
+  private:
     DisplayContext& ctx_;
     ColumnLayout layout_;
     int rows_ = 0;

@@ -14,7 +14,7 @@ struct DisplayContext;
 
 class SmallTarget : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SmallTarget(DisplayContext& context, QWidget* parent = nullptr);
 
     // The shots drawn are 1..shots of the current record.
@@ -25,10 +25,10 @@ public:
     // Paints the target as the page shows it.
     void paintTo(QPainter& painter) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     DisplayContext& ctx_;
     int shots_ = 0;
     std::optional<InchArea> outline_;

@@ -163,8 +163,8 @@ void TFormShowSmry::LayOutSummary(const ColumnLayout& layout) {
 }
 
 void TFormShowSmry::ShowSummaryValues() {
-    const SummaryTexts texts = SummaryValueTexts(ctx_.stats, ctx_.units, ctx_.positionDecimals(),
-                                                 ctx_.separators());
+    const SummaryTexts texts =
+        SummaryValueTexts(ctx_.stats, ctx_.units, ctx_.positionDecimals(), ctx_.separators());
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c) grid_->setCell(c + 1, r + 1, Qs(texts.cells[r][c]));
     labelGroupSize_->setText(Qs(texts.GroupSize));
@@ -179,8 +179,12 @@ void TFormShowSmry::ClearSummary() {
     setWindowTitle(QStringLiteral("Summary"));
 }
 
-QString TFormShowSmry::groupSizeText() const { return labelGroupSize_->text(); }
-QString TFormShowSmry::radialSdText() const { return labelRadialSD_->text(); }
+QString TFormShowSmry::groupSizeText() const {
+    return labelGroupSize_->text();
+}
+QString TFormShowSmry::radialSdText() const {
+    return labelRadialSD_->text();
+}
 
 void TFormShowSmry::closeEvent(QCloseEvent* event) {
     ctx_.settings.SummaryFrmLeft = pos().x();

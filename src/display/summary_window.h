@@ -17,7 +17,7 @@ struct DisplayContext;
 // the page colour. A small fixed grid, drawn directly.
 class SummaryGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kRows = 6, kColumns = 6, kRowHeight = 23;
 
     explicit SummaryGrid(QWidget* parent = nullptr);
@@ -28,10 +28,10 @@ public:
     void setFixedColor(const QColor& color);
     int totalWidth() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::array<int, kColumns> widths_{};
     std::array<std::array<QString, kColumns>, kRows> cells_;
     QColor fixed_;
@@ -40,22 +40,22 @@ private:
 // The strip above a grid carrying the upper headings in black on the heading colour.
 class HeadingStrip : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit HeadingStrip(QWidget* parent = nullptr);
     void setHeadings(std::vector<UpperHeading> headings, const QColor& color);
     const std::vector<UpperHeading>& headings() const { return headings_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::vector<UpperHeading> headings_;
     QColor color_;
 };
 
 class TFormShowSmry : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TFormShowSmry(DisplayContext& context, QWidget* parent = nullptr);
 
     // LayOutSummary: caption, colours and column widths from the shot grid's layout.
@@ -72,13 +72,13 @@ public:
     QLabel* groupSizeLabel() const { return labelGroupSize_; }
     QLabel* radialSdLabel() const { return labelRadialSD_; }
 
-signals:
+  signals:
     void closed();  // FormClose, after the position was stored
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     DisplayContext& ctx_;
     QWidget* panelTopOfGrid_;
     HeadingStrip* imageTopOfGrid_;

@@ -9,7 +9,9 @@ namespace tnx {
 
 namespace {
 
-int Rnd(double v) { return static_cast<int>(RoundHalfEven(v)); }
+int Rnd(double v) {
+    return static_cast<int>(RoundHalfEven(v));
+}
 
 constexpr int kMaxGridLines = 20;
 

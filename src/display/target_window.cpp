@@ -26,7 +26,9 @@ constexpr int kPanelBorder = 2;  // the sunken frame around the image
 constexpr int kHoleMin = 10, kHoleMax = 75, kHoleDefault = 31;
 
 // The panel sits right of the controls; the large size leaves a two-pixel gap.
-int PanelX(int size) { return size == TFormTarget::Large ? 187 : kLeftWidth; }
+int PanelX(int size) {
+    return size == TFormTarget::Large ? 187 : kLeftWidth;
+}
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, QRect geometry,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -70,14 +72,14 @@ void TFormTarget::buildControls() {
     pnlContolsBase_ = new QWidget(pnlLeftBase_);
     pnlContolsBase_->setGeometry(0, 0, kLeftWidth, 165);
     const int rowH = 19, top = 4, labelW = 96, valueX = 99, unitX = 152;
-    const char* captions[] = {"Grid Size:", "Group Size:", "Radial SD:", "Mean Radius:",
-                              "Hole Size:"};
+    const char* captions[] = {
+        "Grid Size:", "Group Size:", "Radial SD:", "Mean Radius:", "Hole Size:"};
     for (int i = 0; i < 5; ++i) {
         const int y = top + i * rowH;
         MakeLabel(QString::fromLatin1(captions[i]), pnlContolsBase_, QRect(0, y, labelW, rowH),
                   Qt::AlignRight | Qt::AlignVCenter);
-        labelTrgtMagUnits_[i] =
-            MakeLabel(QStringLiteral("in"), pnlContolsBase_, QRect(unitX, y, kLeftWidth - unitX, rowH));
+        labelTrgtMagUnits_[i] = MakeLabel(QStringLiteral("in"), pnlContolsBase_,
+                                          QRect(unitX, y, kLeftWidth - unitX, rowH));
     }
     QLabel** values[] = {&labelTrgtGridSize_, &labelTrgtGroupSize_, &labelTrgtRSD_,
                          &labelTrgtMeanRad_};
@@ -87,7 +89,8 @@ void TFormTarget::buildControls() {
         (*values[i])->setStyleSheet(QStringLiteral("color: blue;"));
     }
     const int holeY = top + 4 * rowH;
-    lblHoleSize_ = MakeLabel(QStringLiteral("0.31"), pnlContolsBase_, QRect(valueX, holeY, 33, rowH));
+    lblHoleSize_ =
+        MakeLabel(QStringLiteral("0.31"), pnlContolsBase_, QRect(valueX, holeY, 33, rowH));
     upDownShotSize_ = new UpDown(kHoleMin, kHoleMax, kHoleDefault, pnlContolsBase_);
     upDownShotSize_->setGeometry(valueX + 33, holeY - 2, 16, rowH + 4);
     connect(upDownShotSize_, &UpDown::clicked, this, &TFormTarget::holeSizeClicked);
@@ -118,7 +121,9 @@ void TFormTarget::buildControls() {
     connect(image_, &MagnifiedTarget::holeClicked, this, &TFormTarget::holeClicked);
 }
 
-int TFormTarget::imageSide() const { return kPanelSide[displaySize_] - 2 * kPanelBorder; }
+int TFormTarget::imageSide() const {
+    return kPanelSide[displaySize_] - 2 * kPanelBorder;
+}
 
 void TFormTarget::applyDisplaySize(int size) {
     displaySize_ = size;
@@ -176,9 +181,8 @@ void TFormTarget::firstActivation() {
     setCaptionFor(ctx_.record.TestName.str());
     for (QLabel* unit : labelTrgtMagUnits_) unit->setText(Qs(ctx_.lengthLabel()));
     const int64_t position = RoundHalfEven(ctx_.record.Gun.HoleSize * 100);
-    upDownShotSize_->setPosition(position < kHoleMin || position > kHoleMax
-                                     ? kHoleDefault
-                                     : static_cast<int>(position));
+    upDownShotSize_->setPosition(
+        position < kHoleMin || position > kHoleMax ? kHoleDefault : static_cast<int>(position));
     ctx_.record.Gun.HoleSize = upDownShotSize_->position() / 100.0;
     showHoleSizeLabel();
 }
@@ -190,7 +194,8 @@ void TFormTarget::holeSizeClicked() {
 }
 
 void TFormTarget::showHoleSizeLabel() {
-    lblHoleSize_->setText(Qs(FormatFixed(ctx_.toLength(ctx_.record.Gun.HoleSize), 15, 2, ctx_.separators())));
+    lblHoleSize_->setText(
+        Qs(FormatFixed(ctx_.toLength(ctx_.record.Gun.HoleSize), 15, 2, ctx_.separators())));
 }
 
 void TFormTarget::closeEvent(QCloseEvent* event) {
@@ -215,31 +220,48 @@ void TFormTarget::drawTarget(int shots) {
     MagnifiedTarget::Scene scene;
     scene.holeDiameter = view_.holeDiameter;
     scene.holes.reserve(plotted.size());
-    for (const PlottedShot& s : plotted) scene.holes.push_back({s.shot, view_.pixelOf(s.horz, s.vert)});
+    for (const PlottedShot& s : plotted)
+        scene.holes.push_back({s.shot, view_.pixelOf(s.horz, s.vert)});
     if (bounds.count >= 2) {
         scene.centreLabel = view_.pixelOf(bounds.centreHorz, bounds.centreVert) - QPoint(6, 9);
-        const std::string hint = "Center of group\r\nHorz: " +
-                                 FormatFixed(ctx_.toLength(bounds.centreHorz), 15, 2, ctx_.separators()) + "\r\n" +
-                                 " Vert: " + FormatFixed(ctx_.toLength(bounds.centreVert), 15, 2, ctx_.separators());
+        const std::string hint =
+            "Center of group\r\nHorz: " +
+            FormatFixed(ctx_.toLength(bounds.centreHorz), 15, 2, ctx_.separators()) + "\r\n" +
+            " Vert: " + FormatFixed(ctx_.toLength(bounds.centreVert), 15, 2, ctx_.separators());
         scene.centreHint = Qs(CrLfToLf(hint));
     }
     scene.grid = GridLinesFor(view_, image);
-    if (scene.grid.complete) labelTrgtGridSize_->setText(Qs(GridSizeText(view_.gridDisplay, ctx_.separators())));
+    if (scene.grid.complete)
+        labelTrgtGridSize_->setText(Qs(GridSizeText(view_.gridDisplay, ctx_.separators())));
     image_->setScene(std::move(scene));
 }
 
 void TFormTarget::showGeometry() {
-    labelTrgtGroupSize_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.GroupSize), ctx_.separators())));
+    labelTrgtGroupSize_->setText(
+        Qs(GeometryText(ctx_.toLength(ctx_.stats.GroupSize), ctx_.separators())));
     labelTrgtRSD_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.RadialSD), ctx_.separators())));
-    labelTrgtMeanRad_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.MeanRadius), ctx_.separators())));
+    labelTrgtMeanRad_->setText(
+        Qs(GeometryText(ctx_.toLength(ctx_.stats.MeanRadius), ctx_.separators())));
 }
 
-void TFormTarget::setSelectedShot(int shot) { image_->setSelectedShot(shot); }
+void TFormTarget::setSelectedShot(int shot) {
+    image_->setSelectedShot(shot);
+}
 
-QString TFormTarget::gridSizeText() const { return labelTrgtGridSize_->text(); }
-QString TFormTarget::groupSizeText() const { return labelTrgtGroupSize_->text(); }
-QString TFormTarget::radialSdText() const { return labelTrgtRSD_->text(); }
-QString TFormTarget::meanRadiusText() const { return labelTrgtMeanRad_->text(); }
-QString TFormTarget::holeSizeText() const { return lblHoleSize_->text(); }
+QString TFormTarget::gridSizeText() const {
+    return labelTrgtGridSize_->text();
+}
+QString TFormTarget::groupSizeText() const {
+    return labelTrgtGroupSize_->text();
+}
+QString TFormTarget::radialSdText() const {
+    return labelTrgtRSD_->text();
+}
+QString TFormTarget::meanRadiusText() const {
+    return labelTrgtMeanRad_->text();
+}
+QString TFormTarget::holeSizeText() const {
+    return lblHoleSize_->text();
+}
 
 }  // namespace tnx

@@ -23,7 +23,7 @@ class UpDown;
 
 class TFormTarget : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum DisplaySize { Small = 0, Medium = 1, Large = 2 };
 
     // FormCreate: a silver face, the size button of TargetDisplaySize pressed and applied.
@@ -56,17 +56,17 @@ public:
     // The outer panel of the image, placed at the right of the left panel.
     QFrame* imagePanel() const { return panelTestTrgtMag_; }
 
-signals:
-    void holeClicked(int shot);       // BulletHoleMouseUp
-    void displaySizeChanged();        // after a size button was applied
-    void holeSizeChanged();           // UpDownShotSizeClick, after HoleSize was set
-    void closed();                    // FormClose, after the position was stored
+  signals:
+    void holeClicked(int shot);  // BulletHoleMouseUp
+    void displaySizeChanged();   // after a size button was applied
+    void holeSizeChanged();      // UpDownShotSizeClick, after HoleSize was set
+    void closed();               // FormClose, after the position was stored
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void applyDisplaySize(int size);
     void firstActivation();

@@ -32,7 +32,7 @@ constexpr int kPictureY = 30, kPictureH = 160;
 constexpr int kSmallTargetX = 626, kSmallTargetY = 36;
 constexpr int kSketchTopY = 186, kSketchLineY = 206, kSketchBottomY = 214;
 constexpr int kScrollPanelH = 315, kStripH = 24, kGridY = 24, kGridH = 285;
-constexpr int kGridSpan = 758;    // the grid is centred in this width
+constexpr int kGridSpan = 758;  // the grid is centred in this width
 constexpr int kRowHeight = 22;
 constexpr int kVisibleRows = 11;  // rows the grid shows below its heading row
 
@@ -41,10 +41,10 @@ constexpr int kTargetCentreX = kSmallTargetX + kSmallTargetCentre;
 
 // Cells without the focus frame: the whole row is the selection.
 class ShotCellDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-protected:
+  protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state &= ~QStyle::State_HasFocus;
@@ -58,16 +58,21 @@ struct StatusLook {
 
 StatusLook LookOf(int state) {
     switch (state) {
-        case StatusReady: return {"   Ready", QColor(0, 255, 0)};
-        case StatusWorking: return {" Working", QColor(255, 255, 0)};
-        case StatusReplay: return {"  Replay", QColor(0, 255, 255)};
-        default: return {"", QColor(128, 128, 128)};
+        case StatusReady:
+            return {"   Ready", QColor(0, 255, 0)};
+        case StatusWorking:
+            return {" Working", QColor(255, 255, 0)};
+        case StatusReplay:
+            return {"  Replay", QColor(0, 255, 255)};
+        default:
+            return {"", QColor(128, 128, 128)};
     }
 }
 
 QString HeaderStyle(const QColor& heading) {
-    return QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: none;"
-                          " padding-left: 2px; }")
+    return QStringLiteral(
+               "QHeaderView::section { background-color: %1; color: black; border: none;"
+               " padding-left: 2px; }")
         .arg(heading.name());
 }
 
@@ -266,9 +271,13 @@ void TestingPage::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TestingPage::ShowShotRow(int n) { model_->showShotRow(n); }
+void TestingPage::ShowShotRow(int n) {
+    model_->showShotRow(n);
+}
 
-void TestingPage::ClearShotRows() { model_->clearShotRows(); }
+void TestingPage::ClearShotRows() {
+    model_->clearShotRows();
+}
 
 void TestingPage::ShowTestName(const std::string& name) {
     labelTestName_->setText(Qs("Test:  " + name));
@@ -283,7 +292,9 @@ void TestingPage::ShowShotCount(int shots) {
     labelShots_->setText(QStringLiteral("Shots:  %1").arg(shots));
 }
 
-void TestingPage::SetEditedSign(bool visible) { labelEditSign_->setVisible(visible); }
+void TestingPage::SetEditedSign(bool visible) {
+    labelEditSign_->setVisible(visible);
+}
 
 void TestingPage::SetStatusIndicator(int state) {
     if (state == status_) return;
@@ -338,8 +349,7 @@ void TestingPage::SelectShot(int n) {
 void TestingPage::SelectRow(int n) {
     if (n < 1 || n > model_->rowCount()) return;
     grid_->selectionModel()->setCurrentIndex(
-        model_->index(n - 1, 0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        model_->index(n - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     SelectShot(n);
     ScrollToShot(n);
 }
@@ -358,7 +368,9 @@ int TestingPage::currentRow() const {
     return current.isValid() ? current.row() + 1 : 0;
 }
 
-int TestingPage::topRow() const { return grid_->verticalScrollBar()->value() + 1; }
+int TestingPage::topRow() const {
+    return grid_->verticalScrollBar()->value() + 1;
+}
 
 QList<int> TestingPage::selectedShots() const {
     QList<int> shots;
@@ -478,9 +490,15 @@ void TestingPage::CloseWindows() {
     if (target_) target_->close();
 }
 
-TFormShowSmry* TestingPage::summaryWindow() const { return summary_; }
-TFormTarget* TestingPage::targetWindow() const { return target_; }
-TFormDiagMsg* TestingPage::diagnosisWindow() const { return diagnosis_; }
+TFormShowSmry* TestingPage::summaryWindow() const {
+    return summary_;
+}
+TFormTarget* TestingPage::targetWindow() const {
+    return target_;
+}
+TFormDiagMsg* TestingPage::diagnosisWindow() const {
+    return diagnosis_;
+}
 
 // ---- diagnosis window ----
 

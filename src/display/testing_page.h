@@ -39,7 +39,7 @@ enum StatusIndicatorState : int {
 
 class TestingPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The page as NotebookMain shows it: 787 x 534 pixels.
     static constexpr int kWidth = 787, kHeight = 534;
 
@@ -127,7 +127,7 @@ public:
     // Opens the diagnosis window of the top selected shot (StringGridTestingDblClick).
     void OpenDiagnosis();
 
-signals:
+  signals:
     void summaryOpenChanged(bool open);
     void targetOpenChanged(bool open);
     void targetAvailableChanged(bool available);
@@ -136,10 +136,10 @@ signals:
     // A shot was double-clicked; its diagnosis window is open.
     void shotDoubleClicked(int shot);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void buildGrid();
     void applyGridLayout();
     void showDistances();

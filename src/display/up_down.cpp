@@ -7,7 +7,9 @@
 namespace tnx {
 
 UpDown::UpDown(int minimum, int maximum, int position, QWidget* parent)
-    : QWidget(parent), minimum_(minimum), maximum_(maximum),
+    : QWidget(parent),
+      minimum_(minimum),
+      maximum_(maximum),
       position_(std::clamp(position, minimum, maximum)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,7 +28,9 @@ UpDown::UpDown(int minimum, int maximum, int position, QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
 
-void UpDown::setPosition(int position) { position_ = std::clamp(position, minimum_, maximum_); }
+void UpDown::setPosition(int position) {
+    position_ = std::clamp(position, minimum_, maximum_);
+}
 
 void UpDown::stepBy(int steps) {
     const int next = std::clamp(position_ + steps, minimum_, maximum_);

@@ -10,7 +10,7 @@ namespace tnx {
 
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     UpDown(int minimum, int maximum, int position, QWidget* parent = nullptr);
 
     int position() const { return position_; }
@@ -18,11 +18,11 @@ public:
     void setPosition(int position);
     void stepBy(int steps);
 
-signals:
+  signals:
     // The operator stepped the position.
     void clicked();
 
-private:
+  private:
     int minimum_, maximum_, position_;
     QToolButton* up_;
     QToolButton* down_;

@@ -1,17 +1,22 @@
 // The column layout of the shot grid, with text widths of 10 pixels a character so that every
 // position can be worked out by hand, and with the grid's real font.
 
+#include "display/column_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include "display/colors.h"
-#include "display/column_layout.h"
 
 namespace tnx {
 namespace {
 
-int TenPerChar(std::string_view s) { return 10 * static_cast<int>(s.size()); }
+int TenPerChar(std::string_view s) {
+    return 10 * static_cast<int>(s.size());
+}
 
 TEST(LayOutColumns, AllSelectionsAtTenPixelsACharacter) {
     ColumnLayout layout;
@@ -20,9 +25,8 @@ TEST(LayOutColumns, AllSelectionsAtTenPixelsACharacter) {
     // (760 - 460) / 8 = 37 is held to 25; 460 + 8 * 25 = 660 leaves a margin of 48.
     EXPECT_EQ(layout.gap, 25);
     EXPECT_EQ(layout.margin, 48);
-    const std::vector<std::pair<int, int>> expected = {{2, 32},    {57, 157},  {182, 232},
-                                                       {257, 307}, {332, 432}, {457, 507},
-                                                       {532, 592}, {617, 682}};
+    const std::vector<std::pair<int, int>> expected = {
+        {2, 32}, {57, 157}, {182, 232}, {257, 307}, {332, 432}, {457, 507}, {532, 592}, {617, 682}};
     ASSERT_EQ(layout.count(), 8);
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(layout.columns[c].left, expected[c].first) << c;
@@ -82,6 +86,31 @@ TEST(LayOutColumns, GridFontFitsAllColumns) {
                                   fm.horizontalAdvance(QString::fromUtf8(SlotSample(slot).data())));
         EXPECT_GE(layout.gridWidth(c), need) << c;
     }
+}
+
+TEST(PaintSampleHeading, HeadingColourWithBothRowsOfHeadingsAtTheMargin) {
+    ColumnLayout layout;
+    const QFont font = ArialPx(17);
+    ASSERT_TRUE(LayOutColumns(WidthsOf(QFontMetrics(font)), MeasureSelection{}, layout));
+    QImage image(760, 45, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        PaintSampleHeading(p, layout, PaletteQColor(11), font);
+    }
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 0));
+    auto inkBetween = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (image.pixelColor(x, y).lightness() < 80) return true;
+        return false;
+    };
+    const int rnd = layout.margin + layout.columns[0].left;
+    EXPECT_FALSE(inkBetween(0, rnd, 0, 45));         // nothing left of the first column
+    EXPECT_TRUE(inkBetween(rnd, rnd + 30, 22, 42));  // "Rnd" on the lower row
+    EXPECT_FALSE(inkBetween(rnd, rnd + 30, 0, 20));  // no upper heading over it
+    const int muzzle = layout.margin + layout.upper[0].left;
+    EXPECT_TRUE(inkBetween(muzzle, muzzle + 30, 0, 20));  // the dashes of "Muzzle"
 }
 
 TEST(MeasureSelection, ReadFromTheRecordFlags) {

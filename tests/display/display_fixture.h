@@ -85,6 +85,8 @@ struct DisplayWorld {
     }
 };
 
-inline std::unique_ptr<DisplayWorld> MakeWorld() { return std::make_unique<DisplayWorld>(); }
+inline std::unique_ptr<DisplayWorld> MakeWorld() {
+    return std::make_unique<DisplayWorld>();
+}
 
 }  // namespace tnx::testing

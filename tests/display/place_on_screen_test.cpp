@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "display/place_on_screen.h"
+
+#include <gtest/gtest.h>
 
 namespace tnx {
 namespace {
@@ -23,9 +23,15 @@ TEST(PlaceOnScreen, CentresNeverPlacedWindowsAndKeepsWindowsOnTheDesktop) {
         {"left of the desktop", {-30, 50}, {400, 200}, desk, {0, 50}},
         {"only x is -99: not centred", {-99, 10}, {400, 200}, desk, {0, 10}},
         {"larger than the desktop: left edge wins", {10, 10}, {1400, 200}, desk, {0, 10}},
-        {"desktop not at the origin", {-99, -99}, {200, 100}, QRect(1280, 24, 800, 600),
+        {"desktop not at the origin",
+         {-99, -99},
+         {200, 100},
+         QRect(1280, 24, 800, 600),
          {1580, 274}},
-        {"off a desktop not at the origin", {0, 0}, {200, 100}, QRect(1280, 24, 800, 600),
+        {"off a desktop not at the origin",
+         {0, 0},
+         {200, 100},
+         QRect(1280, 24, 800, 600),
          {1280, 24}},
     };
     for (const PlaceCase& c : cases)

@@ -2,6 +2,8 @@
 // strike-through, the "Edited" sign, scrolling, selection, omit/restore with the summary, the
 // targets and the diagnosis window.
 
+#include "display/testing_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include "display/small_target.h"
 #include "display/summary_window.h"
 #include "display/target_window.h"
-#include "display/testing_page.h"
 #include "display/up_down.h"
 
 namespace tnx {
@@ -27,10 +28,12 @@ namespace {
 
 using testing::DisplayWorld;
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class TestingPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world = testing::MakeWorld();
         page = std::make_unique<TestingPage>(world->ctx);
@@ -79,13 +82,13 @@ TEST_F(TestingPageTest, GridRowsShowEveryColumnInTheUnitsOfTheRun) {
     showGroup();
 
     ASSERT_EQ(page->gridModel()->rowCount(), 3);
-    EXPECT_EQ(row(1), (QStringList{" 1", "0.000000", "xxx", "2850", "0.000000", "xxx", "2.50",
-                                   "-1.25"}));
-    EXPECT_EQ(row(2), (QStringList{" 2", "0.100000", "600", "2850", "0.100000", "600", "-3.00",
-                                   "4.00"}));
+    EXPECT_EQ(row(1),
+              (QStringList{" 1", "0.000000", "xxx", "2850", "0.000000", "xxx", "2.50", "-1.25"}));
+    EXPECT_EQ(row(2),
+              (QStringList{" 2", "0.100000", "600", "2850", "0.100000", "600", "-3.00", "4.00"}));
     // No microphone: the target columns are missing; a muzzle rate 0.05 s after shot 2.
-    EXPECT_EQ(row(3), (QStringList{" 3", "0.150000", "1200", "2850", "----", "----", "----",
-                                   "----"}));
+    EXPECT_EQ(row(3),
+              (QStringList{" 3", "0.150000", "1200", "2850", "----", "----", "----", "----"}));
     EXPECT_EQ(page->gridModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole), "Vel12");
 }
 
@@ -123,8 +126,8 @@ TEST_F(TestingPageTest, OmittedShotsAreStruckThroughAndTheEditedSignFollowsTheFl
     world->record.omit(2) = 1;
     showGroup();
     auto struck = [&](int shot) {
-        const QVariant font = page->gridModel()->data(page->gridModel()->index(shot - 1, 1),
-                                                      Qt::FontRole);
+        const QVariant font =
+            page->gridModel()->data(page->gridModel()->index(shot - 1, 1), Qt::FontRole);
         return font.isValid() && font.value<QFont>().strikeOut();
     };
     EXPECT_FALSE(struck(1));
@@ -168,7 +171,7 @@ TEST_F(TestingPageTest, OmitRestoreTogglesTheShotAndRefreshesTheSummaryAndTarget
     EXPECT_TRUE(world->record.omitted(3));
     EXPECT_EQ(toggled.count(), 1);
     EXPECT_EQ(summary->grid()->cell(2, 3), "2900");
-    EXPECT_EQ(summary->grid()->cell(2, 5), "100");  // ES
+    EXPECT_EQ(summary->grid()->cell(2, 5), "100");   // ES
     EXPECT_EQ(summary->grid()->cell(4, 1), "0.50");  // Horz Avg
     EXPECT_EQ(page->targetWindow()->image()->scene().holes.size(), 2u);
     EXPECT_EQ(page->targetWindow()->groupSizeText(), "1.00");
@@ -191,9 +194,9 @@ TEST_F(TestingPageTest, OmitRestoreActsOnEverySelectedRow) {
 }
 
 TEST_F(TestingPageTest, SmallTargetMarksImpactsInsideTheTargetAndDropsOmittedOnes) {
-    world->settings.TargetHoleSize = 2;  // 3 x 3 squares
-    world->putShot(1, 0.1, 2850, 10, 5);     // 113, 53 on the small target
-    world->putShot(2, 0.2, 2850, -10, -5);   // 33, 93
+    world->settings.TargetHoleSize = 2;     // 3 x 3 squares
+    world->putShot(1, 0.1, 2850, 10, 5);    // 113, 53 on the small target
+    world->putShot(2, 0.2, 2850, -10, -5);  // 33, 93
     showGroup();
     auto pixel = [&](int x, int y) {
         return page->smallTarget()->grab().toImage().pixelColor(x, y);
@@ -327,8 +330,8 @@ TEST_F(TestingPageTest, SummaryOfOneShotAndOfAGroupWithoutLocations) {
     SummaryGrid* grid = page->summaryWindow()->grid();
     EXPECT_EQ(page->summaryWindow()->windowTitle(), "Summary for test:  Lot 7 acceptance");
     // Columns: 1 muzzle ROF (shot 1 has none), 2 velocity, 3 target ROF, 4 Horz, 5 Vert.
-    const QStringList avg = {grid->cell(1, 1), grid->cell(2, 1), grid->cell(3, 1),
-                             grid->cell(4, 1), grid->cell(5, 1)};
+    const QStringList avg = {grid->cell(1, 1), grid->cell(2, 1), grid->cell(3, 1), grid->cell(4, 1),
+                             grid->cell(5, 1)};
     EXPECT_EQ(avg, (QStringList{"----", "2850", "----", "1.50", "2.50"}));
     EXPECT_EQ(grid->cell(2, 2), "0");     // SD
     EXPECT_EQ(grid->cell(4, 5), "0.00");  // ES

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,46 @@ TEST(DataSet, CountsBecomeSecondsInTheTestRecord) {
     TakeOverBurst(burst, *rec);
     EXPECT_EQ(rec->ShotCount, 0);
     EXPECT_EQ(rec->time(ChScreen1, 1), 7.0);
+}
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(TARNX_TEST_DATA_DIR) + "/device/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Data sets captured from the simulated unit (and one written by hand in the form a unit may
+// send it, with a line break before the done mark) decode to their recorded raw-data lines.
+TEST(DataSet, CapturedStreamsDecodeToTheirRawDataLines) {
+    const struct {
+        const char* name;
+        int code;
+        char type;
+        int shots;
+    } cases[] = {
+        {"burst_10shots_silent_c", DevOk, 'M', 10},
+        {"burst_400shots", DevOk, 'M', 400},
+        {"burst_empty", DevOk, 'N', 0},
+        {"burst_bad_checksum", DevBadChecksum, 0, 0},
+        {"handmade_carry", DevOk, 'M', 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = ReadFixture(std::string(c.name) + ".dat");
+        ASSERT_FALSE(text.empty());
+        BurstBuffer burst;
+        DecodeOutput out;
+        EXPECT_EQ(DecodeDataSetText(text, true, burst, out), c.code);
+        EXPECT_EQ(burst.BurstType, c.type);
+        EXPECT_EQ(burst.BurstShotCount, c.shots);
+        EXPECT_EQ(out.RawDataLines, Lines(ReadFixture(std::string(c.name) + ".csv")));
+    }
 }
 
 }  // namespace

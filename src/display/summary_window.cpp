@@ -91,8 +91,7 @@ void HeadingStrip::paintEvent(QPaintEvent*) {
 }
 
 TFormShowSmry::TFormShowSmry(DisplayContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, kStayOnTopWindow),
       ctx_(context) {
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Summary"));

@@ -1,13 +1,13 @@
 #pragma once
 // A computed group for the display tests and the redraw benchmark: a 36-inch target, screens 2 ft
-// apart, standard air, and shots whose microphone times follow the acoustic model, so that the
-// computation places each impact where the fixture put it. Uses only the library headers, so the
-// benchmark can share it.
+// apart, standard air, and shots whose microphone times come from the geometry of the shock wave,
+// so that the computation places each impact where the fixture put it. Included by relative path
+// only, so the benchmark can share it.
 
 #include <cmath>
 #include <memory>
 
-#include "compute/acoustic_location.h"
+#include "../compute/compute_fixture.h"
 #include "compute/group_statistics.h"
 #include "compute/shot_computation.h"
 #include "core/parameter_table.h"
@@ -45,21 +45,10 @@ struct DisplayWorld {
     }
 
     // Shot n fired at screen-1 time s1 with `velocity` ft/s, crossing the target at (x, y)
-    // inches. Microphone times follow the acoustic model of the location code.
+    // inches; the microphone times come from the physical geometry of the shock wave.
     void putShot(int n, double s1, double velocity, double x, double y) {
-        record.time(ChScreen1, n) = s1;
-        record.time(ChScreen2, n) = s1 + record.Scr1ToScr2 / velocity;
-        const GroupSetup setup = GroupSetup::For(record);
-        const double shock = *ShockSpeedFor(setup.SpeedOfSound, record.TrgtVel);
         const double t0 = s1 + (record.MuzlToTrgt - record.MuzlToScr1) / velocity;
-        const MicTimes t = MicArrivalTimes(x, y, t0, record.TrgtSize, shock);
-        double first = t[0];
-        for (int i = 0; i < 4; ++i) {
-            record.time(ChMicA + i, n) = t[i];
-            first = std::fmin(first, t[i]);
-        }
-        record.time(ChFirstMic, n) = first;
-        if (record.ShotCount < n) record.ShotCount = static_cast<int16_t>(n);
+        PutShot(record, n, s1, velocity, x, y, t0, GroupSetup::For(record).SpeedOfSound);
     }
 
     // Shot n without any microphone time: no location, no target values.

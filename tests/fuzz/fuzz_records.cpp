@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,13 +22,23 @@
 
 namespace {
 
-std::string scratchFile() {
-    static std::string path = [] {
+// One scratch folder for the whole run, removed at exit.
+struct Scratch {
+    std::string dir;
+    Scratch() {
         char tmpl[] = "/tmp/tarnx-fuzz-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        return std::string(dir ? dir : "/tmp") + "/records.tnx";
-    }();
-    return path;
+        const char* made = ::mkdtemp(tmpl);
+        dir = made ? made : "";
+    }
+    ~Scratch() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+std::string scratchFile() {
+    static Scratch scratch;
+    return (scratch.dir.empty() ? std::string("/tmp") : scratch.dir) + "/records.tnx";
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {

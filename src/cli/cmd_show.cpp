@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/file_session.h"
 #include "compute/group_statistics.h"
 #include "compute/shot_computation.h"
 #include "compute/shot_texts.h"
@@ -19,44 +20,9 @@
 #include "core/program_settings.h"
 #include "core/text_util.h"
 #include "core/unit_system.h"
-#include "library/record_files.h"
 
 namespace tnx::cli {
 namespace {
-
-// Messages the libraries would show in a box go to the error stream; questions get the answer
-// that gives up (Abort, No, Cancel), since nobody is there to answer them.
-class ConsolePrompt : public Prompt {
-  public:
-    explicit ConsolePrompt(std::ostream& err) : err_(err) {}
-    Answer message(MessageKind, const std::string& text, Buttons buttons,
-                   const std::string& = {}) override {
-        err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
-        switch (buttons) {
-            case Buttons::Ok:
-                return Answer::Ok;
-            case Buttons::OkCancel:
-                return Answer::Cancel;
-            case Buttons::YesNo:
-                return Answer::No;
-            case Buttons::YesNoCancel:
-                return Answer::Cancel;
-            case Buttons::AbortRetry:
-                return Answer::Abort;
-        }
-        return Answer::Cancel;
-    }
-    std::string openFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    std::string saveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    std::string chooseFolder(const std::string&, const std::string&) override { return {}; }
-
-  private:
-    std::ostream& err_;
-};
 
 // A number for JSON: every digit kept; null where the program has no value.
 std::string JsonNumber(double v) {
@@ -186,21 +152,17 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
         return 2;
     }
 
-    StatusCodes codes;
-    ConsolePrompt prompt(err);
-    SystemClock clock;
-    RecordFiles files(codes, prompt, clock);
-    if (!FileExists(path)) {
-        err << "tarnx-cli show: no such file: " << path << "\n";
-        return 1;
-    }
-    if (!files.HasIdentifier(RecordKind::Test, path)) {
-        err << "tarnx-cli show: " << path << " is not a valid test file\n";
+    FileSession session(err);
+    StatusCodes& codes = session.codes;
+    const auto kind = KindOfFile(session.files, path);
+    if (!kind) return ReportNoKind(session, path, err);
+    if (*kind != RecordKind::Test) {
+        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
         return 1;
     }
     Group g;
-    if (!files.FindTestRecord(path, name, *group) ||
-        !files.ReadTestRecord(path, codes.LastRecordNo, *g.rec)) {
+    if (!session.files.FindTestRecord(path, name, *group) ||
+        !session.files.ReadTestRecord(path, codes.LastRecordNo, *g.rec)) {
         if (codes.FileErrorState != 0)
             err << "tarnx-cli show: could not read " << path << " (error " << codes.FileErrorState
                 << ")\n";
@@ -215,11 +177,11 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
     const char decimal = SystemSeparators().decimal;
     ProgramSettings settings;
     ParameterTable table;
-    ReadSettings(settings, table, folder, prompt, decimal, TodayLocal());
+    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
     UnitSystem units;
     if (metric) {
         bool useEnglish = false;
-        LoadUnits(units, useEnglish, folder, prompt, decimal);
+        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
     }
     g.positionDecimals = table.entry(50).DPFormat;
 

@@ -1,0 +1,150 @@
+// Transfer of a 400-shot data set at the real pace of the line, against the wire time of its
+// bytes: through the protocol to the simulated unit on the real clock, and through the serial
+// backend to the simulated unit on a pseudo-terminal. Each run reports `ratio`, the elapsed time
+// over the lower bound (bytes both ways × 10 bits / 115200 baud, plus the unit's answer latency
+// once per block). Also: decoding a 400-shot data set, and the same transfer on virtual time (what
+// a protocol test costs).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <chrono>
+
+#include "core/clock.h"
+#include "core/prompt.h"
+#include "core/status_codes.h"
+#include "device/data_set.h"
+#include "device/pty_unit_server.h"
+#include "device/serial_backend.h"
+#include "device/simulated_unit.h"
+#include "device/usb_driver.h"
+#include "device/usb_unit.h"
+
+namespace {
+
+using namespace tnx;
+
+SimulatorSettings FourHundred() {
+    SimulatorSettings s;
+    s.Shots = 400;
+    s.RateOfFire = 1200;
+    return s;
+}
+
+// The lower bound of a transfer of `text`: its bytes and the requests for its blocks, and one
+// answer latency per block.
+double WireSeconds(const std::string& text, int latencyMs) {
+    const size_t blocks = SplitIntoBlocks(text).size();
+    const size_t bytes = text.size() + 51 * blocks + 1;  // data, "D"+50 "N" / 51 "N", "Z"
+    return static_cast<double>(bytes) * 10.0 / 115200.0 + blocks * latencyMs / 1000.0;
+}
+
+void Report(benchmark::State& state, double elapsed, double wire, size_t bytes) {
+    state.counters["ratio"] = elapsed / wire;
+    state.counters["wire_s"] = wire;
+    state.counters["data_bytes"] = static_cast<double>(bytes);
+}
+
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_SimulatedTransfer400(benchmark::State& state) {
+    SystemClock clock;
+    ScriptedPrompt prompt;
+    SimulatedUnit sim(clock, FourHundred());
+    sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
+    UsbDriver driver(sim, prompt);
+    StatusCodes status;
+    BurstBuffer burst;
+    UsbUnit unit(driver, clock, prompt, status, burst);
+    if (!unit.FindAndOpen() || !unit.ConfigureLink()) state.SkipWithError("no simulated unit");
+    const std::string text = sim.unit().dataSetText();
+    double elapsed = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        unit.ReadDataSet();
+        elapsed = Seconds(t0);
+        state.SetIterationTime(elapsed);
+        if (unit.DeviceStatus() != 0 || burst.BurstShotCount != 400)
+            state.SkipWithError("transfer failed");
+    }
+    Report(state, elapsed, WireSeconds(text, sim.unit().settings().LatencyMs), text.size());
+}
+BENCHMARK(BM_SimulatedTransfer400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PtyTransfer400(benchmark::State& state) {
+    PtyUnitServer server(FourHundred());
+    if (!server.open()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    std::string text;
+    server.withUnit([&](UnitModel& u) {
+        u.holdBurst(GenerateBurst(u.settings(), 0));
+        text = u.dataSetText();
+    });
+    server.start();
+    SystemClock clock;
+    ScriptedPrompt prompt;
+    SerialBackend backend(clock, server.portPath());
+    UsbDriver driver(backend, prompt);
+    StatusCodes status;
+    BurstBuffer burst;
+    UsbUnit unit(driver, clock, prompt, status, burst);
+    if (!unit.FindAndOpen() || !unit.ConfigureLink()) state.SkipWithError("port not opened");
+    double elapsed = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        unit.ReadDataSet();
+        elapsed = Seconds(t0);
+        state.SetIterationTime(elapsed);
+        if (unit.DeviceStatus() != 0 || burst.BurstShotCount != 400)
+            state.SkipWithError("transfer failed");
+    }
+    Report(state, elapsed, WireSeconds(text, FourHundred().LatencyMs), text.size());
+}
+BENCHMARK(BM_PtyTransfer400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_VirtualTransfer400(benchmark::State& state) {
+    VirtualClock clock;
+    ScriptedPrompt prompt;
+    SimulatedUnit sim(clock, FourHundred());
+    sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
+    UsbDriver driver(sim, prompt);
+    StatusCodes status;
+    BurstBuffer burst;
+    UsbUnit unit(driver, clock, prompt, status, burst);
+    unit.FindAndOpen();
+    unit.ConfigureLink();
+    for (auto _ : state) {
+        unit.ReadDataSet();
+        benchmark::DoNotOptimize(burst.BurstShotCount);
+    }
+    state.counters["virtual_s"] = unit.TransferSeconds;
+}
+BENCHMARK(BM_VirtualTransfer400)->Unit(benchmark::kMillisecond);
+
+void BM_Decode400(benchmark::State& state) {
+    const bool raw = state.range(0) != 0;
+    const std::string text =
+        EncodeDataSet(BurstDataSet(GenerateBurst(FourHundred(), 0), 400, "123", 20, 10));
+    BurstBuffer burst;
+    DecodeOutput out;
+    for (auto _ : state) {
+        int code = DecodeDataSetText(text, raw, burst, out);
+        benchmark::DoNotOptimize(code);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Decode400)->Arg(0)->Arg(1)->ArgName("raw")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);  // Qt Serial Port's notifiers want one
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "app/live_test_loop.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/app_context.h"
+#include "app/firmware_params_dialog.h"
+#include "app/main_window.h"
+#include "app/ready_usb_dialog.h"
+#include "app/setup_page.h"
+#include "core/ini_file.h"
+#include "device/burst_buffer.h"
+#include "device/simulator_settings.h"
+#include "device/unit_link.h"
+#include "display/column_layout.h"
+#include "display/summary_window.h"
+#include "display/target_window.h"
+#include "display/testing_page.h"
+
+namespace tnx {
+
+namespace {
+
+// The GET BURST DATA panel: a sunken panel across the grid area that answers a click.
+class ReadBurstPanel : public QLabel {
+public:
+    ReadBurstPanel(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), onClick_(std::move(onClick)) {
+        setObjectName(QStringLiteral("PanelReadBurst"));
+        setText(QStringLiteral(
+            "After shooting the burst, click this panel to process the data ----      GET BURST "
+            "DATA   ----"));
+        setAlignment(Qt::AlignCenter);
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(3);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(255, 255, 0));
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        setPalette(p);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(14);
+        f.setBold(true);
+        setFont(f);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Click to stop the Tarnex and take over the burst"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            onClick_)
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+std::unique_ptr<DriverBackend> BackendFromSettings(AppContext& ctx) {
+    IniFile ini;
+    ini.load(ctx.ProgramFolder + kSettingsFileName);
+    return MakeDriverBackend(ctx.Settings.UnitLink, ctx.clock, ReadSimulatorSettings(ini));
+}
+
+}  // namespace
+
+LiveTestLoop::LiveTestLoop(MainWindow& window)
+    : LiveTestLoop(window, BackendFromSettings(window.context())) {}
+
+LiveTestLoop::LiveTestLoop(MainWindow& window, std::unique_ptr<DriverBackend> backend)
+    : win_(window), ctx_(window.context()), burst_(std::make_unique<BurstBuffer>()) {
+    link_ = std::make_unique<DeviceLink>(std::move(backend), ctx_.clock, ctx_.prompt, ctx_.Codes,
+                                         *burst_);
+    link_->unit().ApplySettings(ctx_.Settings);
+    loop_ = std::make_unique<TestLoopController>(TestLoopParts{
+        ctx_.Settings, ctx_.ProgramFolder, *ctx_.Test, *ctx_.Results, link_->unit(), *burst_,
+        windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt, ctx_.clock, *this, *this,
+        win_.TimerTestLoop, win_.TimerSafety});
+    loop_->FirmwareWindow = FirmwareParamsWindow(ctx_.prompt, &win_);
+    build();
+}
+
+LiveTestLoop::~LiveTestLoop() {
+    // The loop goes before the window's timers stop calling it.
+    loop_.reset();
+}
+
+void LiveTestLoop::build() {
+    QWidget& testing = page();
+    PanelReadBurst = new ReadBurstPanel(&testing, [this] { loop_->TakeBurst(); });
+    PanelReadBurst->setGeometry(12, TestingPage::kHeight - 96, TestingPage::kWidth - 24, 56);
+    PanelReadBurst->hide();
+
+    connect(win_.sbnNewGroup, &QToolButton::clicked, this, [this] { loop_->sbnNewGroupClick(); });
+    connect(win_.sbnBoxOn2, &QToolButton::clicked, this, [this] { loop_->sbnBoxOn2Click(); });
+    connect(win_.sbnBoxOff2, &QToolButton::clicked, this, [this] { loop_->sbnBoxOff2Click(); });
+    connect(win_.bbnReplayTest1, &QPushButton::clicked, this, [this] { bbnReplayTest1Click(); });
+    win_.bbnReplayTest1->setEnabled(true);
+}
+
+TestingPage& LiveTestLoop::page() { return win_.testingPage(); }
+
+// --- The main window's seam ---
+
+void LiveTestLoop::StartTest() { loop_->BeginTest(); }
+
+void LiveTestLoop::EndTest() {
+    loop_->EndTest();
+    loop_->ReplayMode = false;
+}
+
+void LiveTestLoop::CloseUnit() {
+    UsbUnit& unit = link_->unit();
+    if (unit.PortOpen || link_->driver().DeviceOpen()) unit.CloseUnit(true);
+    loop_->UnitConnected = false;
+}
+
+void LiveTestLoop::CloseWindows(ProgramSettings&) { page().CloseWindows(); }
+
+void LiveTestLoop::bbnReplayTest1Click() {
+    ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
+    win_.ShowSetupPage(0);
+    win_.SetFieldsEditable(false);
+    if (win_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) return;
+    win_.setupPage().TestRecordToScreen(*ctx_.Test);
+    win_.SetFullConfiguration();
+    win_.SetFieldsEditable(false);
+    loop_->BeginReplay();
+}
+
+bool LiveTestLoop::showReadyUsb() {
+    if (readyUsbOverride) return readyUsbOverride();
+    ReadyUsbConnector dialog(link_->unit(), ctx_.Codes, ctx_.prompt, ctx_.clock, &win_);
+    return dialog.showReadyUsb();
+}
+
+// --- The screens ---
+
+void LiveTestLoop::showPage(int n) { win_.ShowPage(n); }
+
+void LiveTestLoop::recordFromSetupPage(TestRecord& rec, double now) {
+    SetupPage& setup = win_.setupPage();
+    setup.LabelLoad12->setText(QString::fromStdString(ctx_.Settings.LoadLabel12));
+    setup.LabelLoad13->setText(QString::fromStdString(ctx_.Settings.LoadLabel13));
+    ctx_.CurrentStamp = StampOf(now, ctx_.Settings.DateFormat);
+    setup.ShowStamp(ctx_.CurrentStamp);
+    setup.TestRecordFromScreen(rec);
+}
+
+void LiveTestLoop::showGroupOnSetupPage(int groupNo) {
+    win_.setupPage().EditTestGroup->setText(QString::number(groupNo));
+}
+
+void LiveTestLoop::setBusy(bool busy) { win_.setBusy(busy); }
+
+void LiveTestLoop::prepareTestingPage() {
+    page().PrepareTestingPage(MeasureSelection::FromRecord(*ctx_.Test));
+}
+
+void LiveTestLoop::showTestName(const std::string& name) { page().ShowTestName(name); }
+void LiveTestLoop::showGroupNumber(int groupNo) { page().ShowGroupNumber(groupNo); }
+void LiveTestLoop::showShotCount(int shots) { page().ShowShotCount(shots); }
+void LiveTestLoop::showShotRow(int n) { page().ShowShotRow(n); }
+void LiveTestLoop::clearShotSelection() { page().ClearSelection(); }
+void LiveTestLoop::enableGrid() { page().grid()->setEnabled(true); }
+void LiveTestLoop::showEditedSign(bool on) { page().SetEditedSign(on); }
+
+void LiveTestLoop::showReadBurstPanel(bool on) {
+    PanelReadBurst->setVisible(on);
+    if (on) PanelReadBurst->raise();
+}
+
+void LiveTestLoop::enableNewGroup(bool on) { win_.sbnNewGroup->setEnabled(on); }
+
+void LiveTestLoop::showUnitConnected(bool connected) {
+    win_.sbnBoxOn2->setVisible(connected);
+    win_.sbnBoxOff2->setVisible(!connected);
+}
+
+void LiveTestLoop::enableUnitButtons(bool on) {
+    win_.sbnBoxOn2->setEnabled(on);
+    win_.sbnBoxOff2->setEnabled(on);
+}
+
+void LiveTestLoop::showStatusIndicator(int state) { page().SetStatusIndicator(state); }
+void LiveTestLoop::refreshTargets() { page().RefreshTargets(); }
+void LiveTestLoop::selectShot(int n) { page().SelectShot(n); }
+
+void LiveTestLoop::resetSummary() {
+    if (!page().summaryOpen()) return;
+    page().LayOutSummary();
+    page().ClearSummary();
+}
+
+void LiveTestLoop::updateSummary(bool layOut) {
+    if (!page().summaryOpen()) return;
+    if (layOut) page().LayOutSummary();
+    page().RecomputeSummary();
+}
+
+void LiveTestLoop::closeGroupWindows() { page().CloseWindows(); }
+
+}  // namespace tnx

@@ -24,7 +24,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 int Usage() {
     std::cerr << "Usage: tarnex-sim [--settings FILE] [--shots N]\n";

@@ -10,7 +10,9 @@ namespace tnx::cli {
 
 namespace {
 
-std::string TypeText(char type) { return type ? std::string(1, type) : std::string(); }
+std::string TypeText(char type) {
+    return type ? std::string(1, type) : std::string();
+}
 
 }  // namespace
 
@@ -35,8 +37,8 @@ void PrintBurst(const BurstReport& r, std::ostream& out) {
     out << "\n";
     for (int i = 1; i <= b.BurstShotCount; ++i) {
         out << std::setw(4) << i;
-        for (uint32_t v : {b.Scrn1[i], b.Scrn2[i], b.FirstMic[i], b.MicA[i], b.MicB[i], b.MicC[i],
-                           b.MicD[i]})
+        for (uint32_t v :
+             {b.Scrn1[i], b.Scrn2[i], b.FirstMic[i], b.MicA[i], b.MicB[i], b.MicC[i], b.MicD[i]})
             out << std::setw(11) << v;
         out << "\n";
     }

@@ -50,8 +50,10 @@ int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     double waitSeconds = 10;
     if (simulator) {
         const auto& s = o.simulator;
-        waitSeconds = std::ceil((s.FireDelayMs + std::max(0, s.Shots - 1) * 60000.0 / s.RateOfFire) /
-                                1000.0) + 1;
+        waitSeconds =
+            std::ceil((s.FireDelayMs + std::max(0, s.Shots - 1) * 60000.0 / s.RateOfFire) /
+                      1000.0) +
+            1;
     }
     if (!waitText.empty()) {
         auto v = ParseFloat(waitText);
@@ -86,8 +88,11 @@ int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
         f << unit.DataSetText;
         if (!f) err << "tarnx-cli burst: could not write " << capture << "\n";
     }
-    BurstReport report{unit.DeviceStatus(), unit.FirmwareVersion, &burst,
-                       raw ? &unit.RawDataLines : nullptr, unit.ConnectedSerialNo,
+    BurstReport report{unit.DeviceStatus(),
+                       unit.FirmwareVersion,
+                       &burst,
+                       raw ? &unit.RawDataLines : nullptr,
+                       unit.ConnectedSerialNo,
                        transferred ? unit.TransferSeconds : -1};
     if (json)
         PrintBurstJson(report, out);

@@ -26,11 +26,11 @@ struct UnitOptions {
 // Qt Serial Port wants an application object on the thread that uses it; this makes one for the
 // command's lifetime when none exists.
 class QtCoreScope {
-public:
+  public:
     QtCoreScope();
     ~QtCoreScope();
 
-private:
+  private:
     struct App;
     std::unique_ptr<App> app_;
 };

@@ -21,14 +21,14 @@ namespace tnx {
 struct SimulatorSettings;
 
 struct SimulatedShot {
-    double muzzleTime = 0;      // s: the bullet leaves the muzzle
-    double velocity = 0;        // ft/s between the screens
-    double targetVelocity = 0;  // ft/s at the target
-    double horz = 0, vert = 0;  // in: the impact point
-    double screen1 = 0, screen2 = 0;  // s; below 0 when the screen did not trigger
-    double crossing = 0;        // s: the bullet crosses the target plane
+    double muzzleTime = 0;             // s: the bullet leaves the muzzle
+    double velocity = 0;               // ft/s between the screens
+    double targetVelocity = 0;         // ft/s at the target
+    double horz = 0, vert = 0;         // in: the impact point
+    double screen1 = 0, screen2 = 0;   // s; below 0 when the screen did not trigger
+    double crossing = 0;               // s: the bullet crosses the target plane
     double mic[4] = {-1, -1, -1, -1};  // s at A..D; below 0 when the microphone did not trigger
-    double lastEvent = 0;       // s: the last thing the unit records of this shot
+    double lastEvent = 0;              // s: the last thing the unit records of this shot
 };
 
 struct SimulatedBurst {

@@ -13,7 +13,9 @@ const char* const kRawDataHeader =
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -23,15 +25,17 @@ std::string_view TrimBlanks(std::string_view s) {
 
 // The running sum of the checksum: modulo 2^32 as it goes, below 10^9 at the end.
 class Checksum {
-public:
+  public:
     void add(uint32_t v) { sum_ = (sum_ + v) & 0xFFFFFFFFull; }
     uint32_t value() const { return static_cast<uint32_t>(sum_ % 1000000000ull); }
 
-private:
+  private:
     uint64_t sum_ = 0;
 };
 
-uint32_t CountOrZero(std::string_view field) { return ParseCount(field).value_or(0); }
+uint32_t CountOrZero(std::string_view field) {
+    return ParseCount(field).value_or(0);
+}
 
 }  // namespace
 
@@ -154,8 +158,8 @@ int DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk, 
     return DevOk;
 }
 
-int DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst,
-                      DecodeOutput& out, bool* checksumOk) {
+int DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst, DecodeOutput& out,
+                      bool* checksumOk) {
     const auto fields = SplitDataSet(text);
     const bool ok = DataSetChecksumOk(fields);
     if (checksumOk) *checksumOk = ok;

@@ -49,7 +49,7 @@ bool DataSetChecksumOk(const std::vector<std::string_view>& fields);
 
 // What a decode produces beside the burst.
 struct DecodeOutput {
-    std::string FirmwareVersion;         // "1.2.3" for a version field 123; unchanged when not set
+    std::string FirmwareVersion;  // "1.2.3" for a version field 123; unchanged when not set
     std::vector<std::string> RawDataLines;  // rebuilt only when raw recording is on
 };
 
@@ -61,8 +61,8 @@ int DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk, 
 
 // The whole decode of a data set text as the program does it after a transfer: fewer than 6
 // fields gives 32, then the checksum test and DecodeDataSet. `checksumOk` receives the test.
-int DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst,
-                      DecodeOutput& out, bool* checksumOk = nullptr);
+int DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst, DecodeOutput& out,
+                      bool* checksumOk = nullptr);
 
 // --- the unit's side: composing a data set ---
 
@@ -85,6 +85,7 @@ std::string EncodeDataSet(const DataSetContent& content);
 
 // Cuts a data set text into the blocks the unit sends: each block but the last ends with its
 // 204th comma.
-std::vector<std::string> SplitIntoBlocks(std::string_view text, int commasPerBlock = kCommasPerBlock);
+std::vector<std::string> SplitIntoBlocks(std::string_view text,
+                                         int commasPerBlock = kCommasPerBlock);
 
 }  // namespace tnx

@@ -9,9 +9,9 @@ namespace tnx {
 
 enum DeviceStatusCode : int {
     DevOk = 0,
-    DevLookingError = 1,       // the device count failed
-    DevNoHardware = 2,         // no device attached
-    DevFindError = 3,          // a serial number could not be listed
+    DevLookingError = 1,  // the device count failed
+    DevNoHardware = 2,    // no device attached
+    DevFindError = 3,     // a serial number could not be listed
     DevOpenError = 4,
     DevConfigureError = 5,
     DevCloseError = 6,

@@ -28,11 +28,16 @@ enum DriverStatus : int {
 enum : uint8_t { WordLength8 = 8, WordLength7 = 7 };
 enum : uint8_t { StopBits1 = 0, StopBits2 = 2 };
 enum : uint8_t { ParityNone = 0, ParityOdd = 1, ParityEven = 2, ParityMark = 3, ParitySpace = 4 };
-enum : uint16_t { FlowNone = 0x0000, FlowRtsCts = 0x0100, FlowDtrDsr = 0x0200, FlowXonXoff = 0x0400 };
+enum : uint16_t {
+    FlowNone = 0x0000,
+    FlowRtsCts = 0x0100,
+    FlowDtrDsr = 0x0200,
+    FlowXonXoff = 0x0400
+};
 enum : uint32_t { PurgeRxMask = 1, PurgeTxMask = 2 };
 
 class DriverBackend {
-public:
+  public:
     virtual ~DriverBackend() = default;
 
     // Devices that can be opened; `serialNumberByIndex` lists them 0..count-1.

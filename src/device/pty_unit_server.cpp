@@ -30,7 +30,9 @@ PtyUnitServer::~PtyUnitServer() {
     closeFds();
 }
 
-double PtyUnitServer::nowUs() const { return static_cast<double>(SteadyNs() - startNs_) / 1000.0; }
+double PtyUnitServer::nowUs() const {
+    return static_cast<double>(SteadyNs() - startNs_) / 1000.0;
+}
 
 bool PtyUnitServer::open() {
     char name[256] = {0};
@@ -76,7 +78,8 @@ void PtyUnitServer::serve(const std::atomic<bool>& stop) {
             if (auto n = unit_.nextArrival()) next = *n;
         }
         int timeoutMs = 5;
-        if (!pending.empty()) timeoutMs = 1;
+        if (!pending.empty())
+            timeoutMs = 1;
         else if (next >= 0)
             timeoutMs = std::clamp(static_cast<int>(std::ceil((next - nowUs()) / 1000.0)), 0, 5);
         struct pollfd pfd = {master_, POLLIN, 0};

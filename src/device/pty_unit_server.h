@@ -15,7 +15,7 @@
 namespace tnx {
 
 class PtyUnitServer {
-public:
+  public:
     explicit PtyUnitServer(SimulatorSettings settings = {});
     ~PtyUnitServer();
     PtyUnitServer(const PtyUnitServer&) = delete;
@@ -37,7 +37,7 @@ public:
     // Runs `f` on the unit while the server is not touching it.
     void withUnit(const std::function<void(UnitModel&)>& f);
 
-private:
+  private:
     void closeFds();
     double nowUs() const;
 

@@ -51,8 +51,12 @@ DriverStatus ScriptedBackend::purge(uint32_t mask) {
     return call(mask & PurgeRxMask ? "purgeRx" : "purgeTx");
 }
 
-DriverStatus ScriptedBackend::setDtr() { return call("setDtr"); }
-DriverStatus ScriptedBackend::clearDtr() { return call("clearDtr"); }
+DriverStatus ScriptedBackend::setDtr() {
+    return call("setDtr");
+}
+DriverStatus ScriptedBackend::clearDtr() {
+    return call("clearDtr");
+}
 
 DriverStatus ScriptedBackend::setBaudRate(uint32_t b) {
     if (DriverStatus st = call("baud")) return st;
@@ -63,8 +67,12 @@ DriverStatus ScriptedBackend::setBaudRate(uint32_t b) {
 DriverStatus ScriptedBackend::setDataCharacteristics(uint8_t, uint8_t, uint8_t) {
     return call("data");
 }
-DriverStatus ScriptedBackend::setFlowControl(uint16_t, uint8_t, uint8_t) { return call("flow"); }
-DriverStatus ScriptedBackend::setChars(uint8_t, bool, uint8_t, bool) { return call("chars"); }
+DriverStatus ScriptedBackend::setFlowControl(uint16_t, uint8_t, uint8_t) {
+    return call("flow");
+}
+DriverStatus ScriptedBackend::setChars(uint8_t, bool, uint8_t, bool) {
+    return call("chars");
+}
 
 DriverStatus ScriptedBackend::setTimeouts(uint32_t readMs, uint32_t) {
     if (DriverStatus st = call("timeouts")) return st;

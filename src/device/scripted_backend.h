@@ -17,7 +17,7 @@ namespace tnx {
 class Clock;
 
 class ScriptedBackend : public DriverBackend {
-public:
+  public:
     explicit ScriptedBackend(Clock& clock) : clock_(clock) {}
 
     std::vector<std::string> serials = {"SCRIPT01"};
@@ -62,7 +62,7 @@ public:
     DriverStatus read(uint8_t* buffer, uint32_t n, uint32_t& got) override;
     DriverStatus cyclePort() override;
 
-private:
+  private:
     DriverStatus call(const std::string& name);
 
     struct Failure {

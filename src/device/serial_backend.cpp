@@ -24,8 +24,12 @@ namespace {
 
 constexpr int kSliceMs = 5;
 
-QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQ(const QString& s) { return s.toStdString(); }
+QString ToQ(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string FromQ(const QString& s) {
+    return s.toStdString();
+}
 
 bool ReadNumber(const fs::path& file, int& value) {
     std::ifstream in(file);
@@ -94,7 +98,9 @@ DriverStatus SerialBackend::openBySerialNumber(const std::string& serial) {
     return DrvOk;
 }
 
-bool SerialBackend::isOpen() const { return port_->isOpen(); }
+bool SerialBackend::isOpen() const {
+    return port_->isOpen();
+}
 
 DriverStatus SerialBackend::close() {
     if (port_->isOpen()) port_->close();
@@ -151,29 +157,53 @@ DriverStatus SerialBackend::setDataCharacteristics(uint8_t wordLength, uint8_t s
     if (DriverStatus st = handleState()) return st;
     QSerialPort::DataBits bits;
     switch (wordLength) {
-        case 5: bits = QSerialPort::Data5; break;
-        case 6: bits = QSerialPort::Data6; break;
-        case WordLength7: bits = QSerialPort::Data7; break;
-        case WordLength8: bits = QSerialPort::Data8; break;
-        default: return DrvInvalidParameter;
+        case 5:
+            bits = QSerialPort::Data5;
+            break;
+        case 6:
+            bits = QSerialPort::Data6;
+            break;
+        case WordLength7:
+            bits = QSerialPort::Data7;
+            break;
+        case WordLength8:
+            bits = QSerialPort::Data8;
+            break;
+        default:
+            return DrvInvalidParameter;
     }
     QSerialPort::StopBits stops;
     switch (stopBits) {
-        case StopBits1: stops = QSerialPort::OneStop; break;
-        case StopBits2: stops = QSerialPort::TwoStop; break;
-        default: return DrvInvalidParameter;
+        case StopBits1:
+            stops = QSerialPort::OneStop;
+            break;
+        case StopBits2:
+            stops = QSerialPort::TwoStop;
+            break;
+        default:
+            return DrvInvalidParameter;
     }
     QSerialPort::Parity par;
     switch (parity) {
-        case ParityNone: par = QSerialPort::NoParity; break;
-        case ParityOdd: par = QSerialPort::OddParity; break;
-        case ParityEven: par = QSerialPort::EvenParity; break;
-        case ParityMark: par = QSerialPort::MarkParity; break;
-        case ParitySpace: par = QSerialPort::SpaceParity; break;
-        default: return DrvInvalidParameter;
+        case ParityNone:
+            par = QSerialPort::NoParity;
+            break;
+        case ParityOdd:
+            par = QSerialPort::OddParity;
+            break;
+        case ParityEven:
+            par = QSerialPort::EvenParity;
+            break;
+        case ParityMark:
+            par = QSerialPort::MarkParity;
+            break;
+        case ParitySpace:
+            par = QSerialPort::SpaceParity;
+            break;
+        default:
+            return DrvInvalidParameter;
     }
-    const bool ok =
-        port_->setDataBits(bits) && port_->setStopBits(stops) && port_->setParity(par);
+    const bool ok = port_->setDataBits(bits) && port_->setStopBits(stops) && port_->setParity(par);
     return ok ? DrvOk : DrvIoError;
 }
 
@@ -181,10 +211,17 @@ DriverStatus SerialBackend::setFlowControl(uint16_t mode, uint8_t, uint8_t) {
     if (DriverStatus st = handleState()) return st;
     QSerialPort::FlowControl flow;
     switch (mode) {
-        case FlowNone: flow = QSerialPort::NoFlowControl; break;
-        case FlowRtsCts: flow = QSerialPort::HardwareControl; break;
-        case FlowXonXoff: flow = QSerialPort::SoftwareControl; break;
-        default: return DrvInvalidParameter;  // DTR/DSR flow has no tty equivalent
+        case FlowNone:
+            flow = QSerialPort::NoFlowControl;
+            break;
+        case FlowRtsCts:
+            flow = QSerialPort::HardwareControl;
+            break;
+        case FlowXonXoff:
+            flow = QSerialPort::SoftwareControl;
+            break;
+        default:
+            return DrvInvalidParameter;  // DTR/DSR flow has no tty equivalent
     }
     return port_->setFlowControl(flow) ? DrvOk : DrvIoError;
 }
@@ -253,7 +290,8 @@ std::string SerialBackend::UsbDeviceNodeOf(const std::string& ttyLocation,
     fs::path dir = fs::canonical(fs::path(sysfsRoot) / "class" / "tty" / name / "device", ec);
     if (ec) return {};
     const fs::path root = fs::canonical(sysfsRoot, ec);
-    for (; !ec && !dir.empty() && dir != root && dir != dir.parent_path(); dir = dir.parent_path()) {
+    for (; !ec && !dir.empty() && dir != root && dir != dir.parent_path();
+         dir = dir.parent_path()) {
         int bus = 0, dev = 0;
         if (ReadNumber(dir / "busnum", bus) && ReadNumber(dir / "devnum", dev)) {
             if (bus <= 0 || dev <= 0 || bus > 999 || dev > 999) return {};

@@ -26,7 +26,7 @@ class Clock;
 inline constexpr uint16_t kUsbSerialVendorId = 0x0403;
 
 class SerialBackend : public DriverBackend {
-public:
+  public:
     // `portPath` empty: the USB serial ports of the unit's chip.
     explicit SerialBackend(Clock& clock, std::string portPath = {});
     ~SerialBackend() override;
@@ -64,7 +64,7 @@ public:
     static std::string UsbDeviceNodeOf(const std::string& ttyLocation,
                                        const std::string& sysfsRoot = "/sys");
 
-private:
+  private:
     DriverStatus handleState();
     bool portFailed();
 

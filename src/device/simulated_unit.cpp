@@ -11,9 +11,13 @@ namespace tnx {
 SimulatedUnit::SimulatedUnit(Clock& clock, SimulatorSettings settings)
     : clock_(clock), unit_(std::move(settings)) {}
 
-double SimulatedUnit::nowUs() const { return static_cast<double>(clock_.tickMs()) * 1000.0; }
+double SimulatedUnit::nowUs() const {
+    return static_cast<double>(clock_.tickMs()) * 1000.0;
+}
 
-bool SimulatedUnit::lineMatches() const { return baud_ == 115200 && framing8N1_; }
+bool SimulatedUnit::lineMatches() const {
+    return baud_ == 115200 && framing8N1_;
+}
 
 DriverStatus SimulatedUnit::handleState() const {
     if (!open_) return DrvInvalidHandle;
@@ -82,9 +86,13 @@ DriverStatus SimulatedUnit::setDataCharacteristics(uint8_t wordLength, uint8_t s
     return DrvOk;
 }
 
-DriverStatus SimulatedUnit::setFlowControl(uint16_t, uint8_t, uint8_t) { return handleState(); }
+DriverStatus SimulatedUnit::setFlowControl(uint16_t, uint8_t, uint8_t) {
+    return handleState();
+}
 
-DriverStatus SimulatedUnit::setChars(uint8_t, bool, uint8_t, bool) { return handleState(); }
+DriverStatus SimulatedUnit::setChars(uint8_t, bool, uint8_t, bool) {
+    return handleState();
+}
 
 DriverStatus SimulatedUnit::setTimeouts(uint32_t readMs, uint32_t) {
     if (DriverStatus st = handleState()) return st;

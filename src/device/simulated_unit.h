@@ -19,7 +19,7 @@ namespace tnx {
 class Clock;
 
 class SimulatedUnit : public DriverBackend {
-public:
+  public:
     explicit SimulatedUnit(Clock& clock, SimulatorSettings settings = {});
 
     UnitModel& unit() { return unit_; }
@@ -49,7 +49,7 @@ public:
     DriverStatus read(uint8_t* buffer, uint32_t n, uint32_t& got) override;
     DriverStatus cyclePort() override;
 
-private:
+  private:
     DriverStatus handleState() const;
     double nowUs() const;
     bool lineMatches() const;

@@ -10,7 +10,9 @@ namespace tnx {
 
 namespace {
 
-double Range(double v, double lo, double hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
+double Range(double v, double lo, double hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
 
 // Letters or digits of a set, upper-cased, anything else dropped.
 std::string Letters(const std::string& text, const std::string& allowed) {

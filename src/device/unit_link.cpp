@@ -43,6 +43,8 @@ DeviceLink::DeviceLink(const ProgramSettings& settings, const SimulatorSettings&
     unit_.ApplySettings(settings);
 }
 
-SimulatedUnit* DeviceLink::simulator() { return dynamic_cast<SimulatedUnit*>(backend_.get()); }
+SimulatedUnit* DeviceLink::simulator() {
+    return dynamic_cast<SimulatedUnit*>(backend_.get());
+}
 
 }  // namespace tnx

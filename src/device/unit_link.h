@@ -33,7 +33,7 @@ std::unique_ptr<DriverBackend> MakeDriverBackend(const std::string& unitLink, Cl
                                                  const SimulatorSettings& simulator);
 
 class DeviceLink {
-public:
+  public:
     DeviceLink(std::unique_ptr<DriverBackend> backend, Clock& clock, Prompt& prompt,
                StatusCodes& status, BurstBuffer& burst);
     // From the settings: UnitLink chooses the backend, the protocol takes TNKDeviceSN, the read
@@ -47,7 +47,7 @@ public:
     // The simulated unit when the link is the simulator, else null.
     SimulatedUnit* simulator();
 
-private:
+  private:
     std::unique_ptr<DriverBackend> backend_;
     UsbDriver driver_;
     UsbUnit unit_;

@@ -6,7 +6,7 @@ namespace tnx {
 
 namespace {
 
-constexpr int kRequestBytes = 51;      // "D" + 50 "N", or 51 "N"
+constexpr int kRequestBytes = 51;       // "D" + 50 "N", or 51 "N"
 constexpr size_t kLineBacklog = 65536;  // what a receive buffer holds before bytes are lost
 const std::string kNoise("\xFE\x00", 2);
 constexpr char kChatter = '~';
@@ -63,7 +63,9 @@ std::string UnitModel::take(double nowUs, size_t max) {
     return out;
 }
 
-void UnitModel::discardArrived(double nowUs) { take(nowUs, line_.size()); }
+void UnitModel::discardArrived(double nowUs) {
+    take(nowUs, line_.size());
+}
 
 std::optional<double> UnitModel::nextArrival() const {
     std::optional<double> next;
@@ -162,8 +164,8 @@ void UnitModel::onByte(char c, double t) {
                 // The checksum is the second-last field; one more is wrong.
                 const size_t last = text.rfind(',');
                 const size_t prev = text.rfind(',', last - 1);
-                const uint32_t cs = static_cast<uint32_t>(
-                    std::stoul(text.substr(prev + 1, last - prev - 1)));
+                const uint32_t cs =
+                    static_cast<uint32_t>(std::stoul(text.substr(prev + 1, last - prev - 1)));
                 text = text.substr(0, prev + 1) + std::to_string((cs + 1) % 1000000000u) +
                        text.substr(last);
                 if (f.BadChecksum == ChecksumFault::Once) f.BadChecksum = ChecksumFault::None;

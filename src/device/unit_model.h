@@ -22,7 +22,7 @@
 namespace tnx {
 
 class UnitModel {
-public:
+  public:
     static constexpr double kByteMicros = 10.0 * 1e6 / 115200.0;
 
     explicit UnitModel(SimulatorSettings settings = {});
@@ -61,7 +61,7 @@ public:
     std::string wireFromUnit;
     std::string wireToUnit;
 
-private:
+  private:
     enum class Expect { Command, Option1, Option2 };
 
     void onByte(char c, double t);

@@ -12,13 +12,20 @@ std::string UsbDriver::SerialBufferText(const std::string& text) {
 
 std::string UsbDriver::FailureText(const std::string& callName, int status) {
     switch (status) {
-        case DrvInvalidHandle: return callName + " - Invalid Handle...";
-        case DrvDeviceNotFound: return callName + " - Device Not Found....";
-        case DrvDeviceNotOpened: return callName + " - Device Not Opened...";
-        case DrvIoError: return callName + " - General IO Error...";
-        case DrvInsufficientResources: return callName + " - Insufficient Resources...";
-        case DrvInvalidParameter: return callName + " - Invalid Parameter ...";
-        default: return callName;
+        case DrvInvalidHandle:
+            return callName + " - Invalid Handle...";
+        case DrvDeviceNotFound:
+            return callName + " - Device Not Found....";
+        case DrvDeviceNotOpened:
+            return callName + " - Device Not Opened...";
+        case DrvIoError:
+            return callName + " - General IO Error...";
+        case DrvInsufficientResources:
+            return callName + " - Insufficient Resources...";
+        case DrvInvalidParameter:
+            return callName + " - Invalid Parameter ...";
+        default:
+            return callName;
     }
 }
 
@@ -47,11 +54,21 @@ int UsbDriver::Open_USB_Device_By_Serial_Number(const std::string& serial) {
                   backend_.openBySerialNumber(SerialBufferText(serial)));
 }
 
-int UsbDriver::Close() { return report("FT_Close", backend_.close()); }
-int UsbDriver::PurgeTx() { return report("FT_Purge TX", backend_.purge(PurgeTxMask)); }
-int UsbDriver::PurgeRx() { return report("FT_Purge RX", backend_.purge(PurgeRxMask)); }
-int UsbDriver::SetDtr() { return report("FT_SetDTR", backend_.setDtr()); }
-int UsbDriver::ClrDtr() { return report("FT_ClrDTR", backend_.clearDtr()); }
+int UsbDriver::Close() {
+    return report("FT_Close", backend_.close());
+}
+int UsbDriver::PurgeTx() {
+    return report("FT_Purge TX", backend_.purge(PurgeTxMask));
+}
+int UsbDriver::PurgeRx() {
+    return report("FT_Purge RX", backend_.purge(PurgeRxMask));
+}
+int UsbDriver::SetDtr() {
+    return report("FT_SetDTR", backend_.setDtr());
+}
+int UsbDriver::ClrDtr() {
+    return report("FT_ClrDTR", backend_.clearDtr());
+}
 
 int UsbDriver::SetBaudRate(uint32_t baud) {
     return report("FT_SetBaudRate", backend_.setBaudRate(baud));
@@ -89,9 +106,8 @@ uint32_t UsbDriver::Write(const std::string& text) {
         LastIoStatus = report("FT_Write", DrvInvalidParameter);
         return 0;
     }
-    LastIoStatus = report(
-        "FT_Write", backend_.write(reinterpret_cast<const uint8_t*>(text.data()),
-                                   static_cast<uint32_t>(text.size()), written));
+    LastIoStatus = report("FT_Write", backend_.write(reinterpret_cast<const uint8_t*>(text.data()),
+                                                     static_cast<uint32_t>(text.size()), written));
     if (written > text.size()) written = static_cast<uint32_t>(text.size());
     return written;
 }
@@ -104,6 +120,8 @@ std::string UsbDriver::Read(uint32_t n) {
     return std::string(reinterpret_cast<const char*>(rxBuffer_.data()), got);
 }
 
-int UsbDriver::CyclePort() { return report("FT_Cycle_USB_Port", backend_.cyclePort()); }
+int UsbDriver::CyclePort() {
+    return report("FT_Cycle_USB_Port", backend_.cyclePort());
+}
 
 }  // namespace tnx

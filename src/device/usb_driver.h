@@ -16,16 +16,16 @@ namespace tnx {
 class Prompt;
 
 class UsbDriver {
-public:
+  public:
     static constexpr uint32_t kBufferSize = 32768;  // TxBuffer and RxBuffer
     static constexpr size_t kSerialChars = 49;      // SerialBuffer holds 49 characters and a 0
 
     UsbDriver(DriverBackend& backend, Prompt& prompt) : backend_(backend), prompt_(prompt) {}
 
     bool ShowDriverErrors = true;
-    uint32_t DeviceCount = 0;   // from the last GetFTDeviceCount
-    int LastIoStatus = 0;       // status of the last read or write
-    std::string LastSerialNo;   // the serial number last listed by GetFTDeviceSerialNo
+    uint32_t DeviceCount = 0;  // from the last GetFTDeviceCount
+    int LastIoStatus = 0;      // status of the last read or write
+    std::string LastSerialNo;  // the serial number last listed by GetFTDeviceSerialNo
 
     int GetFTDeviceCount();
     int GetFTDeviceSerialNo(uint32_t index);
@@ -58,7 +58,7 @@ public:
     // The failure message of a call: the name and a suffix chosen by the status.
     static std::string FailureText(const std::string& callName, int status);
 
-private:
+  private:
     int report(const char* callName, int status);
 
     DriverBackend& backend_;

@@ -35,7 +35,9 @@ constexpr size_t kMaxAnswerBytes = 4096;
 const std::string kFirstRequest = "D" + std::string(50, 'N');
 const std::string kNextRequest(51, 'N');
 
-int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+int Clamp(int v, int lo, int hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 }  // namespace
 
@@ -50,9 +52,13 @@ void UsbUnit::ApplySettings(const ProgramSettings& s) {
     RecordRawTNXData = s.RecordRawTNXData;
 }
 
-int UsbUnit::DeviceStatus() const { return status_.DeviceStatus; }
+int UsbUnit::DeviceStatus() const {
+    return status_.DeviceStatus;
+}
 
-void UsbUnit::setStatus(int code) { status_.DeviceStatus = code; }
+void UsbUnit::setStatus(int code) {
+    status_.DeviceStatus = code;
+}
 
 bool UsbUnit::WaitMs(uint64_t ms) {
     if (UserAbort) return false;
@@ -62,8 +68,7 @@ bool UsbUnit::WaitMs(uint64_t ms) {
 void UsbUnit::setReadTimeout(int ms) {
     readTimeout_ = Clamp(ms, 50, 2000);
     writeTimeout_ = Clamp(writeTimeout_, 50, 2000);
-    driver_.SetTimeouts(static_cast<uint32_t>(readTimeout_),
-                        static_cast<uint32_t>(writeTimeout_));
+    driver_.SetTimeouts(static_cast<uint32_t>(readTimeout_), static_cast<uint32_t>(writeTimeout_));
 }
 
 std::string UsbUnit::readWhatIsThere() {
@@ -161,11 +166,11 @@ bool UsbUnit::FindAndOpen() {
             }
         }
         if (!found) {
-            Answer a = prompt_.message(MessageKind::Error,
-                                       "Could not find the preferred Tarnex S/N of " +
-                                           PreferredSerialNo +
-                                           "\r\nClick OK to use any other Tarnex that's connected.",
-                                       Buttons::OkCancel);
+            Answer a =
+                prompt_.message(MessageKind::Error,
+                                "Could not find the preferred Tarnex S/N of " + PreferredSerialNo +
+                                    "\r\nClick OK to use any other Tarnex that's connected.",
+                                Buttons::OkCancel);
             if (a != Answer::Ok) {
                 setStatus(DevInvalidSerialNo);
                 return false;
@@ -274,8 +279,7 @@ std::string UsbUnit::CollectAnswer(uint64_t ms, const std::string& expected) {
 }
 
 bool UsbUnit::sendExpecting(const std::string& bytes, int writeFailCode, uint64_t answerMs,
-                            const std::string& expected, int wrongAnswerCode,
-                            std::string* answer) {
+                            const std::string& expected, int wrongAnswerCode, std::string* answer) {
     const uint32_t written = driver_.Write(bytes);
     if (driver_.LastIoStatus != DrvOk || written != bytes.size()) {
         setStatus(writeFailCode);

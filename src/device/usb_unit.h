@@ -25,7 +25,7 @@ struct StatusCodes;
 struct ProgramSettings;
 
 class UsbUnit {
-public:
+  public:
     static constexpr int kWriteTimeoutMs = 50;
     static constexpr uint32_t kBaudRate = 115200;
 
@@ -89,7 +89,7 @@ public:
     // Collects what the unit sends for up to `ms` ms, stopping as soon as it equals `expected`.
     std::string CollectAnswer(uint64_t ms, const std::string& expected);
 
-private:
+  private:
     void setStatus(int code);
     void setReadTimeout(int ms);
     // One read of what is there; when it returned nothing without any time passing, waits a

@@ -1,6 +1,8 @@
 // The data set: fields, checksum, decoding into the burst buffer and the raw-data lines, and the
 // conversion of counts into the test record's seconds.
 
+#include "device/data_set.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 
 #include "core/test_record.h"
 #include "device/burst_buffer.h"
-#include "device/data_set.h"
 #include "device/device_status.h"
 
 namespace tnx {
@@ -19,8 +20,7 @@ namespace {
 
 // A data set text from all its fields; field 3 and the checksum field n-2 are filled in to match
 // unless `keepCount` / `keepChecksum`.
-std::string Compose(std::vector<std::string> f, bool keepCount = false,
-                    bool keepChecksum = false) {
+std::string Compose(std::vector<std::string> f, bool keepCount = false, bool keepChecksum = false) {
     const size_t n = f.size();
     if (!keepCount) f[3] = std::to_string(n);
     if (!keepChecksum) {
@@ -52,7 +52,8 @@ TEST(DataSet, CountsAreStrictUnsigned32BitDecimals) {
     EXPECT_EQ(ParseCount("0"), 0u);
     EXPECT_EQ(ParseCount("4294967295"), 4294967295u);
     EXPECT_EQ(ParseCount(" 17\r\n"), 17u);
-    for (const char* bad : {"", " ", "-1", "+1", "12a", "1 2", "4294967296", "99999999999999999999"})
+    for (const char* bad :
+         {"", " ", "-1", "+1", "12a", "1 2", "4294967296", "99999999999999999999"})
         EXPECT_FALSE(ParseCount(bad)) << bad;
 }
 
@@ -67,7 +68,10 @@ TEST(DataSet, EncodedSetsSplitIntoBlocksOf204CommasAndDecodeBack) {
     DataSetContent c;
     for (uint32_t i = 1; i <= 60; ++i) {
         const uint32_t f = 1000000 * i + 500;
-        c.shots.push_back({f, 1000000 * i, 0, 1000000 * i + 70,
+        c.shots.push_back({f,
+                           1000000 * i,
+                           0,
+                           1000000 * i + 70,
                            {f & 0xFFFF, (f + 10) & 0xFFFF, (f + 20) & 0xFFFF, (f + 30) & 0xFFFF}});
     }
     const std::string text = EncodeDataSet(c);
@@ -101,8 +105,8 @@ TEST(DataSet, EncodedSetsSplitIntoBlocksOf204CommasAndDecodeBack) {
 TEST(DataSet, MicrophonesTakeTheFirstMicrophonesWindow) {
     // First microphone 0x1FFF0; A wrapped into the next window, B in the same, C silent, D 112
     // counts before the first microphone (within 128, so the same window).
-    const std::string text =
-        Compose(Fields("RM", 1, {{"131056", "1000", "7", "1200", "16", "65525", "999999", "65408"}}));
+    const std::string text = Compose(
+        Fields("RM", 1, {{"131056", "1000", "7", "1200", "16", "65525", "999999", "65408"}}));
     BurstBuffer burst;
     DecodeOutput out;
     ASSERT_EQ(Decode(text, burst, &out, true), DevOk);

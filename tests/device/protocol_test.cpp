@@ -39,12 +39,14 @@ struct Rig {
     void serveBlocks(const std::vector<std::string>& blocks, int chunks = 1) {
         std::vector<std::string> parts;
         const size_t step = blocks[0].size() / static_cast<size_t>(chunks) + 1;
-        for (size_t p = 0; p < blocks[0].size(); p += step) parts.push_back(blocks[0].substr(p, step));
+        for (size_t p = 0; p < blocks[0].size(); p += step)
+            parts.push_back(blocks[0].substr(p, step));
         backend.answers[kFirst] = parts;
         auto next = std::make_shared<size_t>(1);
         backend.onWrite = [this, blocks, next](const std::string& text) {
             if (text == kFirst) *next = 1;
-            if (text == kNext && *next < blocks.size()) backend.incoming.push_back(blocks[(*next)++]);
+            if (text == kNext && *next < blocks.size())
+                backend.incoming.push_back(blocks[(*next)++]);
         };
     }
     size_t countWrites(const std::string& text) const {
@@ -57,7 +59,8 @@ std::vector<std::string> BlocksOf(int shots, const std::string& status = "RM") {
     c.status = status;
     for (int i = 1; i <= shots; ++i) {
         const auto f = static_cast<uint32_t>(100000 * i);
-        c.shots.push_back({f, f - 3000, 0, f - 2900, {f & 0xFFFF, (f + 9) & 0xFFFF, 999999, (f + 30) & 0xFFFF}});
+        c.shots.push_back(
+            {f, f - 3000, 0, f - 2900, {f & 0xFFFF, (f + 9) & 0xFFFF, 999999, (f + 30) & 0xFFFF}});
     }
     return SplitIntoBlocks(EncodeDataSet(c));
 }
@@ -76,9 +79,9 @@ TEST(Protocol, ConnectFindsConfiguresResetsAndTestsTheUnit) {
     EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
     EXPECT_EQ(r.unit.ConnectedSerialNo, "SCRIPT01");
     EXPECT_FALSE(r.driver.ShowDriverErrors);
-    const std::vector<std::string> expected = {
-        "count", "serial", "open",   "baud",     "data", "flow",  "timeouts",
-        "chars", "setDtr", "clearDtr", "read", "read", "write", "read"};
+    const std::vector<std::string> expected = {"count", "serial",   "open",  "baud",   "data",
+                                               "flow",  "timeouts", "chars", "setDtr", "clearDtr",
+                                               "read",  "read",     "write", "read"};
     EXPECT_EQ(r.backend.calls, expected);
     EXPECT_EQ(r.backend.writes, std::vector<std::string>{"E"});
     EXPECT_EQ(r.backend.baud, 115200u);
@@ -282,8 +285,8 @@ TEST(Protocol, EmptyReadsAreCountedAndMoreThanTenEndTheTransfer) {
     // Eleven are not.
     Rig s;
     s.openConfigured();
-    s.backend.answers[kFirst] = {blocks[0].substr(0, 50), "", "", "", "", "", "", "", "", "", "", "",
-                                 blocks[0].substr(50)};
+    s.backend.answers[kFirst] = {
+        blocks[0].substr(0, 50), "", "", "", "", "", "", "", "", "", "", "", blocks[0].substr(50)};
     s.unit.ReadDataSet();
     EXPECT_EQ(s.unit.TransferFailCode, DevNoData);
     EXPECT_EQ(s.unit.DeviceStatus(), DevTooFewFields);
@@ -320,10 +323,12 @@ TEST(Protocol, EveryDeviceStatusCode) {
     } cases[] = {
         {1, 0, [](Rig& r) { r.backend.fail("count", DrvIoError); }, connect},
         {2, 0, [](Rig& r) { r.backend.serials.clear(); }, connect},
-        {3, 0, [](Rig& r) {
+        {3, 0,
+         [](Rig& r) {
              r.unit.PreferredSerialNo = "PREF01";
              r.backend.fail("serial", DrvIoError, -1);
-         }, connect},
+         },
+         connect},
         {4, 0, [](Rig& r) { r.backend.fail("open", DrvDeviceNotOpened); }, connect},
         {5, 0, [](Rig& r) { r.backend.fail("baud", DrvInvalidBaudRate); }, connect},
         {6, 0, [](Rig& r) { r.backend.fail("close", DrvIoError); },
@@ -331,7 +336,8 @@ TEST(Protocol, EveryDeviceStatusCode) {
              r.openConfigured();
              r.unit.CloseUnit(false);
          }},
-        {7, 0, [](Rig&) {}, [](Rig& r) {
+        {7, 0, [](Rig&) {},
+         [](Rig& r) {
              r.openConfigured();
              r.backend.fail("read", DrvIoError, -1);
              r.unit.ResetUnit();
@@ -339,25 +345,32 @@ TEST(Protocol, EveryDeviceStatusCode) {
         {8, 0, [](Rig&) {}, reset},
         {9, 0, [](Rig& r) { r.backend.fail("clearDtr", DrvIoError); }, reset},
         {10, 0, [](Rig& r) { r.backend.fail("setDtr", DrvIoError); }, reset},
-        {11, 0, [](Rig& r) {
+        {11, 0,
+         [](Rig& r) {
              r.backend.onWrite = [&r](const std::string& t) {
                  if (t == "E") r.backend.fail("read", DrvIoError);
              };
-         }, ready},
+         },
+         ready},
         {12, 0, [](Rig& r) { r.backend.writeFailures["E"] = DrvIoError; }, ready},
-        {13, 0, [](Rig&) {}, [](Rig& r) {
+        {13, 0, [](Rig&) {},
+         [](Rig& r) {
              r.openConfigured();
              r.backend.fail("read", DrvIoError);
              r.unit.ReadyTest();
          }},
-        {14, 0, [](Rig& r) {
+        {14, 0,
+         [](Rig& r) {
              r.unit.PreferredSerialNo = "PREF01";
              r.prompt.answers = {Answer::Cancel};
-         }, connect},
-        {15, 0, [&](Rig& r) {
+         },
+         connect},
+        {15, 0,
+         [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.writeFailures["Z"] = DrvIoError;
-         }, transfer},
+         },
+         transfer},
         {32, 16, [](Rig& r) { r.backend.writeFailures[kFirst] = DrvIoError; }, transfer},
         {32, 17, [&](Rig& r) { r.serveBlocks(blocks); },
          [](Rig& r) {
@@ -365,37 +378,53 @@ TEST(Protocol, EveryDeviceStatusCode) {
              r.unit.UserAbort = true;
              r.unit.ReadDataSet();
          }},
-        {32, 18, [&](Rig& r) {
+        {32, 18,
+         [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.onWrite = [&r](const std::string& t) {
                  if (t == kFirst) r.backend.fail("read", DrvIoError);
              };
-         }, transfer},
-        {23, 19, [&](Rig& r) {
+         },
+         transfer},
+        {23, 19,
+         [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.writeFailures[kNext] = DrvIoError;
-         }, transfer},
-        {23, 20, [&](Rig& r) {
+         },
+         transfer},
+        {23, 20,
+         [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.shortWrites[kNext] = 50;
-         }, transfer},
+         },
+         transfer},
         {32, 21, [](Rig& r) { r.backend.answers[kFirst] = {std::string(205, ',')}; }, transfer},
-        {23, 22, [&](Rig& r) {
+        {23, 22,
+         [&](Rig& r) {
              r.serveBlocks({blocks[0], blocks[1].substr(0, 20)});
-         }, transfer},
-        {23, 0, [&](Rig& r) { r.serveBlocks({blocks[0], WithBadChecksum(blocks[1])}); }, transfer},
-        {24, 0, [](Rig& r) {
+         },
+         transfer},
+        {23, 0,
+         [&](Rig& r) {
+             r.serveBlocks({blocks[0], WithBadChecksum(blocks[1])});
+         },
+         transfer},
+        {24, 0,
+         [](Rig& r) {
              r.backend.answers["M"] = {"M"};
              r.backend.writeFailures["\x14"] = DrvIoError;
-         }, arm},
+         },
+         arm},
         {25, 0, [](Rig& r) { r.backend.fail("purgeRx", DrvIoError); }, arm},
         {26, 0, [](Rig& r) { r.backend.fail("purgeTx", DrvIoError); }, arm},
         {27, 0, [](Rig& r) { r.backend.writeFailures["M"] = DrvIoError; }, arm},
         {28, 0, [](Rig&) {}, arm},
-        {29, 0, [](Rig& r) {
+        {29, 0,
+         [](Rig& r) {
              r.backend.answers["M"] = {"M"};
              r.backend.answers["\x14"] = {"21"};
-         }, arm},
+         },
+         arm},
         {30, 0, [](Rig& r) { r.backend.answers["E"] = {"EX"}; }, ready},
         {31, 0, [](Rig& r) { r.backend.fail("queue", DrvIoError); },
          [](Rig& r) {
@@ -406,7 +435,8 @@ TEST(Protocol, EveryDeviceStatusCode) {
     };
     std::set<int> reached;
     for (const auto& c : cases) {
-        SCOPED_TRACE("case of code " + std::to_string(c.code) + "/" + std::to_string(c.transferCode));
+        SCOPED_TRACE("case of code " + std::to_string(c.code) + "/" +
+                     std::to_string(c.transferCode));
         Rig r;
         c.setup(r);
         c.action(r);

@@ -1,6 +1,8 @@
 // The serial backend on a real tty: the simulated unit served on a pseudo-terminal, the backend
 // opening it by path, and the protocol running end to end over it at the line's real pace.
 
+#include "device/serial_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "core/status_codes.h"
 #include "core/temp_folder.h"
 #include "device/pty_unit_server.h"
-#include "device/serial_backend.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
 

@@ -228,14 +228,12 @@ TEST(Simulator, InjectedFaultsEndInTheirCodes) {
         {"power lost", 0, [](auto& f) { f.PowerLoss = true; }, connect, DevResetTimeout, -1},
         {"cable pulled before connecting", 0, [](auto& f) { f.Unplugged = true; }, connect,
          DevNoHardware, -1},
-        {"cable pulled while armed", 0, [](auto&) {},
-         afterConnect([](SimRig& r) {
+        {"cable pulled while armed", 0, [](auto&) {}, afterConnect([](SimRig& r) {
              r.sim.faults().Unplugged = true;
              EXPECT_FALSE(r.unit.CheckLink());
          }),
          DevStatusReadError, -1},
-        {"cable pulled before the transfer", 0, [](auto&) {},
-         afterConnect([](SimRig& r) {
+        {"cable pulled before the transfer", 0, [](auto&) {}, afterConnect([](SimRig& r) {
              r.sim.faults().Unplugged = true;
              r.unit.ReadDataSet();
          }),

@@ -1,5 +1,7 @@
 // Choosing the link from the settings, and the simulated unit's own settings section.
 
+#include "device/unit_link.h"
+
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
@@ -9,7 +11,6 @@
 #include "core/status_codes.h"
 #include "device/serial_backend.h"
 #include "device/simulated_unit.h"
-#include "device/unit_link.h"
 
 namespace tnx {
 namespace {
@@ -19,18 +20,24 @@ TEST(UnitLink, TheSettingNamesTheBackend) {
         const char* text;
         UnitLinkKind kind;
     } cases[] = {
-        {"usb", UnitLinkKind::Usb},           {"", UnitLinkKind::Usb},
-        {" USB ", UnitLinkKind::Usb},         {"Simulator", UnitLinkKind::Simulator},
-        {"/dev/ttyUSB0", UnitLinkKind::PortPath}, {"/dev/pts/3", UnitLinkKind::PortPath},
-        {"ttyUSB0", UnitLinkKind::Invalid},   {"sim", UnitLinkKind::Invalid},
+        {"usb", UnitLinkKind::Usb},
+        {"", UnitLinkKind::Usb},
+        {" USB ", UnitLinkKind::Usb},
+        {"Simulator", UnitLinkKind::Simulator},
+        {"/dev/ttyUSB0", UnitLinkKind::PortPath},
+        {"/dev/pts/3", UnitLinkKind::PortPath},
+        {"ttyUSB0", UnitLinkKind::Invalid},
+        {"sim", UnitLinkKind::Invalid},
     };
     for (const auto& c : cases) EXPECT_EQ(ClassifyUnitLink(c.text), c.kind) << c.text;
 
     VirtualClock clock;
     SimulatorSettings sim;
-    EXPECT_NE(dynamic_cast<SimulatedUnit*>(MakeDriverBackend("simulator", clock, sim).get()), nullptr);
+    EXPECT_NE(dynamic_cast<SimulatedUnit*>(MakeDriverBackend("simulator", clock, sim).get()),
+              nullptr);
     EXPECT_NE(dynamic_cast<SerialBackend*>(MakeDriverBackend("usb", clock, sim).get()), nullptr);
-    EXPECT_NE(dynamic_cast<SerialBackend*>(MakeDriverBackend("ttyUSB0", clock, sim).get()), nullptr);
+    EXPECT_NE(dynamic_cast<SerialBackend*>(MakeDriverBackend("ttyUSB0", clock, sim).get()),
+              nullptr);
 }
 
 TEST(UnitLink, TheProtocolTakesItsSettings) {

@@ -1,0 +1,192 @@
+// The whole flow in the main window, offscreen on virtual time with the simulated unit: Test,
+// Begin Test, the unit armed, a click on GET BURST DATA, the shots in the grid, New Group and
+// Main Display storing the groups; the cable pulled while armed and the unit-status button; a
+// group kept through a restart.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/live_test_loop.h"
+#include "app/main_window.h"
+#include "app/setup_page.h"
+#include "device/unit_link.h"
+#include "display/shot_grid_model.h"
+#include "display/summary_window.h"
+#include "display/target_window.h"
+#include "display/testing_page.h"
+#include "run/run_fixture.h"
+
+namespace tnx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main program over a scratch program folder with the shipped settings, the simulated unit
+// behind the real protocol, and the connection dialog answered by its logic with Begin Test.
+struct Program {
+    const TempFolder& folder;
+    VirtualClock& clock;
+    ScriptedPrompt prompt;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<MainWindow> win;
+    SimulatedUnit* sim = nullptr;
+    LiveTestLoop* loop = nullptr;
+    std::unique_ptr<HeadlessConnector> dialog;
+
+    Program(const TempFolder& f, VirtualClock& c) : folder(f), clock(c) {
+        ctx = std::make_unique<AppContext>(folder.path(), prompt, clock);
+        win = std::make_unique<MainWindow>(*ctx);
+        win->showAbout = [](const QString&) {};
+        auto backend = std::make_unique<SimulatedUnit>(clock);
+        sim = backend.get();
+        auto live = std::make_unique<LiveTestLoop>(*win, std::move(backend));
+        loop = live.get();
+        dialog = std::make_unique<HeadlessConnector>(loop->link().unit(), ctx->Codes, prompt, clock);
+        loop->readyUsbOverride = [this] { return dialog->showReadyUsb(); };
+        win->setTestLoop(std::move(live));
+        win->show();
+        QCoreApplication::processEvents();  // the first activation: the temporary group
+    }
+    ~Program() { win.reset(); }
+
+    TestingPage& page() { return win->testingPage(); }
+    TestLoopController& controller() { return loop->controller(); }
+    int rows() { return page().gridModel()->rowCount(); }
+    QString cell(int row, int column) {
+        return page().gridModel()->data(page().gridModel()->index(row, column), Qt::DisplayRole).toString();
+    }
+
+    void fillSetupPage(const std::string& name) {
+        SetupPage& s = win->setupPage();
+        const std::pair<int, const char*> fields[] = {
+            {2, "10.00"}, {3, "2.00"},  {4, "2600.00"}, {5, "100.00"}, {6, "36.00"},
+            {7, "59.00"}, {8, "78.00"}, {9, "0.00"},    {10, "29.53"}, {19, "600.00"},
+            {30, "150.00"}, {32, "0.40"}, {34, "45.00"}};
+        s.setFieldText(1, name);
+        for (const auto& [n, text] : fields) s.setFieldText(n, text);
+    }
+    // Lets virtual time pass; the loop timer ticks as the window's timer would.
+    void pass(uint64_t ms) {
+        for (uint64_t t = 0; t < ms; t += kLoopIntervalMs) {
+            clock.advance(kLoopIntervalMs, kLoopIntervalMs);
+            if (win->TimerTestLoop.active()) {
+                win->TimerTestLoop.stop();
+                controller().TimerTestLoopTimer();
+            }
+        }
+    }
+    void clickReadBurst() {
+        ASSERT_TRUE(loop->PanelReadBurst->isVisible());
+        QTest::mouseClick(loop->PanelReadBurst, Qt::LeftButton);
+    }
+    size_t groupsStored() const {
+        return static_cast<size_t>(RecordFiles::FileSizeOf(ctx->Settings.TestFile) /
+                                   sizeof(TestRecord));
+    }
+};
+
+struct LiveFlow : ::testing::Test {
+    TempFolder folder;
+    VirtualClock clock;
+    void SetUp() override {
+        fs::copy_file(fs::path(TARNX_DATA_DIR) / kSettingsFileName, folder.file(kSettingsFileName));
+    }
+};
+
+TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
+    Program p(folder, clock);
+    p.fillSetupPage("Lot 7");
+    p.win->bbnBeginTest1->click();
+    ASSERT_TRUE(p.controller().UnitConnected) << p.prompt.lastText();
+    EXPECT_EQ(p.win->mainPage(), PageTesting);
+    EXPECT_EQ(p.page().groupLabel()->text(), "Group:  1");
+    EXPECT_TRUE(p.loop->PanelReadBurst->isVisible());
+    EXPECT_FALSE(p.win->sbnNewGroup->isEnabled());
+    EXPECT_TRUE(p.win->sbnBoxOn2->isVisible());
+    EXPECT_FALSE(p.win->sbnBoxOff2->isVisible());
+
+    p.pass(500);
+    EXPECT_EQ(p.controller().LoopState, kLoopArmed);
+    EXPECT_EQ(p.page().statusIndicator(), 1);
+    EXPECT_TRUE(p.win->isEnabled());
+    p.pass(4000);
+    p.clickReadBurst();
+    EXPECT_EQ(p.rows(), 10);
+    EXPECT_EQ(p.cell(9, 0), " 10");
+    EXPECT_EQ(p.page().shotCountLabel()->text(), "Shots:  10");
+    EXPECT_FALSE(p.loop->PanelReadBurst->isVisible());
+    EXPECT_TRUE(p.win->sbnNewGroup->isEnabled());
+    EXPECT_TRUE(p.win->isEnabled());
+    EXPECT_TRUE(folder.exists(kTempFileName));
+
+    p.prompt.answers = {Answer::Yes};
+    p.win->sbnNewGroup->click();
+    EXPECT_EQ(p.groupsStored(), 1u);
+    EXPECT_EQ(p.page().groupLabel()->text(), "Group:  2");
+    EXPECT_EQ(p.win->setupPage().EditTestGroup->text(), "2");
+    EXPECT_EQ(p.rows(), 0);
+    p.pass(500);
+    p.pass(4000);
+    p.clickReadBurst();
+    EXPECT_EQ(p.rows(), 10);
+
+    p.win->bbnToMainScrn2->click();
+    EXPECT_EQ(p.win->mainPage(), PageMainScreen);
+    EXPECT_EQ(p.groupsStored(), 2u);
+    EXPECT_FALSE(folder.exists(kTempFileName));
+    EXPECT_EQ(p.prompt.shown.size(), 1u) << p.prompt.lastText();
+}
+
+TEST_F(LiveFlow, PulledCableReportsTheLostLinkAndTheStatusButtonReconnects) {
+    Program p(folder, clock);
+    p.fillSetupPage("Lot 7");
+    p.win->bbnBeginTest1->click();
+    p.pass(4500);
+    p.sim->faults().Unplugged = true;
+    p.pass(250);
+    EXPECT_EQ(p.prompt.lastText(), "Error reading USB status\r\nError No: 0007");
+    EXPECT_TRUE(p.win->sbnBoxOff2->isVisible());
+    EXPECT_FALSE(p.win->sbnBoxOn2->isVisible());
+    EXPECT_FALSE(p.loop->PanelReadBurst->isVisible());
+    EXPECT_EQ(p.page().statusIndicator(), 0);
+    EXPECT_TRUE(p.win->isEnabled());
+
+    p.sim->faults().Unplugged = false;
+    p.win->sbnBoxOff2->click();
+    EXPECT_TRUE(p.win->sbnBoxOn2->isVisible());
+    EXPECT_EQ(p.rows(), 10);  // the burst the unit held
+    EXPECT_TRUE(folder.exists(kTempFileName));
+}
+
+TEST_F(LiveFlow, GroupOfAKilledProgramIsInTheTestFileOnceAfterTheNextStart) {
+    std::string testFile;
+    {
+        Program p(folder, clock);
+        testFile = p.ctx->Settings.TestFile;
+        p.fillSetupPage("Lot 7");
+        p.win->bbnBeginTest1->click();
+        p.pass(4500);
+        p.clickReadBurst();
+        ASSERT_TRUE(folder.exists(kTempFileName));
+        // The program dies here: nothing of the window's closing runs.
+    }
+    for (int start = 0; start < 2; ++start) {
+        Program p(folder, clock);
+        EXPECT_FALSE(folder.exists(kTempFileName));
+        EXPECT_EQ(p.groupsStored(), 1u);
+        EXPECT_TRUE(p.prompt.shown.empty()) << p.prompt.lastText();
+    }
+}
+
+}  // namespace
+}  // namespace tnx::testing

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/app_context.h"
+#include "app/live_test_loop.h"
 #include "app/main_window.h"
 #include "core/clock.h"
 #include "core/program_folder.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &tnx::MainWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (window.startupFailed()) return app.exec();  // the abort timer closes the window
+    window.setTestLoop(std::make_unique<tnx::LiveTestLoop>(window));
     window.show();
     return app.exec();
 }

@@ -1,0 +1,337 @@
+// The setup wizard: editing the current description as a template, Finish with every answer,
+// Cancel with and without restore, loading a template, modifying a recorded group, and the exit
+// checks of the fields.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/setup_equipment_picture.h"
+#include "app_fixture.h"
+#include "utilities/field_exit.h"
+
+namespace tnx::testing {
+namespace {
+
+class Wizard : public AppTest {
+protected:
+    std::vector<unsigned char> bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool wizardOpen() { return window->toolsPage() == PageEnterParameters; }
+};
+
+TEST_F(Wizard, EditOpensTheFieldsForATemplate) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    EXPECT_TRUE(wizardOpen());
+    EXPECT_TRUE(page().EditTestName->isEnabled());
+    EXPECT_TRUE(page().sbnCalcHumidity->isEnabled());
+    EXPECT_TRUE(page().sbnGunName->isEnabled());
+    EXPECT_EQ(page().EditTestGroup->text(), "0");
+    EXPECT_EQ(w.windowTitle(), "Tarnex:  Setup Testing Template");
+}
+
+TEST_F(Wizard, FinishWithANewNameAppendsTheTemplate) {
+    store(testFile(), *record("Other", 0));
+    store(testFile(), *record("Other", 1, 4));
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "Lot 12 Acceptance");
+    type(41, "J. Smith");
+    type(7, "71.5");
+    clock.advance(60000);
+    w.wizard().bbnParamFinishClick();
+
+    ASSERT_EQ(records(testFile()), 3);
+    auto saved = read(testFile(), 3);
+    EXPECT_EQ(saved->TestName.str(), "Lot 12 Acceptance");
+    EXPECT_EQ(saved->GroupNo, 0);
+    EXPECT_EQ(saved->ShotCount, 0);
+    EXPECT_EQ(saved->Edited, 0);
+    EXPECT_EQ(saved->Operator.str(), "J. Smith");
+    EXPECT_DOUBLE_EQ(saved->Temp, 71.5);
+    EXPECT_NEAR(saved->TestDate, clock.now(), 1e-9);
+    EXPECT_EQ(saved->Gun.GunName.str(), "Default Gun");
+    EXPECT_EQ(saved->Load.Load12Label.str(), "Max Avg Press");
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Information);
+    EXPECT_EQ(prompt.shown[0].text, "Test record saved.\r\n\r\nNo errors reported.");
+    EXPECT_FALSE(wizardOpen());
+    EXPECT_FALSE(page().EditTestName->isEnabled());
+    EXPECT_EQ(w.windowTitle(), "Tarnex -- Main Display");
+}
+
+TEST_F(Wizard, ExistingNameUsedWithoutSaving) {
+    store(testFile(), *record("Lot 9", 0));
+    const auto before = bytes(testFile());
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "lot 9");
+    type(7, "80.0");
+    prompt.answers = {Answer::Yes};
+    w.wizard().bbnParamFinishClick();
+    EXPECT_EQ(bytes(testFile()), before);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(prompt.shown[0].text,
+              "This test template name already exists!\r\n\r\nDo you want to use your changes for "
+              "testing without saving them to the existing test template?");
+    EXPECT_FALSE(wizardOpen());
+    // The next test uses the edited values.
+    EXPECT_DOUBLE_EQ(ctx->Test->Temp, 80.0);
+    EXPECT_EQ(ctx->Test->TestName.str(), "lot 9");
+}
+
+TEST_F(Wizard, ExistingNameNotUsedAndNotOverwrittenKeepsTheWizardOpen) {
+    store(testFile(), *record("Lot 9", 0));
+    const auto before = bytes(testFile());
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "Lot 9");
+    prompt.answers = {Answer::No, Answer::No};
+    w.wizard().bbnParamFinishClick();
+    EXPECT_EQ(bytes(testFile()), before);
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[1].text,
+              "This test template name already exists!\r\n\r\nIf authorized to do so, do you want "
+              "to overwrite the existing test template?");
+    EXPECT_TRUE(wizardOpen());
+    EXPECT_TRUE(page().EditTestName->isEnabled());
+}
+
+TEST_F(Wizard, ExistingNameOverwritten) {
+    store(testFile(), *record("Lot 9", 0));
+    store(testFile(), *record("Lot 9", 1, 3));
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "LOT 9");
+    type(7, "80.0");
+    prompt.answers = {Answer::No, Answer::Yes};
+    w.wizard().bbnParamFinishClick();
+    ASSERT_EQ(records(testFile()), 2);
+    auto saved = read(testFile(), 1);
+    EXPECT_EQ(saved->TestName.str(), "LOT 9");
+    EXPECT_EQ(saved->GroupNo, 0);
+    EXPECT_DOUBLE_EQ(saved->Temp, 80.0);
+    EXPECT_EQ(read(testFile(), 2)->ShotCount, 3);
+    EXPECT_EQ(prompt.lastText(), "Test record saved.\r\n\r\nNo errors reported.");
+}
+
+TEST_F(Wizard, OneCharacterNameIsRefused) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "A ");
+    w.wizard().bbnParamFinishClick();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(prompt.shown[0].text,
+              "The test template must have a unique name\r\nof at least two characters in length.");
+    EXPECT_TRUE(wizardOpen());
+    EXPECT_FALSE(folder.exists("TestData.tnx"));
+}
+
+TEST_F(Wizard, AWriteFailureIsReportedWithItsCode) {
+    // The test file is not a test file: the template cannot be appended to it.
+    writeForeignTestFile(testFile());
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "New Test");
+    w.wizard().bbnParamFinishClick();
+    EXPECT_EQ(prompt.lastText(), "Error reported while saving record.\r\n\r\nError Code: 7");
+    EXPECT_FALSE(wizardOpen());
+}
+
+TEST_F(Wizard, DifferentLoadLabelsCanBeChangedToTheCurrentOnes) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "New Test");
+    page().LabelLoad12->setText(QStringLiteral("Case Length"));
+    prompt.answers = {Answer::Yes};
+    w.wizard().bbnParamFinishClick();
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[0].text,
+              "The optional load labels are different than the current labels.\r\nDo you want to "
+              "change to \"Max Avg Press\" and \"Avg Velocity\"?");
+    EXPECT_EQ(page().LabelLoad12->text(), "Max Avg Press");
+    EXPECT_EQ(read(testFile(), 1)->Load.Load12Label.str(), "Max Avg Press");
+}
+
+TEST_F(Wizard, CancelRestoresOrKeepsTheEdits) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(1, "Changed");
+    type(7, "88.0");
+    prompt.answers = {Answer::Yes};
+    w.wizard().bbnParamCancelClick();
+    EXPECT_EQ(prompt.shown.back().text, "Do you want to restore prior settings and values?");
+    EXPECT_EQ(text(1), "Default Test");
+    EXPECT_EQ(text(7), "-1.0");
+    EXPECT_FALSE(wizardOpen());
+
+    w.wizard().EditCurrentClick();
+    type(1, "Changed");
+    prompt.answers = {Answer::No};
+    w.wizard().bbnParamCancelClick();
+    EXPECT_EQ(text(1), "Changed");
+    EXPECT_EQ(ctx->Test->TestName.str(), "Default Test");  // taken over at the next copy only
+    EXPECT_FALSE(wizardOpen());
+    EXPECT_FALSE(folder.exists("TestData.tnx"));
+
+    // Cancel from the measurements step asks the same.
+    w.wizard().EditCurrentClick();
+    w.wizard().bbnParamBackClick();
+    EXPECT_EQ(w.toolsPage(), PagePickMeasurements);
+    EXPECT_EQ(w.setupPageIndex(), 1);
+    w.wizard().bbnMeasurementsNextClick();
+    EXPECT_EQ(w.toolsPage(), PageEnterParameters);
+    EXPECT_EQ(w.setupPageIndex(), 0);
+}
+
+TEST_F(Wizard, LoadingATemplateShowsItReadOnly) {
+    auto tmpl = record("Range 7", 0);
+    tmpl->Operator = "R. Jones";
+    store(testFile(), *tmpl);
+    MainWindow& w = start();
+    picker->test = 1;
+    w.wizard().pmLoadTemplateClick();
+    EXPECT_TRUE(picker->lastTemplates);
+    EXPECT_EQ(text(1), "Range 7");
+    EXPECT_EQ(text(41), "R. Jones");
+    EXPECT_FALSE(page().EditTestName->isEnabled());
+    EXPECT_FALSE(wizardOpen());
+    // Nothing chosen: the page stays as it is.
+    picker->test = 0;
+    type(41, "kept");
+    w.wizard().pmLoadTemplateClick();
+    EXPECT_EQ(text(41), "kept");
+}
+
+TEST_F(Wizard, ModifyingAGroupKeepsItsShotsAndMarksItEdited) {
+    setting("AllowTestEdit", "True");
+    store(testFile(), *record("Lot 9", 0));
+    store(testFile(), *record("Lot 9", 2, 5));
+    MainWindow& w = start();
+    picker->test = 2;
+    w.wizard().Modifyatest1Click();
+    EXPECT_FALSE(picker->lastTemplates);
+    EXPECT_TRUE(wizardOpen());
+    EXPECT_EQ(w.windowTitle(), "Tarnex:  Modify Existing Test");
+    EXPECT_EQ(page().EditTestGroup->text(), "2");
+    for (QWidget* locked : std::initializer_list<QWidget*>{
+             page().EditTestName, page().EditTestGroup, page().EditGunName, page().sbnGunName,
+             page().EditLoadName, page().sbnLoadName, page().EditDate, page().EditTime,
+             page().EditGunMaxROF})
+        EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+    EXPECT_TRUE(page().EditOperator->isEnabled());
+
+    type(41, "Corrected");
+    clock.advance(3600000);
+    w.wizard().bbnParamFinishClick();
+    EXPECT_EQ(prompt.lastText(), "Test record saved.\r\n\r\nNo errors reported.");
+    ASSERT_EQ(records(testFile()), 2);
+    auto saved = read(testFile(), 2);
+    EXPECT_EQ(saved->GroupNo, 2);
+    EXPECT_EQ(saved->ShotCount, 5);
+    EXPECT_DOUBLE_EQ(saved->time(ChScreen1, 5), 0.5);
+    EXPECT_EQ(saved->Edited, 1);
+    EXPECT_EQ(saved->Operator.str(), "Corrected");
+    EXPECT_NEAR(saved->TestDate, clock.now(), 1e-9);
+    EXPECT_EQ(page().LabelTestDate->text(), "Test Edit:");
+    EXPECT_FALSE(page().EditOperator->isEnabled());
+
+    // Loading it again shows the edit label.
+    picker->test = 2;
+    w.wizard().pmLoadTemplateClick();
+    EXPECT_EQ(page().LabelTestDate->text(), "Test Edit:");
+}
+
+TEST_F(Wizard, AModifiedGroupThatIsGoneIsReported) {
+    store(testFile(), *record("Lot 9", 2, 5));
+    MainWindow& w = start();
+    picker->test = 1;
+    w.wizard().Modifyatest1Click();
+    std::filesystem::remove(testFile());
+    type(41, "Corrected");
+    w.wizard().bbnParamFinishClick();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompt.shown[0].text, "Couldn't locate the test you are editing.\r\nError No: 0013");
+    EXPECT_FALSE(wizardOpen());
+    EXPECT_EQ(text(41), "Corrected");
+    EXPECT_FALSE(folder.exists("TestData.tnx"));
+}
+
+TEST_F(Wizard, ModifyLeftWithoutAChoiceChangesNothing) {
+    MainWindow& w = start();
+    const auto before = std::make_unique<TestRecord>(*ctx->Test);
+    type(41, "typed");
+    picker->test = 0;
+    w.wizard().Modifyatest1Click();
+    EXPECT_FALSE(wizardOpen());
+    EXPECT_EQ(text(41), "typed");
+    EXPECT_EQ(ctx->Test->Operator.str(), "typed");  // the page was taken into the record first
+    EXPECT_EQ(ctx->Test->TestName.str(), before->TestName.str());
+}
+
+TEST_F(Wizard, ExitChecksFormatRefuseAndRedraw) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    page().EditTestGroup->setText(QStringLiteral("4"));
+    type(1, "Lot 12");
+    EXPECT_TRUE(page().fieldExit(1));
+    EXPECT_EQ(page().EditTestGroup->text(), "0");
+
+    type(2, "12");
+    EXPECT_TRUE(page().fieldExit(2));
+    EXPECT_EQ(text(2), "12.00");
+    EXPECT_EQ(w.equipmentPicture().label(SetupEquipmentPicture::MuzToScr1), " 12.00 ft ");
+
+    type(2, "101");
+    EXPECT_FALSE(page().fieldExit(2));
+    EXPECT_EQ(text(2), "101");
+    EXPECT_EQ(prompt.lastText(),
+              "  <<< Range Error >>>\r\n\r\nMinumum Value:  0.50 feet\r\nMaximum Value:  100.00 "
+              "feet\r\nError No: 0024");
+    type(1, " X ");
+    EXPECT_FALSE(page().fieldExit(1));
+    EXPECT_EQ(prompt.lastText(),
+              "  <<< Length Error >>>\r\n\r\nThe minimum length for this\r\nparameter is 2 "
+              "characters.\r\nError No: 0024");
+    // A text field is only trimmed.
+    type(41, "  Smith  ");
+    EXPECT_TRUE(page().fieldExit(41));
+    EXPECT_EQ(text(41), "Smith");
+}
+
+TEST_F(Wizard, LeavingARefusedFieldPutsTheFocusBack) {
+    MainWindow& w = start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.wizard().EditCurrentClick();
+    page().EditMuzlToScr1->setFocus();
+    type(2, "500");
+    page().EditScr1ToScr3->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(page().EditMuzlToScr1->hasFocus());
+    // The field that took the focus meanwhile is not checked in turn.
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+TEST_F(Wizard, LoadNoteLinesAreStoredWithCrLfAndCut) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    page().MemoLoadNote->setPlainText(QStringLiteral("first\nsecond"));
+    page().TestRecordFromScreen(*ctx->Test);
+    EXPECT_EQ(ctx->Test->Load.LoadNote.str(), "first\r\nsecond\r\n");
+    // The box takes no more than the 128 stored characters.
+    page().MemoLoadNote->setPlainText(QString(200, QChar('x')));
+    EXPECT_EQ(page().MemoLoadNote->toPlainText().size(), 128);
+}
+
+}  // namespace
+}  // namespace tnx::testing

@@ -1,0 +1,71 @@
+// The small dialogs: the name list, the About window, and how the prompt's file filters reach Qt.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "utilities/about_dialog.h"
+#include "utilities/name_list_dialog.h"
+#include "utilities/qt_prompt.h"
+
+namespace tnx {
+namespace {
+
+TEST(NameList, OkTakesTheSelectedNameAndNothingWithoutSelection) {
+    const std::vector<std::string> names = {"AK 47", "m240", "M249"};
+    NameListDialog none(NameListMode::GunNames, names);
+    EXPECT_EQ(none.windowTitle(), "Gun Names");
+    EXPECT_EQ(none.ListBoxNames()->count(), 3);
+    QTest::mouseClick(none.okButton(), Qt::LeftButton);
+    EXPECT_FALSE(none.chosen().has_value());
+
+    NameListDialog pick(NameListMode::LoadNames, names);
+    EXPECT_EQ(pick.windowTitle(), "Load Names");
+    pick.ListBoxNames()->setCurrentRow(1);
+    QTest::mouseClick(pick.okButton(), Qt::LeftButton);
+    ASSERT_TRUE(pick.chosen().has_value());
+    EXPECT_EQ(*pick.chosen(), "m240");
+    EXPECT_EQ(pick.result(), QDialog::Accepted);
+
+    NameListDialog cancel(NameListMode::LoadNames, names);
+    cancel.ListBoxNames()->setCurrentRow(0);
+    QTest::mouseClick(cancel.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(cancel.chosen().has_value());
+}
+
+TEST(NameList, DoubleClickChooses) {
+    NameListDialog dlg(NameListMode::GunNames, {"M2", "M60"});
+    QListWidgetItem* item = dlg.ListBoxNames()->item(1);
+    dlg.ListBoxNames()->setCurrentItem(item);
+    emit dlg.ListBoxNames()->itemDoubleClicked(item);
+    ASSERT_TRUE(dlg.chosen().has_value());
+    EXPECT_EQ(*dlg.chosen(), "M60");
+}
+
+TEST(About, ShowsTheProductAndVersionUnderTheOpenersCaption) {
+    AboutDialog splash(QStringLiteral("Machine Gun Chronograph and Target"),
+                       QStringLiteral(TARNX_DATA_DIR "/"));
+    EXPECT_EQ(splash.windowTitle(), "Machine Gun Chronograph and Target");
+    EXPECT_EQ(splash.size(), QSize(426, 327));
+    EXPECT_EQ(splash.lines().value(0), "Tarnex");
+    EXPECT_EQ(splash.lines().value(1), "Version 1.0.3");
+    EXPECT_TRUE(splash.okButton()->isDefault());
+    // Painting with the logo and without it (a folder without the bitmap) both work.
+    EXPECT_FALSE(splash.grab().isNull());
+    AboutDialog about(QStringLiteral("About"), QStringLiteral("/nonexistent/"));
+    EXPECT_FALSE(about.grab().isNull());
+    QTest::mouseClick(about.okButton(), Qt::LeftButton);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST(QtPromptFilter, ProgramFiltersBecomeQtFilters) {
+    EXPECT_EQ(QtFileFilter("Tarnex files (*.tnx)|*.tnx|all files (*.*)|*.*"),
+              "Tarnex files (*.tnx);;all files (*)");
+    EXPECT_EQ(QtFileFilter("Test files (*.tnx);;All files (*)"), "Test files (*.tnx);;All files (*)");
+    EXPECT_EQ(QtFileFilter("CSV|*.csv"), "CSV (*.csv)");
+}
+
+}  // namespace
+}  // namespace tnx

@@ -39,27 +39,24 @@ double WireSeconds(const std::string& text, int latencyMs) {
     return static_cast<double>(bytes) * 10.0 / 115200.0 + blocks * latencyMs / 1000.0;
 }
 
-void Report(benchmark::State& state, double elapsed, double wire, size_t bytes) {
-    state.counters["ratio"] = elapsed / wire;
-    state.counters["wire_s"] = wire;
-    state.counters["data_bytes"] = static_cast<double>(bytes);
-}
-
 double Seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_SimulatedTransfer400(benchmark::State& state) {
+// The protocol over `backend`: opened, configured, and timed transferring `text` at each
+// iteration; reports the last transfer against the wire time.
+void TimeTransfers(benchmark::State& state, DriverBackend& backend, const std::string& text,
+                   int latencyMs) {
     SystemClock clock;
     ScriptedPrompt prompt;
-    SimulatedUnit sim(clock, FourHundred());
-    sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
-    UsbDriver driver(sim, prompt);
+    UsbDriver driver(backend, prompt);
     StatusCodes status;
     BurstBuffer burst;
     UsbUnit unit(driver, clock, prompt, status, burst);
-    if (!unit.FindAndOpen() || !unit.ConfigureLink()) state.SkipWithError("no simulated unit");
-    const std::string text = sim.unit().dataSetText();
+    if (!unit.FindAndOpen() || !unit.ConfigureLink()) {
+        state.SkipWithError("the unit could not be opened");
+        return;
+    }
     double elapsed = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -69,7 +66,17 @@ void BM_SimulatedTransfer400(benchmark::State& state) {
         if (unit.DeviceStatus() != 0 || burst.BurstShotCount != 400)
             state.SkipWithError("transfer failed");
     }
-    Report(state, elapsed, WireSeconds(text, sim.unit().settings().LatencyMs), text.size());
+    const double wire = WireSeconds(text, latencyMs);
+    state.counters["ratio"] = elapsed / wire;
+    state.counters["wire_s"] = wire;
+    state.counters["data_bytes"] = static_cast<double>(text.size());
+}
+
+void BM_SimulatedTransfer400(benchmark::State& state) {
+    SystemClock clock;
+    SimulatedUnit sim(clock, FourHundred());
+    sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
+    TimeTransfers(state, sim, sim.unit().dataSetText(), sim.unit().settings().LatencyMs);
 }
 BENCHMARK(BM_SimulatedTransfer400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -86,23 +93,8 @@ void BM_PtyTransfer400(benchmark::State& state) {
     });
     server.start();
     SystemClock clock;
-    ScriptedPrompt prompt;
     SerialBackend backend(clock, server.portPath());
-    UsbDriver driver(backend, prompt);
-    StatusCodes status;
-    BurstBuffer burst;
-    UsbUnit unit(driver, clock, prompt, status, burst);
-    if (!unit.FindAndOpen() || !unit.ConfigureLink()) state.SkipWithError("port not opened");
-    double elapsed = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        unit.ReadDataSet();
-        elapsed = Seconds(t0);
-        state.SetIterationTime(elapsed);
-        if (unit.DeviceStatus() != 0 || burst.BurstShotCount != 400)
-            state.SkipWithError("transfer failed");
-    }
-    Report(state, elapsed, WireSeconds(text, FourHundred().LatencyMs), text.size());
+    TimeTransfers(state, backend, text, FourHundred().LatencyMs);
 }
 BENCHMARK(BM_PtyTransfer400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

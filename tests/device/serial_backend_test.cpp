@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/clock.h"
 #include "core/prompt.h"
@@ -37,6 +38,12 @@ struct PtyRig {
         unit = std::make_unique<UsbUnit>(*driver, clock, prompt, status, burst);
     }
     bool ok() const { return unit != nullptr; }
+
+    // Waits (through the protocol's own wait) until `done` holds, for at most two seconds.
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) unit->WaitMs(5);
+        return done();
+    }
 };
 
 #define REQUIRE_PTY(rig) \
@@ -99,10 +106,12 @@ TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
     EXPECT_EQ(r.unit->DeviceStatus(), DevOk);
     EXPECT_EQ(r.unit->DataSetText, expected);
     EXPECT_EQ(r.burst.BurstShotCount, 40);
-    r.unit->WaitMs(20);  // the done mark is on its way
-    r.server.withUnit([&](UnitModel& u) {
-        EXPECT_EQ(u.wireToUnit, "EM\x14\nXD" + std::string(50, 'N') + std::string(51, 'N') + "Z");
+    std::string toUnit;
+    r.waitFor([&] {  // the done mark is on its way
+        r.server.withUnit([&](UnitModel& u) { toUnit = u.wireToUnit; });
+        return !toUnit.empty() && toUnit.back() == 'Z';
     });
+    EXPECT_EQ(toUnit, "EM\x14\nXD" + std::string(50, 'N') + std::string(51, 'N') + "Z");
 }
 
 TEST(SerialBackend, PurgeDiscardsWhatArrived) {
@@ -112,9 +121,8 @@ TEST(SerialBackend, PurgeDiscardsWhatArrived) {
     ASSERT_TRUE(r.unit->ConnectUnit());
     uint32_t queued = 0;
     r.driver->Write("E");
-    r.unit->WaitMs(30);  // the answer takes a few milliseconds
-    ASSERT_EQ(r.driver->GetQueueStatus(queued), DrvOk);
-    EXPECT_EQ(queued, 2u);
+    EXPECT_TRUE(
+        r.waitFor([&] { return r.driver->GetQueueStatus(queued) == DrvOk && queued == 2; }));
     EXPECT_EQ(r.driver->PurgeRx(), DrvOk);
     ASSERT_EQ(r.driver->GetQueueStatus(queued), DrvOk);
     EXPECT_EQ(queued, 0u);

@@ -72,11 +72,14 @@ int64_t LockedFile::size() const {
     return st.st_size;
 }
 
-ssize_t LockedFile::readAt(void* buf, size_t n, int64_t offset) const {
+namespace {
+// Moves n bytes at `offset` with pread or pwrite, carrying on after interruptions and partial
+// transfers; the bytes moved, or -1 when the first call failed.
+template <typename Buf, typename Call>
+ssize_t transfer(Buf* buf, size_t n, int64_t offset, Call call) {
     size_t done = 0;
-    auto* p = static_cast<unsigned char*>(buf);
     while (done < n) {
-        ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+        ssize_t r = call(buf + done, n - done, static_cast<off_t>(offset + done));
         if (r < 0) {
             if (errno == EINTR) continue;
             return done > 0 ? static_cast<ssize_t>(done) : -1;
@@ -86,20 +89,18 @@ ssize_t LockedFile::readAt(void* buf, size_t n, int64_t offset) const {
     }
     return static_cast<ssize_t>(done);
 }
+}  // namespace
+
+ssize_t LockedFile::readAt(void* buf, size_t n, int64_t offset) const {
+    return transfer(static_cast<unsigned char*>(buf), n, offset,
+                    [this](unsigned char* p, size_t k, off_t o) { return ::pread(fd_, p, k, o); });
+}
 
 ssize_t LockedFile::writeAt(const void* buf, size_t n, int64_t offset) const {
-    size_t done = 0;
-    auto* p = static_cast<const unsigned char*>(buf);
-    while (done < n) {
-        ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
-        }
-        if (r == 0) break;
-        done += static_cast<size_t>(r);
-    }
-    return static_cast<ssize_t>(done);
+    return transfer(static_cast<const unsigned char*>(buf), n, offset,
+                    [this](const unsigned char* p, size_t k, off_t o) {
+                        return ::pwrite(fd_, p, k, o);
+                    });
 }
 
 bool LockedFile::flush() const {

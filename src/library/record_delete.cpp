@@ -7,27 +7,19 @@ namespace tnx {
 
 namespace {
 
-// Error numbers of the three files: wrong identifier, cannot open for writing.
-const char* notValidNo(RecordKind kind) {
-    switch (kind) {
-        case RecordKind::Test: return "0034";
-        case RecordKind::Gun: return "0036";
-        case RecordKind::Load: return "0038";
-    }
-    return "";
-}
-const char* cannotOpenNo(RecordKind kind) {
-    switch (kind) {
-        case RecordKind::Test: return "0035";
-        case RecordKind::Gun: return "0037";
-        case RecordKind::Load: return "0039";
-    }
-    return "";
+// Error numbers of the test, gun and load files: wrong identifier, cannot open for writing.
+struct ErrorNumbers {
+    const char* notValid;
+    const char* cannotOpen;
+};
+const ErrorNumbers& numbersOf(RecordKind kind) {
+    static const ErrorNumbers numbers[] = {{"0034", "0035"}, {"0036", "0037"}, {"0038", "0039"}};
+    return numbers[static_cast<int>(kind)];
 }
 
 std::string notValidText(RecordKind kind, const std::string& path) {
     return std::string("<<< Not a valid ") + KindInfo(kind).word + " file >>>\r\n\r\n" + path +
-           "\r\n" + "Error No: " + notValidNo(kind);
+           "\r\n" + "Error No: " + numbersOf(kind).notValid;
 }
 
 class Compactor {
@@ -110,7 +102,7 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
         files.codes().FileErrorState = -1;
         files.prompt().error(std::string("Could not open the ") + k.word +
                              " file for read/write\r\n\r\n" + path + "\r\n" + "Error No: " +
-                             cannotOpenNo(kind));
+                             numbersOf(kind).cannotOpen);
         return false;
     }
     // Looked at again under the writer's lock: another station may have changed the file since.

@@ -128,6 +128,28 @@ void RecordFiles::createIfMissing(const std::string& path) {
     FlushFolderOf(path);
 }
 
+LockedFile RecordFiles::OpenChecked(RecordKind kind, const std::string& path, OpenMode mode,
+                                    int64_t needed, bool checkIdentifier, int64_t& count) {
+    count = 0;
+    LockedFile f = OpenRecordFile(path, mode);
+    if (!f.isOpen()) {
+        codes_.FileErrorState = -1;
+        return f;
+    }
+    // Counted under the lock: another station may have changed the file since it was looked at.
+    count = CountOf(f, kind);
+    if (count < 0) {
+        FailWhileOpen(f);
+    } else if (count < needed) {
+        f.close();
+        codes_.FileErrorState = 6;
+    } else if (checkIdentifier && !IdentifierIn(f, kind)) {
+        f.close();
+        codes_.FileErrorState = 7;
+    }
+    return f;
+}
+
 void RecordFiles::FailWhileOpen(LockedFile& file) { codes_.FileErrorState = file.close() ? 3 : 4; }
 
 int RecordFiles::ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head) {
@@ -167,27 +189,9 @@ bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, vo
         codes_.FileErrorState = 6;
         return false;
     }
-    LockedFile f = OpenRecordFile(path, OpenMode::Read);
-    if (!f.isOpen()) {
-        codes_.FileErrorState = -1;
-        return false;
-    }
-    // Counted again under the lock: another station may have cut the file meanwhile.
-    int64_t count = CountOf(f, kind);
-    if (count < 0) {
-        FailWhileOpen(f);
-        return false;
-    }
-    if (count < n) {
-        f.close();
-        codes_.FileErrorState = 6;
-        return false;
-    }
-    if (!IdentifierIn(f, kind)) {
-        f.close();
-        codes_.FileErrorState = 7;
-        return false;
-    }
+    int64_t count;
+    LockedFile f = OpenChecked(kind, path, OpenMode::Read, n, true, count);
+    if (!f.isOpen()) return false;
     int64_t off;
     if (!RecordOffset(n, k.size, off)) {
         FailWhileOpen(f);
@@ -312,26 +316,9 @@ bool RecordFiles::scanTests(const std::string& path, const std::string& name, in
         if (exists) codes_.FileErrorState = 6;
         return false;
     }
-    LockedFile f = OpenRecordFile(path, OpenMode::Read);
-    if (!f.isOpen()) {
-        codes_.FileErrorState = -1;
-        return false;
-    }
-    const int64_t count = CountOf(f, RecordKind::Test);
-    if (count < 0) {
-        FailWhileOpen(f);
-        return false;
-    }
-    if (count == 0) {
-        f.close();
-        codes_.FileErrorState = 6;
-        return false;
-    }
-    if (!IdentifierIn(f, RecordKind::Test)) {
-        f.close();
-        codes_.FileErrorState = 7;
-        return false;
-    }
+    int64_t count;
+    LockedFile f = OpenChecked(RecordKind::Test, path, OpenMode::Read, 1, true, count);
+    if (!f.isOpen()) return false;
     const std::string key = NameKey(name);
     TestHead head;
     for (int64_t n = 1; n <= count; ++n) {
@@ -364,26 +351,9 @@ bool RecordFiles::TestRecordExists(const std::string& path, const std::string& n
 bool RecordFiles::findNamed(RecordKind kind, const std::string& path, const std::string& name) {
     codes_.LastRecordNo = 0;
     if (!isFile(path)) return false;
-    LockedFile f = OpenRecordFile(path, OpenMode::Read);
-    if (!f.isOpen()) {
-        codes_.FileErrorState = -1;
-        return false;
-    }
-    const int64_t count = CountOf(f, kind);
-    if (count < 0) {
-        FailWhileOpen(f);
-        return false;
-    }
-    if (count == 0) {
-        f.close();
-        codes_.FileErrorState = 6;
-        return false;
-    }
-    if (!IdentifierIn(f, kind)) {
-        f.close();
-        codes_.FileErrorState = 7;
-        return false;
-    }
+    int64_t count;
+    LockedFile f = OpenChecked(kind, path, OpenMode::Read, 1, true, count);
+    if (!f.isOpen()) return false;
     const std::string key = NameKey(name);
     NameHead head;
     for (int64_t n = 1; n <= count; ++n) {

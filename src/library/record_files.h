@@ -118,6 +118,12 @@ public:
 
     // --- Building blocks for operations that work under one open (delete, rename, lists) ---
 
+    // Opens the file in `mode` (with the retry) and checks under the lock that it holds at least
+    // `needed` whole records (else code 6) and, when `checkIdentifier`, carries the identifier of
+    // `kind` (else 7). `count` receives the number of whole records. On failure the handle comes
+    // back closed with the code set (-1 for an abandoned open, 3 / 4 when the size is unknown).
+    LockedFile OpenChecked(RecordKind kind, const std::string& path, OpenMode mode,
+                           int64_t needed, bool checkIdentifier, int64_t& count);
     // Sets code 3, or 4 when closing fails too, and closes the file.
     void FailWhileOpen(LockedFile& file);
     // Reads the head (headSize bytes) of record n. 1 read in full, 0 not (past the end), -1 the

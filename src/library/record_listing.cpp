@@ -19,26 +19,9 @@ bool scanRecords(RecordFiles& files, RecordKind kind, const std::string& path, s
         codes.FileErrorState = 6;
         return false;
     }
-    LockedFile f = files.OpenRecordFile(path, OpenMode::Read);
-    if (!f.isOpen()) {
-        codes.FileErrorState = -1;
-        return false;
-    }
-    const int64_t count = RecordFiles::CountOf(f, kind);
-    if (count < 0) {
-        files.FailWhileOpen(f);
-        return false;
-    }
-    if (count == 0) {
-        f.close();
-        codes.FileErrorState = 6;
-        return false;
-    }
-    if (checkIdentifier && !RecordFiles::IdentifierIn(f, kind)) {
-        f.close();
-        codes.FileErrorState = 7;
-        return false;
-    }
+    int64_t count;
+    LockedFile f = files.OpenChecked(kind, path, OpenMode::Read, 1, checkIdentifier, count);
+    if (!f.isOpen()) return false;
     const int size = KindInfo(kind).size;
     auto* p = static_cast<unsigned char*>(buf);
     for (int64_t n = 1; n <= count; ++n) {
@@ -90,28 +73,28 @@ std::vector<TestSummary> ListTestRecords(RecordFiles& files, const std::string& 
     return out;
 }
 
-std::vector<GunEntry> ListGunRecords(RecordFiles& files, const std::string& path, bool* ok) {
-    std::vector<GunEntry> out;
-    GunEntry e{};
-    bool done = scanRecords(files, RecordKind::Gun, path, sizeof(GunRecord), true, &e.Gun,
-                            [&](int n) {
-                                e.RecordNo = n;
-                                out.push_back(e);
-                            });
+namespace {
+// Whole gun or load records: Entry holds RecordNo and the record as its second member.
+template <typename Entry, typename Record, Record Entry::*member>
+std::vector<Entry> listWhole(RecordFiles& files, RecordKind kind, const std::string& path,
+                             bool* ok) {
+    std::vector<Entry> out;
+    Entry e{};
+    bool done = scanRecords(files, kind, path, sizeof(Record), true, &(e.*member), [&](int n) {
+        e.RecordNo = n;
+        out.push_back(e);
+    });
     if (ok) *ok = done;
     return out;
 }
+}  // namespace
+
+std::vector<GunEntry> ListGunRecords(RecordFiles& files, const std::string& path, bool* ok) {
+    return listWhole<GunEntry, GunRecord, &GunEntry::Gun>(files, RecordKind::Gun, path, ok);
+}
 
 std::vector<LoadEntry> ListLoadRecords(RecordFiles& files, const std::string& path, bool* ok) {
-    std::vector<LoadEntry> out;
-    LoadEntry e{};
-    bool done = scanRecords(files, RecordKind::Load, path, sizeof(LoadRecord), true, &e.Load,
-                            [&](int n) {
-                                e.RecordNo = n;
-                                out.push_back(e);
-                            });
-    if (ok) *ok = done;
-    return out;
+    return listWhole<LoadEntry, LoadRecord, &LoadEntry::Load>(files, RecordKind::Load, path, ok);
 }
 
 std::vector<std::string> ListNamesInTestFile(RecordFiles& files, const std::string& path,

@@ -23,20 +23,9 @@ bool RenameTestRecords(RecordFiles& files, const std::string& path, const std::s
         codes.FileErrorState = 6;
         return false;
     }
-    if (!files.HasIdentifier(RecordKind::Test, path)) {
-        codes.FileErrorState = 7;
-        return false;
-    }
-    LockedFile f = files.OpenRecordFile(path, OpenMode::Write);
-    if (!f.isOpen()) {
-        codes.FileErrorState = -1;
-        return false;
-    }
-    const int64_t count = RecordFiles::CountOf(f, RecordKind::Test);
-    if (count < 0) {
-        files.FailWhileOpen(f);
-        return false;
-    }
+    int64_t count;
+    LockedFile f = files.OpenChecked(RecordKind::Test, path, OpenMode::Write, 1, true, count);
+    if (!f.isOpen()) return false;
     const std::string key = NameKey(oldName);
     const std::string stored = Trim(utf8ToCp1252(newName));
     bool renamed = false;

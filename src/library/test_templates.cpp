@@ -9,16 +9,9 @@ namespace tnx {
 
 int NextGroupNumber(RecordFiles& files, const std::string& testFile, const std::string& testName) {
     if (RecordFiles::RecordCount(RecordKind::Test, testFile) == 0) return 1;
-    LockedFile f = files.OpenRecordFile(testFile, OpenMode::Read);
-    if (!f.isOpen()) {
-        files.codes().FileErrorState = -1;
-        return 0;
-    }
-    const int64_t count = RecordFiles::CountOf(f, RecordKind::Test);
-    if (count < 0) {
-        files.FailWhileOpen(f);
-        return 0;
-    }
+    int64_t count;
+    LockedFile f = files.OpenChecked(RecordKind::Test, testFile, OpenMode::Read, 0, false, count);
+    if (!f.isOpen()) return 0;
     const std::string key = NameKey(testName);
     int highest = 0;
     TestHead head;

@@ -56,7 +56,9 @@ LockedFile LockedFile::tryOpen(const std::string& path, OpenMode mode, int& erro
     int rc;
     do rc = ::fcntl(fd, F_OFD_SETLK, &lk);
     while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    // A folder whose file system keeps no locks (some network and FUSE mounts) is still used,
+    // without the share modes: refusing every open there would make its files unusable.
+    if (rc != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
         error = errno;
         ::close(fd);
         return f;

@@ -2,7 +2,8 @@
 // An open record file holding its share lock. Two test stations may work on one shared folder,
 // so the open modes are real locks between processes (open file description locks, which also
 // keep two opens inside one process apart): a reader admits other readers and refuses writers;
-// a writer admits nobody. The lock covers the whole file and goes with the handle.
+// a writer admits nobody. The lock covers the whole file and goes with the handle. On a file
+// system that keeps no locks the file is opened without them.
 
 #include <sys/types.h>
 

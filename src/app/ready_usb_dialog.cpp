@@ -100,6 +100,8 @@ TfrmReadyUSB::TfrmReadyUSB(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Cl
     bbnAbort = new QPushButton(QStringLiteral("Cancel"), this);
     bbnAbort->setObjectName(QStringLiteral("bbnAbort"));
     bbnAbort->setGeometry(kClientWidth - 102, 94, 90, 27);
+    // Enter never cancels: it belongs to "Begin Test" once that can be clicked.
+    bbnAbort->setAutoDefault(false);
 
     TimerProgress = new QTimer(this);
     TimerProgress->setInterval(kTimerMs);
@@ -163,8 +165,11 @@ void TfrmReadyUSB::runProgress(bool on) {
 }
 
 void TfrmReadyUSB::enableBeginTest(bool on) {
+    if (on == bbnBeginTest->isEnabled()) return;
     bbnBeginTest->setEnabled(on);
-    if (on) bbnBeginTest->setDefault(true);
+    if (!on) return;
+    bbnBeginTest->setDefault(true);
+    bbnBeginTest->setFocus();
 }
 
 void TfrmReadyUSB::enableCancel(bool on) { bbnAbort->setEnabled(on); }

@@ -63,6 +63,9 @@ TEST(ReadyUsbDialog, ShowsTheReadyUnitAndClosesWithTheResultOfBeginTest) {
     EXPECT_EQ(dialog.lblFirmwareVer->text(), "1.2.3");
     EXPECT_EQ(dialog.ProgressBar1->value(), 30);
     EXPECT_FALSE(dialog.bbnBeginTest->isEnabled());
+    // Enter belongs to Begin Test, never to Cancel.
+    EXPECT_TRUE(dialog.bbnBeginTest->isDefault());
+    EXPECT_FALSE(dialog.bbnAbort->autoDefault());
     EXPECT_TRUE(dialog.TimerClose->isActive());
     EXPECT_FALSE(dialog.TimerProgress->isActive());
 }

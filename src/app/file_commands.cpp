@@ -44,9 +44,12 @@ const KindTexts& textsOf(RecordKind kind) {
         "Error No: 0022",
         "<<< Could Not Create File >>>\r\n\r\nError No: 0022a"};
     switch (kind) {
-        case RecordKind::Gun: return gun;
-        case RecordKind::Load: return load;
-        case RecordKind::Test: break;
+        case RecordKind::Gun:
+            return gun;
+        case RecordKind::Load:
+            return load;
+        case RecordKind::Test:
+            break;
     }
     return test;
 }
@@ -55,16 +58,20 @@ const KindTexts& textsOf(RecordKind kind) {
 
 std::string& FileCommands::currentPath(RecordKind kind) {
     switch (kind) {
-        case RecordKind::Gun: return ctx_.Settings.GunFile;
-        case RecordKind::Load: return ctx_.Settings.LoadFile;
-        case RecordKind::Test: break;
+        case RecordKind::Gun:
+            return ctx_.Settings.GunFile;
+        case RecordKind::Load:
+            return ctx_.Settings.LoadFile;
+        case RecordKind::Test:
+            break;
     }
     return ctx_.Settings.TestFile;
 }
 
 void FileCommands::chooseCurrent(RecordKind kind) {
     const KindTexts& t = textsOf(kind);
-    const std::string path = ctx_.prompt.openFile(t.selectTitle, kRecordFileFilter, currentPath(kind));
+    const std::string path =
+        ctx_.prompt.openFile(t.selectTitle, kRecordFileFilter, currentPath(kind));
     if (path.empty()) return;
     if (!EnsureDirectory(FolderOf(path), ctx_.prompt)) return;
     // A file that does not exist yet becomes current as it is: the first record written to it

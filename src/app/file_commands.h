@@ -11,11 +11,10 @@ namespace tnx {
 struct AppContext;
 class MainWindow;
 
-inline constexpr const char* kRecordFileFilter =
-    "Tarnex files (*.tnx)|*.tnx|all files (*.*)|*.*";
+inline constexpr const char* kRecordFileFilter = "Tarnex files (*.tnx)|*.tnx|all files (*.*)|*.*";
 
 class FileCommands {
-public:
+  public:
     FileCommands(AppContext& ctx, MainWindow& window) : ctx_(ctx), win_(window) {}
 
     void Currentgunfile1Click() { chooseCurrent(RecordKind::Gun); }
@@ -28,7 +27,7 @@ public:
     void chooseCurrent(RecordKind kind);
     void createNew(RecordKind kind);
 
-private:
+  private:
     std::string& currentPath(RecordKind kind);
 
     AppContext& ctx_;

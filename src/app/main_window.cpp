@@ -46,7 +46,9 @@ constexpr int kToolBarHeight = 29;
 constexpr const char* kManualFileName = "TarnxUserManual.pdf";
 constexpr const char* kFolderToolName = "pickdir";
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QPushButton* toolButton(QWidget* bar, const char* name, const QString& text, int x, int w = 90) {
     auto* b = new QPushButton(text, bar);
@@ -187,10 +189,11 @@ void MainWindow::build() {
     connect(bbnHelp2, &QPushButton::clicked, this, [this] { popMenu(PopupMenuHelp, bbnHelp2); });
     connect(bbnOptions1, &QPushButton::clicked, this,
             [this] { popMenu(PopupMenuOptions, bbnOptions1); });
-    connect(bbnTools1, &QPushButton::clicked, this,
-            [this] { popMenu(PopupMenuTools, bbnTools1); });
-    connect(bbnParamFinish, &QPushButton::clicked, this, [this] { wizard_->bbnParamFinishClick(); });
-    connect(bbnParamCancel, &QPushButton::clicked, this, [this] { wizard_->bbnParamCancelClick(); });
+    connect(bbnTools1, &QPushButton::clicked, this, [this] { popMenu(PopupMenuTools, bbnTools1); });
+    connect(bbnParamFinish, &QPushButton::clicked, this,
+            [this] { wizard_->bbnParamFinishClick(); });
+    connect(bbnParamCancel, &QPushButton::clicked, this,
+            [this] { wizard_->bbnParamCancelClick(); });
     connect(bbnParamBack, &QPushButton::clicked, this, [this] { wizard_->bbnParamBackClick(); });
     connect(bbnMeasurementsCancel, &QPushButton::clicked, this,
             [this] { wizard_->bbnParamCancelClick(); });
@@ -229,8 +232,8 @@ QWidget* MainWindow::buildToolBar() {
 
     QWidget* testing = page("Testing");
     bbnToMainScrn2 = toolButton(testing, "bbnToMainScrn2", QStringLiteral("&Main Display"), 4, 100);
-    bbnOmitRestore = toolButton(testing, "bbnOmitRestore", QStringLiteral("&Omit/Restore"), 108,
-                                100);
+    bbnOmitRestore =
+        toolButton(testing, "bbnOmitRestore", QStringLiteral("&Omit/Restore"), 108, 100);
     sbnSummary = speedButton(testing, "sbnSummary", QStringLiteral("S&ummary"), 212, 84);
     sbnTarget = speedButton(testing, "sbnTarget", QStringLiteral("T&arget"), 300, 84);
     sbnNewGroup = speedButton(testing, "sbnNewGroup", QStringLiteral("&New Group"), 388, 90);
@@ -254,7 +257,8 @@ QWidget* MainWindow::buildToolBar() {
     wizardHint(pick, QStringLiteral("Setup: measurements recorded"));
     bbnMeasurementsBack = toolButton(pick, "bbnMeasurementsBack", QStringLiteral("&Back"), 501);
     bbnMeasurementsNext = toolButton(pick, "bbnMeasurementsNext", QStringLiteral("&Next"), 597);
-    bbnMeasurementsCancel = toolButton(pick, "bbnMeasurementsCancel", QStringLiteral("Cancel"), 693);
+    bbnMeasurementsCancel =
+        toolButton(pick, "bbnMeasurementsCancel", QStringLiteral("Cancel"), 693);
     // The first step of the wizard: there is nothing before it.
     bbnMeasurementsBack->setEnabled(false);
 
@@ -413,19 +417,37 @@ void MainWindow::ShowPage(int page) {
     UpdateTitle();
 }
 
-void MainWindow::ShowToolsPage(int page) { NotebookTools_->setCurrentIndex(page); }
-int MainWindow::mainPage() const { return NotebookMain_->currentIndex(); }
-int MainWindow::toolsPage() const { return NotebookTools_->currentIndex(); }
-void MainWindow::ShowSetupPage(int page) { NotebookSetup_->setCurrentIndex(page); }
-int MainWindow::setupPageIndex() const { return NotebookSetup_->currentIndex(); }
+void MainWindow::ShowToolsPage(int page) {
+    NotebookTools_->setCurrentIndex(page);
+}
+int MainWindow::mainPage() const {
+    return NotebookMain_->currentIndex();
+}
+int MainWindow::toolsPage() const {
+    return NotebookTools_->currentIndex();
+}
+void MainWindow::ShowSetupPage(int page) {
+    NotebookSetup_->setCurrentIndex(page);
+}
+int MainWindow::setupPageIndex() const {
+    return NotebookSetup_->currentIndex();
+}
 
 void MainWindow::UpdateTitle(const std::string& message) {
     std::string title;
     switch (toolsPage()) {
-        case PageTitle: title = "Tarnex -- Initialize"; break;
-        case PageMainScreen: title = "Tarnex -- Main Display"; break;
-        case PageTesting: title = "Tarnex -- Testing Display"; break;
-        default: title = kProgramTitle; break;
+        case PageTitle:
+            title = "Tarnex -- Initialize";
+            break;
+        case PageMainScreen:
+            title = "Tarnex -- Main Display";
+            break;
+        case PageTesting:
+            title = "Tarnex -- Testing Display";
+            break;
+        default:
+            title = kProgramTitle;
+            break;
     }
     if (!message.empty())
         title += ":  " + message;
@@ -489,14 +511,8 @@ void MainWindow::RedrawEquipment() {
 }
 
 MeasureSelection MainWindow::measureSelection() const {
-    // ctx_.MeasureSel holds MeasureFlags 12, 14, 18, 19, 20 in that order.
-    MeasureSelection m;
-    m.ShotNumber = ctx_.MeasureSel[0] != 0;
-    m.Target = ctx_.MeasureSel[1] != 0;
-    m.Velocity = ctx_.MeasureSel[2] != 0;
-    m.MuzzleTime = ctx_.MeasureSel[3] != 0;
-    m.MuzzleRof = ctx_.MeasureSel[4] != 0;
-    return m;
+    for (int i = 0; i < 5; ++i) scratch_->MeasureFlags[kMeasureFlagIndexes[i]] = ctx_.MeasureSel[i];
+    return MeasureSelection::FromRecord(*scratch_);
 }
 
 void MainWindow::ShowEquipmentLabels() {
@@ -543,7 +559,8 @@ void MainWindow::PrepareSetupMenu() {
     wizard_->clearModify();
     Modifyatest1->setVisible(ctx_.Settings.AllowTestEdit);
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
-    AutoSaveReport1->setChecked(ctx_.Settings.AutoGenerateReport && ctx_.Settings.AutoReportFolderOk);
+    AutoSaveReport1->setChecked(ctx_.Settings.AutoGenerateReport &&
+                                ctx_.Settings.AutoReportFolderOk);
     AutoExportData1->setChecked(ctx_.Settings.AutoExportTest && ctx_.Settings.AutoExportFolderOk);
 }
 
@@ -559,7 +576,8 @@ void MainWindow::bbnBeginTest1Click() {
     const std::string error =
         ctx_.Table.CheckAllParameters(*check, setupPage_->fieldTexts(), ctx_.Codes.FileErrorState);
     if (!error.empty()) {
-        ctx_.prompt.error("Parameter Error:  " + error + "\r\n\r\nPlease correct\r\nError No: 0023");
+        ctx_.prompt.error("Parameter Error:  " + error +
+                          "\r\n\r\nPlease correct\r\nError No: 0023");
         return;
     }
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);

@@ -46,7 +46,7 @@ enum MainPage : int {
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Runs the creation steps: settings, units, the startup template. `picker` and `splash` may
     // be left empty: the window then uses the list picker and the About box.
     MainWindow(AppContext& ctx, RecordPicker* picker = nullptr, QWidget* parent = nullptr);
@@ -126,10 +126,10 @@ public:
     // Tool bar buttons, page 1 (Main Screen).
     QPushButton* bbnSetup1;
     QPushButton* bbnBeginTest1;
-    QPushButton* bbnPrintout1;   // connected by the report jobs
-    QPushButton* bbnReplayTest1; // connected by the test loop
-    QPushButton* bbnOptions1;    // connected by the options menu
-    QPushButton* bbnTools1;      // connected by the copy, rename and delete commands
+    QPushButton* bbnPrintout1;    // connected by the report jobs
+    QPushButton* bbnReplayTest1;  // connected by the test loop
+    QPushButton* bbnOptions1;     // connected by the options menu
+    QPushButton* bbnTools1;       // connected by the copy, rename and delete commands
     QPushButton* bbnHelp1;
     QPushButton* bbnClose1;
     // Page 2 (Testing).
@@ -170,15 +170,15 @@ public:
     QMenu* PopupMenuOptions;  // filled by the options menu
     QMenu* PopupMenuTools;    // filled by the copy, rename and delete commands
 
-signals:
+  signals:
     // The window has run its closing steps (the program ends).
     void closed();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void build();
     QWidget* buildToolBar();
     QWidget* buildMainScreen();

@@ -41,12 +41,11 @@ MeasurementsPage::MeasurementsPage(QWidget* parent) : QWidget(parent) {
 
     auto* equipment = new QGroupBox(QStringLiteral("Equipment"), this);
     equipment->setGeometry(386, 80, 389, 160);
-    auto* eq = new QLabel(
-        QStringLiteral("Gun, 2 muzzle screens and the acoustic target\n\n"
-                       "Target type:  Acoustic (four microphones)\n"
-                       "Velocity:  between muzzle screens 1 and 2\n"
-                       "Rate of fire:  at the muzzle and at the target"),
-        equipment);
+    auto* eq = new QLabel(QStringLiteral("Gun, 2 muzzle screens and the acoustic target\n\n"
+                                         "Target type:  Acoustic (four microphones)\n"
+                                         "Velocity:  between muzzle screens 1 and 2\n"
+                                         "Rate of fire:  at the muzzle and at the target"),
+                          equipment);
     eq->setGeometry(14, 22, 360, 120);
     eq->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

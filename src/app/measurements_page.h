@@ -13,14 +13,14 @@ namespace tnx {
 class PrintoutHeading;
 
 class MeasurementsPage : public QWidget {
-public:
+  public:
     explicit MeasurementsPage(QWidget* parent = nullptr);
 
     PrintoutHeading* heading() const { return heading_; }
     // Shows the five measurement selections (MeasureFlags 12, 14, 18, 19, 20).
     void showSelection(const std::array<unsigned char, 5>& selection);
 
-private:
+  private:
     PrintoutHeading* heading_;
     std::array<QCheckBox*, 5> boxes_{};
 };

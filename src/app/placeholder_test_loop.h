@@ -10,7 +10,7 @@ namespace tnx {
 class MainWindow;
 
 class PlaceholderTestLoop : public TestLoop {
-public:
+  public:
     explicit PlaceholderTestLoop(MainWindow& window) : win_(window) {}
 
     void StartTest() override;
@@ -18,7 +18,7 @@ public:
     void CloseUnit() override {}
     void CloseWindows(ProgramSettings&) override {}
 
-private:
+  private:
     MainWindow& win_;
 };
 

@@ -11,7 +11,7 @@
 namespace tnx {
 
 class PrintoutHeading : public QWidget {
-public:
+  public:
     explicit PrintoutHeading(QWidget* parent = nullptr);
 
     // The layout for the selections in the shot grid's font (Arial 17 pixels); false, leaving
@@ -23,10 +23,10 @@ public:
     bool showsHeading() const { return fits_; }
     const ColumnLayout& layout() const { return layout_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     ColumnLayout layout_;
     bool fits_ = false;
     QColor heading_{192, 192, 192};

@@ -67,13 +67,11 @@ PickList templateList(AppContext& ctx, RecordKind kind, const std::string& path,
     }
     bool ok = false;
     const std::vector<Entry> all = lister(ctx.Files, path, &ok);
-    if (!ok)
-        return emptyList("Could not open the " + word + " file for read\nFile:  " + path);
+    if (!ok) return emptyList("Could not open the " + word + " file for read\nFile:  " + path);
     PickList list;
     list.headings = std::move(headings);
     for (const Entry& e : all) list.rows.push_back({e.RecordNo, cells(e)});
-    if (list.rows.empty())
-        return emptyList(Word + " file empty or no " + word + "s to view");
+    if (list.rows.empty()) return emptyList(Word + " file empty or no " + word + "s to view");
     list.valid = true;
     return list;
 }
@@ -84,20 +82,19 @@ PickList GunPickList(AppContext& ctx) {
     return templateList<GunEntry>(
         ctx, RecordKind::Gun, ctx.Settings.GunFile, "Gun", "gun",
         {"Gun Name", "Gun Mfg/Model", "Gun Caliber"}, &ListGunRecords, [](const GunEntry& e) {
-            return std::vector<std::string>{Trim(e.Gun.GunName.str()),
-                                            Trim(e.Gun.MfgModel.str()),
+            return std::vector<std::string>{Trim(e.Gun.GunName.str()), Trim(e.Gun.MfgModel.str()),
                                             Trim(e.Gun.Caliber.str())};
         });
 }
 
 PickList LoadPickList(AppContext& ctx) {
-    return templateList<LoadEntry>(
-        ctx, RecordKind::Load, ctx.Settings.LoadFile, "Load", "load",
-        {"Load Name", "Style", "Powder"}, &ListLoadRecords, [](const LoadEntry& e) {
-            return std::vector<std::string>{Trim(e.Load.LoadName.str()),
-                                            Trim(e.Load.BullStyle.str()),
-                                            Trim(e.Load.Powder.str())};
-        });
+    return templateList<LoadEntry>(ctx, RecordKind::Load, ctx.Settings.LoadFile, "Load", "load",
+                                   {"Load Name", "Style", "Powder"}, &ListLoadRecords,
+                                   [](const LoadEntry& e) {
+                                       return std::vector<std::string>{Trim(e.Load.LoadName.str()),
+                                                                       Trim(e.Load.BullStyle.str()),
+                                                                       Trim(e.Load.Powder.str())};
+                                   });
 }
 
 int ListRecordPicker::choose(const std::string& caption, const std::string& prompt,
@@ -147,36 +144,37 @@ int ListRecordPicker::choose(const std::string& caption, const std::string& prom
     return result;
 }
 
-BrowseResult ListRecordPicker::pickTest(bool templates, TestRecord& rec) {
-    const PickList list = TestPickList(ctx_, templates);
-    const int n = choose("Test file: " + ctx_.Settings.TestFile,
-                         templates ? "Click to select a template" : "Click to select a test",
-                         list);
+namespace {
+
+// The chosen record number read with `read`; a failed read is "nothing could be loaded".
+template <typename Read>
+BrowseResult readChosen(AppContext& ctx, int n, Read read) {
     if (n < 0) return BrowseResult::Cancelled;
-    ctx_.Codes.FileErrorState = 0;
-    if (n == 0 || !ctx_.Files.ReadTestRecord(ctx_.Settings.TestFile, n, rec))
-        return BrowseResult::NothingToLoad;
+    ctx.Codes.FileErrorState = 0;
+    if (n == 0 || !read(n)) return BrowseResult::NothingToLoad;
     return BrowseResult::Chosen;
+}
+
+}  // namespace
+
+BrowseResult ListRecordPicker::pickTest(bool templates, TestRecord& rec) {
+    const std::string& path = ctx_.Settings.TestFile;
+    const int n = choose("Test file: " + path,
+                         templates ? "Click to select a template" : "Click to select a test",
+                         TestPickList(ctx_, templates));
+    return readChosen(ctx_, n, [&](int r) { return ctx_.Files.ReadTestRecord(path, r, rec); });
 }
 
 BrowseResult ListRecordPicker::pickGun(GunRecord& gun) {
-    const PickList list = GunPickList(ctx_);
-    const int n = choose("Gun file: " + ctx_.Settings.GunFile, "Click to select a gun", list);
-    if (n < 0) return BrowseResult::Cancelled;
-    ctx_.Codes.FileErrorState = 0;
-    if (n == 0 || !ctx_.Files.ReadGunRecord(ctx_.Settings.GunFile, n, gun))
-        return BrowseResult::NothingToLoad;
-    return BrowseResult::Chosen;
+    const std::string& path = ctx_.Settings.GunFile;
+    const int n = choose("Gun file: " + path, "Click to select a gun", GunPickList(ctx_));
+    return readChosen(ctx_, n, [&](int r) { return ctx_.Files.ReadGunRecord(path, r, gun); });
 }
 
 BrowseResult ListRecordPicker::pickLoad(LoadRecord& load) {
-    const PickList list = LoadPickList(ctx_);
-    const int n = choose("Load file: " + ctx_.Settings.LoadFile, "Click to select a load", list);
-    if (n < 0) return BrowseResult::Cancelled;
-    ctx_.Codes.FileErrorState = 0;
-    if (n == 0 || !ctx_.Files.ReadLoadRecord(ctx_.Settings.LoadFile, n, load))
-        return BrowseResult::NothingToLoad;
-    return BrowseResult::Chosen;
+    const std::string& path = ctx_.Settings.LoadFile;
+    const int n = choose("Load file: " + path, "Click to select a load", LoadPickList(ctx_));
+    return readChosen(ctx_, n, [&](int r) { return ctx_.Files.ReadLoadRecord(path, r, load); });
 }
 
 }  // namespace tnx

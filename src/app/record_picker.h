@@ -21,7 +21,7 @@ struct AppContext;
 enum class BrowseResult : int { Chosen = 0, NothingToLoad = 1, Cancelled = 2 };
 
 class RecordPicker {
-public:
+  public:
     virtual ~RecordPicker() = default;
     // A test template (`templates`) or a recorded group of the current test file, read into
     // `rec` when chosen. The picker may let the operator switch the current test file.
@@ -53,14 +53,14 @@ PickList LoadPickList(AppContext& ctx);
 
 // The first picker: a modal list of the records, "&Load" and "&Cancel".
 class ListRecordPicker : public RecordPicker {
-public:
+  public:
     ListRecordPicker(AppContext& ctx, QWidget* parent) : ctx_(ctx), parent_(parent) {}
 
     BrowseResult pickTest(bool templates, TestRecord& rec) override;
     BrowseResult pickGun(GunRecord& gun) override;
     BrowseResult pickLoad(LoadRecord& load) override;
 
-private:
+  private:
     // Shows the list; returns the chosen record number, 0 for "Nothing to load", -1 for Cancel.
     int choose(const std::string& caption, const std::string& prompt, const PickList& list);
 

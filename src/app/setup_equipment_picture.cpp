@@ -160,7 +160,9 @@ void SetupEquipmentPicture::setLabel(Label which, const QString& text) {
     update();
 }
 
-bool SetupEquipmentPicture::hasScreens() const { return page_ != EquipGunOnly; }
+bool SetupEquipmentPicture::hasScreens() const {
+    return page_ != EquipGunOnly;
+}
 bool SetupEquipmentPicture::hasDownrange() const {
     return page_ == EquipGunMuzzleDownrange || page_ == EquipGun2MuzzleDownrange;
 }

@@ -28,7 +28,7 @@ inline constexpr int kEquipmentPages = 8;
 const char* EquipmentPageName(int page);
 
 class SetupEquipmentPicture : public QWidget {
-public:
+  public:
     // The distance labels of the picture.
     enum Label { MuzToScr1, Scr1ToScr3, Scr2ToTrgt, TrgtSize };
 
@@ -40,11 +40,11 @@ public:
     QString label(Label which) const { return labels_[which]; }
     QString targetType() const { return QStringLiteral("Acoustic"); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     bool hasScreens() const;
     bool hasDownrange() const;
     bool hasTarget() const;

@@ -10,10 +10,10 @@
 #include <QToolButton>
 
 #include "app/app_context.h"
+#include "compute/environment.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "utilities/field_exit.h"
-#include "compute/environment.h"
 #include "utilities/humidity_dialog.h"
 #include "utilities/pressure_dialog.h"
 
@@ -26,7 +26,9 @@ constexpr int kFirstRow = 20;
 constexpr int kEditHeight = 21;
 constexpr int kNumberLength = 15;  // numeric entries: enough for any value the table can take
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A group box of the page with its title in bold.
 QGroupBox* panel(QWidget* parent, const char* name, const QString& title, const QRect& r) {
@@ -68,12 +70,45 @@ QToolButton* smallButton(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-int rowY(int row) { return kFirstRow + row * kRowPitch; }
+int rowY(int row) {
+    return kFirstRow + row * kRowPitch;
+}
+
+// The rows of one panel: a right-aligned caption, the entry after it, and for numbers the unit
+// label after the entry. Edits are as wide as the panel allows unless a width is given.
+class PanelRows {
+  public:
+    PanelRows(QWidget* box, int captionWidth) : box_(box), captionWidth_(captionWidth) {}
+
+    int editX() const { return captionWidth_ + 6; }
+
+    QLineEdit* text(int row, const char* label, const char* name, int maxLength = 20,
+                    int width = 0) {
+        lastCaption = caption(box_, QString::fromLatin1(label), 2, rowY(row), captionWidth_);
+        if (width == 0) width = box_->width() - 6 - editX();
+        return edit(box_, name, editX(), rowY(row), width, maxLength);
+    }
+
+    QLineEdit* number(int row, const char* label, const char* name, QLabel** unit,
+                      const QString& fixedUnit = {}) {
+        QLineEdit* e = text(row, label, name, kNumberLength, 68);
+        e->setAlignment(Qt::AlignRight);
+        auto* u = new QLabel(fixedUnit, box_);
+        u->setGeometry(editX() + 72, rowY(row), 60, kEditHeight);
+        if (unit) *unit = u;
+        return e;
+    }
+
+    QLabel* lastCaption = nullptr;
+
+  private:
+    QWidget* box_;
+    int captionWidth_;
+};
 
 }  // namespace
 
-SetupPage::SetupPage(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), texts_(*this) {
+SetupPage::SetupPage(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), texts_(*this) {
     build();
 }
 
@@ -92,106 +127,76 @@ void SetupPage::build() {
     // Row A: test and range; row B: weather and gun; below them the files; the load at the right.
     QGroupBox* test = panel(this, "PanelTest", QStringLiteral("Test"), {4, 0, 256, 146});
     QGroupBox* range = panel(this, "PanelRange", QStringLiteral("Range"), {264, 0, 256, 146});
-    QGroupBox* weather =
-        panel(this, "PanelWeather", QStringLiteral("Weather"), {4, 150, 256, 146});
+    QGroupBox* weather = panel(this, "PanelWeather", QStringLiteral("Weather"), {4, 150, 256, 146});
     QGroupBox* gun = panel(this, "PanelGun", QStringLiteral("Gun"), {264, 150, 256, 146});
     QGroupBox* files =
         panel(this, "PanelFiles", QStringLiteral("Current Files"), {4, 300, 516, 64});
     QGroupBox* load = panel(this, "PanelLoad", QStringLiteral("Load"), {524, 0, 259, 364});
 
     // Test.
-    caption(test, QStringLiteral("Test Name:"), 4, rowY(0), 78);
-    EditTestName = edit(test, "EditTestName", 86, rowY(0), 162, 30);
-    caption(test, QStringLiteral("Group:"), 4, rowY(1), 78);
-    EditTestGroup = edit(test, "EditTestGroup", 86, rowY(1), 50, 6);
-    caption(test, QStringLiteral("Operator:"), 4, rowY(2), 78);
-    EditOperator = edit(test, "EditOperator", 86, rowY(2), 162, 20);
-    caption(test, QStringLiteral("Test Bay:"), 4, rowY(3), 78);
-    EditTestBay = edit(test, "EditTestBay", 86, rowY(3), 162, 20);
-    LabelTestDate = caption(test, QStringLiteral("Test Date:"), 4, rowY(4), 78);
+    PanelRows testRows(test, 80);
+    EditTestName = testRows.text(0, "Test Name:", "EditTestName", 30);
+    EditTestGroup = testRows.text(1, "Group:", "EditTestGroup", 6, 50);
+    EditOperator = testRows.text(2, "Operator:", "EditOperator");
+    EditTestBay = testRows.text(3, "Test Bay:", "EditTestBay");
+    EditDate = testRows.text(4, "Test Date:", "EditDate", 20, 100);
+    LabelTestDate = testRows.lastCaption;
     LabelTestDate->setObjectName(QStringLiteral("LabelTestDate"));
-    EditDate = edit(test, "EditDate", 86, rowY(4), 100, 20);
-    EditTime = edit(test, "EditTime", 190, rowY(4), 58, 8);
+    EditTime = edit(test, "EditTime", testRows.editX() + 104, rowY(4), 58, 8);
     for (QLineEdit* e : {EditTestGroup, EditDate, EditTime}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
 
-    auto numberRow = [this](QWidget* box, int row, const char* label, const char* name,
-                            const char* unitKey, const QString& fixedUnit = {}) {
-        caption(box, QString::fromLatin1(label), 4, rowY(row), 104);
-        QLineEdit* e = edit(box, name, 112, rowY(row), 68, kNumberLength);
-        e->setAlignment(Qt::AlignRight);
-        auto* unit = new QLabel(fixedUnit, box);
-        unit->setGeometry(184, rowY(row), 40, kEditHeight);
-        if (unitKey) unitLabels_[unitKey] = unit;
-        return e;
-    };
+    auto unitOf = [this](const char* key) { return &unitLabels_[key]; };
 
     // Range.
-    EditMuzlToScr1 = numberRow(range, 0, "Muzzle to Scr 1:", "EditMuzlToScr1", "dist1");
-    EditScr1ToScr3 = numberRow(range, 1, "Screen Spacing:", "EditScr1ToScr3", "dist2");
-    EditMuzlToTrgt = numberRow(range, 2, "Muzzle to Target:", "EditMuzlToTrgt", "dist3");
-    EditTrgtSize = numberRow(range, 3, "Target Size:", "EditTrgtSize", "small");
-    EditTrgtVel = numberRow(range, 4, "Velocity at Trgt:", "EditTrgtVel", "vel");
+    PanelRows rangeRows(range, 104);
+    EditMuzlToScr1 = rangeRows.number(0, "Muzzle to Scr 1:", "EditMuzlToScr1", unitOf("dist1"));
+    EditScr1ToScr3 = rangeRows.number(1, "Screen Spacing:", "EditScr1ToScr3", unitOf("dist2"));
+    EditMuzlToTrgt = rangeRows.number(2, "Muzzle to Target:", "EditMuzlToTrgt", unitOf("dist3"));
+    EditTrgtSize = rangeRows.number(3, "Target Size:", "EditTrgtSize", unitOf("small"));
+    EditTrgtVel = rangeRows.number(4, "Velocity at Trgt:", "EditTrgtVel", unitOf("vel"));
 
     // Weather.
-    EditTemperature = numberRow(weather, 0, "Temperature:", "EditTemperature", "temp");
-    EditHumidity = numberRow(weather, 1, "Humidity:", "EditHumidity", nullptr, QStringLiteral("%"));
-    EditAltitude = numberRow(weather, 2, "Altitude:", "EditAltitude", "dist4");
-    EditBaroPress = numberRow(weather, 3, "Baro Press:", "EditBaroPress", "baro");
-    sbnCalcHumidity =
-        smallButton(weather, "sbnCalcHumidity", QStringLiteral("..."),
-                    QStringLiteral("Calc humidity from wet and dry bulb temperatures"), 226,
-                    rowY(1));
+    PanelRows weatherRows(weather, 104);
+    EditTemperature = weatherRows.number(0, "Temperature:", "EditTemperature", unitOf("temp"));
+    EditHumidity = weatherRows.number(1, "Humidity:", "EditHumidity", nullptr, QStringLiteral("%"));
+    EditAltitude = weatherRows.number(2, "Altitude:", "EditAltitude", unitOf("dist4"));
+    EditBaroPress = weatherRows.number(3, "Baro Press:", "EditBaroPress", unitOf("baro"));
+    sbnCalcHumidity = smallButton(
+        weather, "sbnCalcHumidity", QStringLiteral("..."),
+        QStringLiteral("Calc humidity from wet and dry bulb temperatures"), 226, rowY(1));
     sbnCalcBaroPress = smallButton(weather, "sbnCalcBaroPress", QStringLiteral("..."),
                                    QStringLiteral("Enter absolute  pressure"), 226, rowY(3));
     connect(sbnCalcHumidity, &QToolButton::clicked, this, [this] { sbnCalcHumidityClick(); });
     connect(sbnCalcBaroPress, &QToolButton::clicked, this, [this] { sbnCalcBaroPressClick(); });
 
     // Gun.
-    caption(gun, QStringLiteral("Gun Name:"), 4, rowY(0), 78);
-    EditGunName = edit(gun, "EditGunName", 86, rowY(0), 134, 20);
+    PanelRows gunRows(gun, 80);
+    EditGunName = gunRows.text(0, "Gun Name:", "EditGunName", 20, 134);
     sbnGunName = smallButton(gun, "sbnGunName", QStringLiteral("\u25BE"),
-                             QStringLiteral("Load or save a gun template"), 224, rowY(0));
-    caption(gun, QStringLiteral("Mfg / Model:"), 4, rowY(1), 78);
-    EditMfgModel = edit(gun, "EditMfgModel", 86, rowY(1), 162, 20);
-    caption(gun, QStringLiteral("Caliber:"), 4, rowY(2), 78);
-    EditCaliber = edit(gun, "EditCaliber", 86, rowY(2), 162, 20);
-    caption(gun, QStringLiteral("Serial No:"), 4, rowY(3), 78);
-    EditSerNo = edit(gun, "EditSerNo", 86, rowY(3), 162, 20);
-    caption(gun, QStringLiteral("Max ROF:"), 4, rowY(4), 78);
-    EditGunMaxROF = edit(gun, "EditGunMaxROF", 86, rowY(4), 68, kNumberLength);
-    EditGunMaxROF->setAlignment(Qt::AlignRight);
-    (new QLabel(QStringLiteral("rds/min"), gun))->setGeometry(158, rowY(4), 60, kEditHeight);
+                             QStringLiteral("Load or save a gun template"), 226, rowY(0));
+    EditMfgModel = gunRows.text(1, "Mfg / Model:", "EditMfgModel");
+    EditCaliber = gunRows.text(2, "Caliber:", "EditCaliber");
+    EditSerNo = gunRows.text(3, "Serial No:", "EditSerNo");
+    EditGunMaxROF =
+        gunRows.number(4, "Max ROF:", "EditGunMaxROF", nullptr, QStringLiteral("rds/min"));
 
     // Load.
-    auto textRow = [&](int row, const char* label, const char* name) {
-        caption(load, QString::fromLatin1(label), 2, rowY(row), 94);
-        return edit(load, name, 100, rowY(row), 152, 20);
-    };
-    auto loadNumber = [&](int row, const char* label, const char* name, const char* unitKey) {
-        caption(load, QString::fromLatin1(label), 2, rowY(row), 94);
-        QLineEdit* e = edit(load, name, 100, rowY(row), 68, kNumberLength);
-        e->setAlignment(Qt::AlignRight);
-        auto* unit = new QLabel(load);
-        unit->setGeometry(172, rowY(row), 60, kEditHeight);
-        if (unitKey) unitLabels_[unitKey] = unit;
-        return e;
-    };
-    caption(load, QStringLiteral("Load Name:"), 2, rowY(0), 94);
-    EditLoadName = edit(load, "EditLoadName", 100, rowY(0), 124, 20);
+    PanelRows loadRows(load, 94);
+    EditLoadName = loadRows.text(0, "Load Name:", "EditLoadName", 20, 124);
     sbnLoadName = smallButton(load, "sbnLoadName", QStringLiteral("\u25BE"),
-                              QStringLiteral("Load or save a load template"), 228, rowY(0));
-    EditBullMfg = textRow(1, "Bullet Mfg:", "EditBullMfg");
-    EditBullWgt = loadNumber(2, "Bullet Wgt:", "EditBullWgt", "bulwgt");
-    EditBullStyle = textRow(3, "Bullet Style:", "EditBullStyle");
-    EditBC = loadNumber(4, "B.C. (G1):", "EditBC", nullptr);
-    EditPowder = textRow(5, "Powder:", "EditPowder");
-    EditPowderWgt = loadNumber(6, "Powder Wgt:", "EditPowderWgt", "wgt1");
-    EditLotNumber = textRow(7, "Lot Number:", "EditLotNumber");
-    EditPrimer = textRow(8, "Primer:", "EditPrimer");
-    EditBrass = textRow(9, "Brass:", "EditBrass");
+                              QStringLiteral("Load or save a load template"), 229, rowY(0));
+    EditBullMfg = loadRows.text(1, "Bullet Mfg:", "EditBullMfg");
+    EditBullWgt = loadRows.number(2, "Bullet Wgt:", "EditBullWgt", unitOf("bulwgt"));
+    EditBullStyle = loadRows.text(3, "Bullet Style:", "EditBullStyle");
+    EditBC = loadRows.number(4, "B.C. (G1):", "EditBC", nullptr);
+    EditPowder = loadRows.text(5, "Powder:", "EditPowder");
+    EditPowderWgt = loadRows.number(6, "Powder Wgt:", "EditPowderWgt", unitOf("wgt1"));
+    EditLotNumber = loadRows.text(7, "Lot Number:", "EditLotNumber");
+    EditPrimer = loadRows.text(8, "Primer:", "EditPrimer");
+    EditBrass = loadRows.text(9, "Brass:", "EditBrass");
     // The optional labels hold up to 13 characters of their own; the colon stands apart.
     LabelLoad12 = caption(load, QString(), 0, rowY(10), 93);
     LabelLoad12->setObjectName(QStringLiteral("LabelLoad12"));
@@ -234,30 +239,27 @@ void SetupPage::build() {
         fileLabels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
 
-    fields_ = {{1, EditTestName},    {2, EditMuzlToScr1}, {3, EditScr1ToScr3},
-               {4, EditTrgtVel},     {5, EditMuzlToTrgt}, {6, EditTrgtSize},
-               {7, EditTemperature}, {8, EditHumidity},   {9, EditAltitude},
-               {10, EditBaroPress},  {15, EditGunName},   {16, EditMfgModel},
-               {17, EditCaliber},    {18, EditSerNo},     {19, EditGunMaxROF},
-               {28, EditLoadName},   {29, EditBullMfg},   {30, EditBullWgt},
-               {31, EditBullStyle},  {32, EditBC},        {33, EditPowder},
-               {34, EditPowderWgt},  {35, EditLotNumber}, {36, EditPrimer},
-               {37, EditBrass},      {41, EditOperator},  {42, EditTestBay},
-               {48, EditLoad12},     {49, EditLoad13}};
+    fields_ = {{1, EditTestName},   {2, EditMuzlToScr1}, {3, EditScr1ToScr3},  {4, EditTrgtVel},
+               {5, EditMuzlToTrgt}, {6, EditTrgtSize},   {7, EditTemperature}, {8, EditHumidity},
+               {9, EditAltitude},   {10, EditBaroPress}, {15, EditGunName},    {16, EditMfgModel},
+               {17, EditCaliber},   {18, EditSerNo},     {19, EditGunMaxROF},  {28, EditLoadName},
+               {29, EditBullMfg},   {30, EditBullWgt},   {31, EditBullStyle},  {32, EditBC},
+               {33, EditPowder},    {34, EditPowderWgt}, {35, EditLotNumber},  {36, EditPrimer},
+               {37, EditBrass},     {41, EditOperator},  {42, EditTestBay},    {48, EditLoad12},
+               {49, EditLoad13}};
     for (const auto& [n, field] : fields_) {
         const int parameter = n;
         OnFieldExit(field, [this, parameter] { return fieldExit(parameter); });
     }
 
     // The order of the page: test, range, weather, gun, load.
-    const QWidget* order[] = {EditTestName,  EditOperator,    EditTestBay,    EditMuzlToScr1,
-                              EditScr1ToScr3, EditMuzlToTrgt, EditTrgtSize,   EditTrgtVel,
-                              EditTemperature, EditHumidity,  EditAltitude,   EditBaroPress,
-                              EditGunName,   EditMfgModel,    EditCaliber,    EditSerNo,
-                              EditGunMaxROF, EditLoadName,    EditBullMfg,    EditBullWgt,
-                              EditBullStyle, EditBC,          EditPowder,     EditPowderWgt,
-                              EditLotNumber, EditPrimer,      EditBrass,      EditLoad12,
-                              EditLoad13,    MemoLoadNote};
+    const QWidget* order[] = {
+        EditTestName,   EditOperator,  EditTestBay,  EditMuzlToScr1,  EditScr1ToScr3,
+        EditMuzlToTrgt, EditTrgtSize,  EditTrgtVel,  EditTemperature, EditHumidity,
+        EditAltitude,   EditBaroPress, EditGunName,  EditMfgModel,    EditCaliber,
+        EditSerNo,      EditGunMaxROF, EditLoadName, EditBullMfg,     EditBullWgt,
+        EditBullStyle,  EditBC,        EditPowder,   EditPowderWgt,   EditLotNumber,
+        EditPrimer,     EditBrass,     EditLoad12,   EditLoad13,      MemoLoadNote};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 
@@ -483,9 +485,9 @@ double SetupPage::reformatField(int parameter) {
 void SetupPage::SetFieldsEditable(bool on) {
     editable_ = on;
     for (const auto& [n, field] : fields_) field->setEnabled(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             EditTestGroup, EditDate, EditTime, MemoLoadNote, sbnCalcHumidity, sbnCalcBaroPress,
-             sbnGunName, sbnLoadName})
+    for (QWidget* w : std::initializer_list<QWidget*>{EditTestGroup, EditDate, EditTime,
+                                                      MemoLoadNote, sbnCalcHumidity,
+                                                      sbnCalcBaroPress, sbnGunName, sbnLoadName})
         w->setEnabled(on);
 }
 
@@ -499,8 +501,8 @@ void SetupPage::LockGroupIdentity() {
 void SetupPage::ShowUnitLabels() {
     const UnitSystem& u = ctx_.Units;
     const std::pair<const char*, const std::string*> labels[] = {
-        {"dist1", &u.LabelDist1}, {"dist2", &u.LabelDist1}, {"dist3", &u.LabelDist1},
-        {"dist4", &u.LabelDist1}, {"small", &u.LabelDist3}, {"vel", &u.LabelVel},
+        {"dist1", &u.LabelDist1}, {"dist2", &u.LabelDist1},    {"dist3", &u.LabelDist1},
+        {"dist4", &u.LabelDist1}, {"small", &u.LabelDist3},    {"vel", &u.LabelVel},
         {"temp", &u.LabelTemp},   {"baro", &u.LabelBaroPress}, {"bulwgt", &u.LabelBulWgt},
         {"wgt1", &u.LabelWgt1}};
     for (const auto& [key, text] : labels) unitLabels_.at(key)->setText(qs(*text));

@@ -29,7 +29,7 @@ struct GunRecord;
 struct LoadRecord;
 
 class SetupPage : public QWidget {
-public:
+  public:
     explicit SetupPage(AppContext& ctx, QWidget* parent = nullptr);
 
     // --- Fields, by their names on the page ---
@@ -131,13 +131,13 @@ public:
     // The exit check of a field (what leaving it runs); false when the entry was refused.
     bool fieldExit(int parameter);
 
-private:
+  private:
     class Texts : public ParameterTable::FieldTexts {
-    public:
+      public:
         explicit Texts(const SetupPage& page) : page_(page) {}
         std::string text(int n) const override { return page_.fieldText(n); }
 
-    private:
+      private:
         const SetupPage& page_;
     };
 

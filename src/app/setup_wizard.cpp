@@ -21,7 +21,9 @@ bool SetupWizard::isOpen() const {
     return win_.toolsPage() == PageEnterParameters || win_.toolsPage() == PagePickMeasurements;
 }
 
-void SetupWizard::takeRestoreCopy() { CopyTestRecord(*restore_, *ctx_.Test); }
+void SetupWizard::takeRestoreCopy() {
+    CopyTestRecord(*restore_, *ctx_.Test);
+}
 
 void SetupWizard::openWizard() {
     win_.ShowToolsPage(PageEnterParameters);
@@ -99,8 +101,7 @@ void SetupWizard::bbnParamFinishClick() {
     bool save = true;
     if (modify_) {
         // The group as it was read: its name and number cannot be edited.
-        if (!ctx_.Files.FindTestRecord(s.TestFile, ctx_.Test->TestName.str(),
-                                       ctx_.Test->GroupNo)) {
+        if (!ctx_.Files.FindTestRecord(s.TestFile, ctx_.Test->TestName.str(), ctx_.Test->GroupNo)) {
             busy.reset();
             ctx_.prompt.error(kEditedGroupMissingText);
             closeWizard();

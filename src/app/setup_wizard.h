@@ -13,7 +13,7 @@ struct TestRecord;
 class MainWindow;
 
 class SetupWizard {
-public:
+  public:
     SetupWizard(AppContext& ctx, MainWindow& window);
     ~SetupWizard();
 
@@ -30,7 +30,7 @@ public:
     void clearModify() { modify_ = false; }
     bool isOpen() const;
 
-private:
+  private:
     void takeRestoreCopy();
     void openWizard();
     void closeWizard();
@@ -53,7 +53,8 @@ inline constexpr const char* kOverwriteTemplateText =
     "This test template name already exists!\r\n\r\nIf authorized to do so, do you want to "
     "overwrite the existing test template?";
 inline constexpr const char* kRecordSavedText = "Test record saved.\r\n\r\nNo errors reported.";
-inline constexpr const char* kSaveErrorText = "Error reported while saving record.\r\n\r\nError Code: ";
+inline constexpr const char* kSaveErrorText =
+    "Error reported while saving record.\r\n\r\nError Code: ";
 inline constexpr const char* kRestoreQuestionText =
     "Do you want to restore prior settings and values?";
 

@@ -10,7 +10,7 @@ struct AppContext;
 class MainWindow;
 
 class TemplateCommands {
-public:
+  public:
     TemplateCommands(AppContext& ctx, MainWindow& window) : ctx_(ctx), win_(window) {}
 
     // Act on the panel whose button was pressed last.
@@ -22,7 +22,7 @@ public:
     void saveGun();
     void saveLoad();
 
-private:
+  private:
     AppContext& ctx_;
     MainWindow& win_;
 };

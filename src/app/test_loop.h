@@ -10,7 +10,7 @@ namespace tnx {
 struct ProgramSettings;
 
 class TestLoop {
-public:
+  public:
     virtual ~TestLoop() = default;
 
     // The Test button, after every parameter passed its check, the automatic options were read

@@ -16,7 +16,7 @@ inline constexpr const char* kVersionText = "Version 1.0.3";
 inline constexpr const char* kLogoFileName = "ClrLogo.bmp";
 
 class AboutDialog : public QDialog {
-public:
+  public:
     // `caption`: "About" from the Help menu, the program subtitle at start-up. The logo is read
     // from `programFolder`; without it the window shows the rest.
     AboutDialog(const QString& caption, const QString& programFolder, QWidget* parent = nullptr);
@@ -25,10 +25,10 @@ public:
     // The texts shown, top to bottom (for tests and screen readers).
     QStringList lines() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage logo_;
     QPushButton* ok_;
 };

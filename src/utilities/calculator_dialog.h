@@ -13,7 +13,7 @@ class QPushButton;
 namespace tnx {
 
 class CalculatorDialog : public QDialog {
-public:
+  public:
     struct Row {
         QString label;       // "Dry Bulb Temperature:"
         QString objectName;  // "EditDryBulb"
@@ -33,7 +33,7 @@ public:
     // "&OK": the calculator's own check and result; closes the dialog when it succeeds.
     virtual void bbnOKClick() = 0;
 
-private:
+  private:
     QLineEdit* edit1_;
     QLineEdit* edit2_;
     QLabel* unit1_;

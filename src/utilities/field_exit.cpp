@@ -19,7 +19,7 @@ bool g_busy = false;
 QPointer<QWidget> g_skipNextExit;
 
 class ExitWatcher : public QObject {
-public:
+  public:
     ExitWatcher(QWidget* field, std::function<bool()> handler)
         : QObject(field), field_(field), handler_(std::move(handler)) {
         field->installEventFilter(this);
@@ -39,7 +39,7 @@ public:
         return ok;
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FocusOut || watched != field_) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -54,16 +54,16 @@ protected:
         return false;
     }
 
-private:
+  private:
     QPointer<QWidget> field_;
     std::function<bool()> handler_;
 };
 
 class EnterAsTab : public QObject {
-public:
+  public:
     explicit EnterAsTab(QWidget* window) : QObject(window) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -87,8 +87,7 @@ void OnFieldExit(QWidget* field, std::function<bool()> handler) {
 }
 
 bool RunFieldExit(QWidget* field) {
-    auto* watcher =
-        dynamic_cast<ExitWatcher*>(field->property("tnxExitWatcher").value<QObject*>());
+    auto* watcher = dynamic_cast<ExitWatcher*>(field->property("tnxExitWatcher").value<QObject*>());
     return watcher ? watcher->run() : true;
 }
 

@@ -41,8 +41,7 @@ bool HumidityDialog::validate(QLineEdit* edit) {
 
 double HumidityDialog::toFahrenheit(QLineEdit* edit) const {
     const double fallback = table_.toDisplay(kTemperature, table_.entry(kTemperature).Default);
-    return table_.toStored(kTemperature,
-                           table_.textToNumber(edit->text().toStdString(), fallback));
+    return table_.toStored(kTemperature, table_.textToNumber(edit->text().toStdString(), fallback));
 }
 
 void HumidityDialog::bbnOKClick() {

@@ -14,7 +14,7 @@ class ParameterTable;
 class Prompt;
 
 class HumidityDialog : public CalculatorDialog {
-public:
+  public:
     // `temperatureText` is the setup page's temperature box, `temperatureUnit` its unit label;
     // `wetBulbTable` the path of the psychrometric table.
     HumidityDialog(const ParameterTable& table, Prompt& prompt, std::string wetBulbTable,
@@ -29,7 +29,7 @@ public:
 
     void bbnOKClick() override;
 
-private:
+  private:
     bool validate(QLineEdit* edit);
     double toFahrenheit(QLineEdit* edit) const;
 

@@ -16,7 +16,7 @@ class QPushButton;
 namespace tnx {
 
 class NameListDialog : public QDialog {
-public:
+  public:
     NameListDialog(NameListMode mode, const std::vector<std::string>& names,
                    QWidget* parent = nullptr);
 
@@ -29,7 +29,7 @@ public:
 
     void bbnOKClick();
 
-private:
+  private:
     QListWidget* list_;
     QPushButton* ok_;
     QPushButton* cancel_;

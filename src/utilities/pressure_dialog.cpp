@@ -19,13 +19,13 @@ constexpr int kBaro = 10;
 PressureDialog::PressureDialog(const ParameterTable& table, Prompt& prompt,
                                const QString& altitudeText, const QString& altitudeUnit,
                                const QString& pressureUnit, QWidget* parent)
-    : CalculatorDialog(QStringLiteral("Calculate Relative Pressure"),
-                       QStringLiteral("Calculate reported barometric pressure from altitude and "
-                                      "absolute barometric pressure."),
-                       {QStringLiteral("Altitude:"), QStringLiteral("EditAltitude"), altitudeUnit},
-                       {QStringLiteral("Absolute Baro Press:"), QStringLiteral("EditAbsolute"),
-                        pressureUnit},
-                       parent),
+    : CalculatorDialog(
+          QStringLiteral("Calculate Relative Pressure"),
+          QStringLiteral("Calculate reported barometric pressure from altitude and "
+                         "absolute barometric pressure."),
+          {QStringLiteral("Altitude:"), QStringLiteral("EditAltitude"), altitudeUnit},
+          {QStringLiteral("Absolute Baro Press:"), QStringLiteral("EditAbsolute"), pressureUnit},
+          parent),
       table_(table),
       prompt_(prompt),
       pressureUnit_(pressureUnit) {

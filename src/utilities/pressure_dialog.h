@@ -13,7 +13,7 @@ class ParameterTable;
 class Prompt;
 
 class PressureDialog : public CalculatorDialog {
-public:
+  public:
     // `altitudeText` is the setup page's altitude box; the unit labels are the page's.
     PressureDialog(const ParameterTable& table, Prompt& prompt, const QString& altitudeText,
                    const QString& altitudeUnit, const QString& pressureUnit,
@@ -31,7 +31,7 @@ public:
     static constexpr double kLowest = 10.0;
     static constexpr double kHighest = 36.0;
 
-private:
+  private:
     bool altitudeExit();
     bool absoluteExit();
     double stored(int parameter, QLineEdit* edit) const;

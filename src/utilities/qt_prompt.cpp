@@ -12,14 +12,20 @@ namespace tnx {
 
 namespace {
 
-QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
+QString fromUtf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QMessageBox::Icon iconOf(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Error: return QMessageBox::Critical;
-        case MessageKind::Warning: return QMessageBox::Warning;
-        case MessageKind::Information: return QMessageBox::Information;
-        case MessageKind::Confirmation: return QMessageBox::Question;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Confirmation:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,7 +37,8 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> buttonsOf(Buttons b) {
     switch (b) {
-        case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
+        case Buttons::Ok:
+            return {{QMessageBox::Ok, Answer::Ok}};
         case Buttons::OkCancel:
             return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
         case Buttons::YesNo:
@@ -49,11 +56,15 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
 // A box closed without a choice answers the "no" button of its set.
 Answer closedAnswer(Buttons b) {
     switch (b) {
-        case Buttons::Ok: return Answer::Ok;
+        case Buttons::Ok:
+            return Answer::Ok;
         case Buttons::OkCancel:
-        case Buttons::YesNoCancel: return Answer::Cancel;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::AbortRetry: return Answer::Abort;
+        case Buttons::YesNoCancel:
+            return Answer::Cancel;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::AbortRetry:
+            return Answer::Abort;
     }
     return Answer::Cancel;
 }
@@ -61,7 +72,7 @@ Answer closedAnswer(Buttons b) {
 // While a message is up the operator must see the normal pointer, even in the middle of a busy
 // operation; the busy cursor comes back when the box closes.
 class NormalCursorWhileShown {
-public:
+  public:
     NormalCursorWhileShown() : busy_(QApplication::overrideCursor() != nullptr) {
         if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
@@ -69,7 +80,7 @@ public:
         if (busy_) QApplication::restoreOverrideCursor();
     }
 
-private:
+  private:
     bool busy_;
 };
 
@@ -77,10 +88,14 @@ private:
 
 QString MessageCaption(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Error: return QStringLiteral("Error");
-        case MessageKind::Warning: return QStringLiteral("Warning");
-        case MessageKind::Information: return QStringLiteral("Information");
-        case MessageKind::Confirmation: return QStringLiteral("Confirm");
+        case MessageKind::Error:
+            return QStringLiteral("Error");
+        case MessageKind::Warning:
+            return QStringLiteral("Warning");
+        case MessageKind::Information:
+            return QStringLiteral("Information");
+        case MessageKind::Confirmation:
+            return QStringLiteral("Confirm");
     }
     return QStringLiteral("Tarnex");
 }

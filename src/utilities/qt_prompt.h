@@ -12,7 +12,7 @@ class QWidget;
 namespace tnx {
 
 class QtPrompt : public Prompt {
-public:
+  public:
     // Boxes are centred on `parent` when given, else on the active window.
     explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
 
@@ -28,7 +28,7 @@ public:
                          const std::string& folder) override;
     std::string chooseFolder(const std::string& title, const std::string& folder) override;
 
-private:
+  private:
     QWidget* parentWidget() const;
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& folder);

@@ -31,7 +31,7 @@ namespace tnx::testing {
 
 // Picks record N of the current file, or cancels when N is 0.
 class NumberPicker : public RecordPicker {
-public:
+  public:
     explicit NumberPicker(AppContext& ctx) : ctx_(ctx) {}
     int test = 0, gun = 0, load = 0;
     int calls = 0;
@@ -48,8 +48,9 @@ public:
     BrowseResult pickGun(GunRecord& g) override {
         ++calls;
         if (gun == 0) return BrowseResult::Cancelled;
-        return ctx_.Files.ReadGunRecord(ctx_.Settings.GunFile, gun, g) ? BrowseResult::Chosen
-                                                                        : BrowseResult::NothingToLoad;
+        return ctx_.Files.ReadGunRecord(ctx_.Settings.GunFile, gun, g)
+                   ? BrowseResult::Chosen
+                   : BrowseResult::NothingToLoad;
     }
     BrowseResult pickLoad(LoadRecord& l) override {
         ++calls;
@@ -59,7 +60,7 @@ public:
                    : BrowseResult::NothingToLoad;
     }
 
-private:
+  private:
     AppContext& ctx_;
 };
 
@@ -68,19 +69,19 @@ struct LoopCalls {
 };
 
 class RecordingLoop : public TestLoop {
-public:
+  public:
     explicit RecordingLoop(LoopCalls& calls) : calls_(calls) {}
     void StartTest() override { ++calls_.started; }
     void EndTest() override { ++calls_.ended; }
     void CloseUnit() override { ++calls_.unitClosed; }
     void CloseWindows(ProgramSettings&) override { ++calls_.windowsClosed; }
 
-private:
+  private:
     LoopCalls& calls_;
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() {
         std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/tnxparam.ini",
                                    folder.file("tnxparam.ini"));
@@ -167,7 +168,9 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(r.get()), sizeof(TestRecord));
     }
-    int records(const std::string& path) { return RecordFiles::RecordCount(RecordKind::Test, path); }
+    int records(const std::string& path) {
+        return RecordFiles::RecordCount(RecordKind::Test, path);
+    }
 
     TempFolder folder;
     ScriptedPrompt prompt;

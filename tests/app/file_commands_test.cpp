@@ -1,8 +1,9 @@
 // The six file commands of the Setup menu.
 
+#include "app/file_commands.h"
+
 #include <cstring>
 
-#include "app/file_commands.h"
 #include "app/template_commands.h"
 #include "app_fixture.h"
 #include "library/record_listing.h"

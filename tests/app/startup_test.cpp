@@ -196,8 +196,9 @@ TEST_F(StartUp, TestButtonChecksEveryParameterBeforeTheTestLoopStarts) {
     w.bbnBeginTest1Click();
     EXPECT_EQ(loop.started, 0);
     ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].text,
-              "Parameter Error:  Muzl to Scr1 out of range\r\n\r\nPlease correct\r\nError No: 0023");
+    EXPECT_EQ(
+        prompt.shown[0].text,
+        "Parameter Error:  Muzl to Scr1 out of range\r\n\r\nPlease correct\r\nError No: 0023");
     EXPECT_EQ(ctx->Codes.FileErrorState, 1);
 
     type(2, "12");

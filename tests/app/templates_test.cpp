@@ -10,7 +10,7 @@ namespace tnx::testing {
 namespace {
 
 class Templates : public AppTest {
-protected:
+  protected:
     std::string gunFile() const { return folder.file("GunData.tnx"); }
     std::string loadFile() const { return folder.file("LoadData.tnx"); }
     GunRecord gunAt(int n) {

@@ -15,7 +15,7 @@ namespace tnx::testing {
 namespace {
 
 class Wizard : public AppTest {
-protected:
+  protected:
     std::vector<unsigned char> bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

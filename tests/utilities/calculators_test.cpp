@@ -23,7 +23,7 @@ namespace {
 const std::string kTable = std::string(TARNX_DATA_DIR) + "/wdtable.pbl";
 
 class Calculators : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { useUnits(UnitSystem::English()); }
 
     // The shipped ranges and formats of the weather parameters.
@@ -142,7 +142,8 @@ TEST_F(Calculators, AbsolutePressureOutsideTenToThirtySixIsRefused) {
         {false, "36.01",
          "  <<< Range Error >>>\r\n\r\nMinumum Value:  10.00 in Hg\r\nMaximum Value:  36.00 in Hg"},
         {true, "250",
-         "  <<< Range Error >>>\r\n\r\nMinumum Value:  254.00 mm Hg\r\nMaximum Value:  914.40 mm Hg"},
+         "  <<< Range Error >>>\r\n\r\nMinumum Value:  254.00 mm Hg\r\nMaximum Value:  914.40 mm "
+         "Hg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

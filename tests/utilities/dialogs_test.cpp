@@ -63,7 +63,8 @@ TEST(About, ShowsTheProductAndVersionUnderTheOpenersCaption) {
 TEST(QtPromptFilter, ProgramFiltersBecomeQtFilters) {
     EXPECT_EQ(QtFileFilter("Tarnex files (*.tnx)|*.tnx|all files (*.*)|*.*"),
               "Tarnex files (*.tnx);;all files (*)");
-    EXPECT_EQ(QtFileFilter("Test files (*.tnx);;All files (*)"), "Test files (*.tnx);;All files (*)");
+    EXPECT_EQ(QtFileFilter("Test files (*.tnx);;All files (*)"),
+              "Test files (*.tnx);;All files (*)");
     EXPECT_EQ(QtFileFilter("CSV|*.csv"), "CSV (*.csv)");
 }
 

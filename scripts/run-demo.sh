@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # Prepares a demo program folder whose settings select the simulated unit, and starts tarnx there.
+# The programs are refreshed from the build on every run; the settings and record files of the
+# demo folder are made once and then kept, so that what was done in the demo stays.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin="$top/build/bin"
 if [ ! -x "$bin/tarnx" ]; then
-  echo "tarnx is not built yet: the main window has not landed. Built programs in $bin:"
+  echo "tarnx is not built yet. Built programs in $bin:"
   ls "$bin"
   exit 0
 fi
 demo="$top/build/demo"
 mkdir -p "$demo"
+fresh_settings=0
 for f in "$bin"/*; do
   n=$(basename "$f")
-  [ -e "$demo/$n" ] || cp -p "$f" "$demo/$n"
+  [ -d "$f" ] && continue
+  if [ -x "$f" ]; then
+    cp -p -u "$f" "$demo/$n"
+  elif [ ! -e "$demo/$n" ]; then
+    cp -p "$f" "$demo/$n"
+    [ "$n" = tnxparam.ini ] && fresh_settings=1
+  fi
 done
-# The demo talks to the simulated unit unless a real one is attached and chosen in the settings.
-if ! grep -q '^UnitLink=' "$demo/tnxparam.ini"; then
-  sed -i 's/^\[Program Settings\]\r\?$/&\nUnitLink=simulator/' "$demo/tnxparam.ini"
+# A new demo talks to the simulated unit; a real unit can be chosen in its settings afterwards.
+if [ "$fresh_settings" = 1 ]; then
+  if grep -q '^UnitLink=' "$demo/tnxparam.ini"; then
+    sed -i 's/^UnitLink=[^\r]*/UnitLink=simulator/' "$demo/tnxparam.ini"
+  else
+    sed -i 's/^\[Program Settings\]\r\?$/&\nUnitLink=simulator/' "$demo/tnxparam.ini"
+  fi
 fi
 exec "$demo/tarnx"

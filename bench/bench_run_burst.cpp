@@ -38,7 +38,7 @@ using namespace tnx;
 using Steady = std::chrono::steady_clock;
 
 class IdleTimer : public LoopTimer {
-public:
+  public:
     void start() override {}
     void stop() override {}
     bool active() const override { return false; }
@@ -46,21 +46,22 @@ public:
 };
 
 class Connected : public UnitConnector {
-public:
+  public:
     bool showReadyUsb() override { return true; }
 };
 
 // The screen work of a burst without widgets: every row formatted as the grid shows it and the
 // statistics recomputed; the clock stops at the last row.
 class RowScreen : public TestScreen {
-public:
+  public:
     RowScreen(const TestRecord& rec, const ShotResults& results) : rec_(rec), results_(results) {}
     Steady::time_point lastRow;
     size_t chars = 0;
     std::unique_ptr<TestRecord> setup;  // what the setup page holds
 
     void showShotRow(int n) override {
-        for (const std::string& cell : ShotRowTexts(results_[n], n, units_, 2)) chars += cell.size();
+        for (const std::string& cell : ShotRowTexts(results_[n], n, units_, 2))
+            chars += cell.size();
         if (n == ShotsOf(rec_)) lastRow = Steady::now();
     }
     void updateSummary(bool) override { ComputeGroupStatistics(rec_, results_, 2, stats_); }
@@ -86,7 +87,7 @@ public:
     void resetSummary() override {}
     void closeGroupWindows() override {}
 
-private:
+  private:
     const TestRecord& rec_;
     const ShotResults& results_;
     UnitSystem units_;
@@ -95,7 +96,8 @@ private:
 
 void BM_GetBurstDataTo400Rows(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("tarnx_bench_run_" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("tarnx_bench_run_" + std::to_string(getpid()));
     fs::create_directories(folder);
 
     SimulatorSettings sims;
@@ -134,8 +136,8 @@ void BM_GetBurstDataTo400Rows(benchmark::State& state) {
     Connected connector;
     IdleTimer loopTimer, safetyTimer;
     TestLoopController loop(TestLoopParts{settings, folder.string() + "/", *rec, *results, unit,
-                                          burst, windows, speedOfSound, codes, files, prompt,
-                                          clock, screen, connector, loopTimer, safetyTimer});
+                                          burst, windows, speedOfSound, codes, files, prompt, clock,
+                                          screen, connector, loopTimer, safetyTimer});
     // Test: the group starts on a unit brought to the ready state.
     if (!unit.ConnectUnit()) {
         state.SkipWithError("the simulated unit did not connect");
@@ -147,8 +149,8 @@ void BM_GetBurstDataTo400Rows(benchmark::State& state) {
     uint32_t index = 0;
     for (auto _ : state) {
         sim.unit().holdBurst(GenerateBurst(sims, index++));
-        wireSeconds = static_cast<double>(sim.unit().dataSetText().size()) *
-                      UnitModel::kByteMicros / 1e6;
+        wireSeconds =
+            static_cast<double>(sim.unit().dataSetText().size()) * UnitModel::kByteMicros / 1e6;
         const auto start = Steady::now();
         loop.TakeBurst();
         const double elapsed = std::chrono::duration<double>(screen.lastRow - start).count();

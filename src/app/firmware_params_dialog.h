@@ -16,7 +16,7 @@ class Prompt;
 
 class TFormFirmwareParams : public QDialog {
     Q_OBJECT
-public:
+  public:
     TFormFirmwareParams(TimingWindows& windows, Prompt& prompt, QWidget* parent = nullptr);
 
     QLineEdit* EditTmin;
@@ -27,10 +27,10 @@ public:
     // otherwise an error box lists what is wrong and the fields stay as typed.
     void bbnUseValuesClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     TimingWindows& windows_;
     Prompt& prompt_;
     bool activated_ = false;

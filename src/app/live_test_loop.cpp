@@ -27,7 +27,7 @@ namespace {
 
 // The GET BURST DATA panel: a sunken panel across the grid area that answers a click.
 class ReadBurstPanel : public QLabel {
-public:
+  public:
     ReadBurstPanel(QWidget* parent, std::function<void()> onClick)
         : QLabel(parent), onClick_(std::move(onClick)) {
         setObjectName(QStringLiteral("PanelReadBurst"));
@@ -50,7 +50,7 @@ public:
         setToolTip(QStringLiteral("Click to stop the Tarnex and take over the burst"));
     }
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         QLabel::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
@@ -58,7 +58,7 @@ protected:
             onClick_();
     }
 
-private:
+  private:
     std::function<void()> onClick_;
 };
 
@@ -78,10 +78,10 @@ LiveTestLoop::LiveTestLoop(MainWindow& window, std::unique_ptr<DriverBackend> ba
     link_ = std::make_unique<DeviceLink>(std::move(backend), ctx_.clock, ctx_.prompt, ctx_.Codes,
                                          *burst_);
     link_->unit().ApplySettings(ctx_.Settings);
-    loop_ = std::make_unique<TestLoopController>(TestLoopParts{
-        ctx_.Settings, ctx_.ProgramFolder, *ctx_.Test, *ctx_.Results, link_->unit(), *burst_,
-        windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt, ctx_.clock, *this, *this,
-        win_.TimerTestLoop, win_.TimerSafety});
+    loop_ = std::make_unique<TestLoopController>(
+        TestLoopParts{ctx_.Settings, ctx_.ProgramFolder, *ctx_.Test, *ctx_.Results, link_->unit(),
+                      *burst_, windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt,
+                      ctx_.clock, *this, *this, win_.TimerTestLoop, win_.TimerSafety});
     loop_->FirmwareWindow = FirmwareParamsWindow(ctx_.prompt, &win_);
     build();
 }
@@ -104,11 +104,15 @@ void LiveTestLoop::build() {
     win_.bbnReplayTest1->setEnabled(true);
 }
 
-TestingPage& LiveTestLoop::page() { return win_.testingPage(); }
+TestingPage& LiveTestLoop::page() {
+    return win_.testingPage();
+}
 
 // --- The main window's seam ---
 
-void LiveTestLoop::StartTest() { loop_->BeginTest(); }
+void LiveTestLoop::StartTest() {
+    loop_->BeginTest();
+}
 
 void LiveTestLoop::EndTest() {
     loop_->EndTest();
@@ -121,7 +125,9 @@ void LiveTestLoop::CloseUnit() {
     loop_->UnitConnected = false;
 }
 
-void LiveTestLoop::CloseWindows(ProgramSettings&) { page().CloseWindows(); }
+void LiveTestLoop::CloseWindows(ProgramSettings&) {
+    page().CloseWindows();
+}
 
 void LiveTestLoop::bbnReplayTest1Click() {
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
@@ -142,7 +148,9 @@ bool LiveTestLoop::showReadyUsb() {
 
 // --- The screens ---
 
-void LiveTestLoop::showPage(int n) { win_.ShowPage(n); }
+void LiveTestLoop::showPage(int n) {
+    win_.ShowPage(n);
+}
 
 void LiveTestLoop::recordFromSetupPage(TestRecord& rec, double now) {
     SetupPage& setup = win_.setupPage();
@@ -157,26 +165,44 @@ void LiveTestLoop::showGroupOnSetupPage(int groupNo) {
     win_.setupPage().EditTestGroup->setText(QString::number(groupNo));
 }
 
-void LiveTestLoop::setBusy(bool busy) { win_.setBusy(busy); }
+void LiveTestLoop::setBusy(bool busy) {
+    win_.setBusy(busy);
+}
 
 void LiveTestLoop::prepareTestingPage() {
     page().PrepareTestingPage(MeasureSelection::FromRecord(*ctx_.Test));
 }
 
-void LiveTestLoop::showTestName(const std::string& name) { page().ShowTestName(name); }
-void LiveTestLoop::showGroupNumber(int groupNo) { page().ShowGroupNumber(groupNo); }
-void LiveTestLoop::showShotCount(int shots) { page().ShowShotCount(shots); }
-void LiveTestLoop::showShotRow(int n) { page().ShowShotRow(n); }
-void LiveTestLoop::clearShotSelection() { page().ClearSelection(); }
-void LiveTestLoop::enableGrid() { page().grid()->setEnabled(true); }
-void LiveTestLoop::showEditedSign(bool on) { page().SetEditedSign(on); }
+void LiveTestLoop::showTestName(const std::string& name) {
+    page().ShowTestName(name);
+}
+void LiveTestLoop::showGroupNumber(int groupNo) {
+    page().ShowGroupNumber(groupNo);
+}
+void LiveTestLoop::showShotCount(int shots) {
+    page().ShowShotCount(shots);
+}
+void LiveTestLoop::showShotRow(int n) {
+    page().ShowShotRow(n);
+}
+void LiveTestLoop::clearShotSelection() {
+    page().ClearSelection();
+}
+void LiveTestLoop::enableGrid() {
+    page().grid()->setEnabled(true);
+}
+void LiveTestLoop::showEditedSign(bool on) {
+    page().SetEditedSign(on);
+}
 
 void LiveTestLoop::showReadBurstPanel(bool on) {
     PanelReadBurst->setVisible(on);
     if (on) PanelReadBurst->raise();
 }
 
-void LiveTestLoop::enableNewGroup(bool on) { win_.sbnNewGroup->setEnabled(on); }
+void LiveTestLoop::enableNewGroup(bool on) {
+    win_.sbnNewGroup->setEnabled(on);
+}
 
 void LiveTestLoop::showUnitConnected(bool connected) {
     win_.sbnBoxOn2->setVisible(connected);
@@ -188,9 +214,15 @@ void LiveTestLoop::enableUnitButtons(bool on) {
     win_.sbnBoxOff2->setEnabled(on);
 }
 
-void LiveTestLoop::showStatusIndicator(int state) { page().SetStatusIndicator(state); }
-void LiveTestLoop::refreshTargets() { page().RefreshTargets(); }
-void LiveTestLoop::selectShot(int n) { page().SelectShot(n); }
+void LiveTestLoop::showStatusIndicator(int state) {
+    page().SetStatusIndicator(state);
+}
+void LiveTestLoop::refreshTargets() {
+    page().RefreshTargets();
+}
+void LiveTestLoop::selectShot(int n) {
+    page().SelectShot(n);
+}
 
 void LiveTestLoop::resetSummary() {
     if (!page().summaryOpen()) return;
@@ -204,6 +236,8 @@ void LiveTestLoop::updateSummary(bool layOut) {
     page().RecomputeSummary();
 }
 
-void LiveTestLoop::closeGroupWindows() { page().CloseWindows(); }
+void LiveTestLoop::closeGroupWindows() {
+    page().CloseWindows();
+}
 
 }  // namespace tnx

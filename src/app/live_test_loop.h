@@ -27,7 +27,7 @@ struct AppContext;
 struct BurstBuffer;
 
 class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public UnitConnector {
-public:
+  public:
     // The link the settings choose.
     explicit LiveTestLoop(MainWindow& window);
     // A given driver backend (tests, or a link made elsewhere).
@@ -79,7 +79,7 @@ public:
     void updateSummary(bool layOut) override;
     void closeGroupWindows() override;
 
-private:
+  private:
     void build();
     TestingPage& page();
 

@@ -20,10 +20,10 @@ constexpr int kProgressMax = 30;
 
 // The picture strip across the top of the window.
 class PictureStripWidget : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient g(0, 0, width(), 0);
@@ -46,7 +46,9 @@ protected:
     }
 };
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -144,8 +146,12 @@ void TfrmReadyUSB::TimerCloseTimer() {
     clock_.processEvents();
 }
 
-void TfrmReadyUSB::setTitle(const std::string& text) { lblTitle->setText(Text(text)); }
-void TfrmReadyUSB::setBottom(const std::string& text) { lblBottom->setText(Text(text)); }
+void TfrmReadyUSB::setTitle(const std::string& text) {
+    lblTitle->setText(Text(text));
+}
+void TfrmReadyUSB::setBottom(const std::string& text) {
+    lblBottom->setText(Text(text));
+}
 void TfrmReadyUSB::setFirmwareVersion(const std::string& text) {
     lblFirmwareVer->setText(Text(text));
 }
@@ -155,7 +161,9 @@ void TfrmReadyUSB::showProgress(int position) {
     ProgressBar1->show();
 }
 
-void TfrmReadyUSB::hideProgress() { ProgressBar1->hide(); }
+void TfrmReadyUSB::hideProgress() {
+    ProgressBar1->hide();
+}
 
 void TfrmReadyUSB::runProgress(bool on) {
     if (on)
@@ -172,9 +180,13 @@ void TfrmReadyUSB::enableBeginTest(bool on) {
     bbnBeginTest->setFocus();
 }
 
-void TfrmReadyUSB::enableCancel(bool on) { bbnAbort->setEnabled(on); }
+void TfrmReadyUSB::enableCancel(bool on) {
+    bbnAbort->setEnabled(on);
+}
 
-void TfrmReadyUSB::closeSoon() { TimerClose->start(); }
+void TfrmReadyUSB::closeSoon() {
+    TimerClose->start();
+}
 
 bool ReadyUsbConnector::showReadyUsb() {
     TfrmReadyUSB dialog(unit_, codes_, prompt_, clock_, parent_);

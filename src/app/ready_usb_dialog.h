@@ -22,7 +22,7 @@ struct StatusCodes;
 
 class TfrmReadyUSB : public QDialog, public ReadyUsbView {
     Q_OBJECT
-public:
+  public:
     static constexpr int kClientWidth = 495, kClientHeight = 129;
 
     TfrmReadyUSB(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
@@ -54,15 +54,15 @@ public:
     void enableCancel(bool on) override;
     void closeSoon() override;
 
-public slots:
+  public slots:
     // Escape and the window manager's close act as Cancel: the protocol stops at its next wait
     // and the window closes through TimerClose.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void TimerProgressTimer();
     void TimerCloseTimer();
 
@@ -73,14 +73,14 @@ private:
 
 // Shows TfrmReadyUSB modally for the test loop, one window per showing.
 class ReadyUsbConnector : public UnitConnector {
-public:
+  public:
     ReadyUsbConnector(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
                       QWidget* parent)
         : unit_(unit), codes_(codes), prompt_(prompt), clock_(clock), parent_(parent) {}
 
     bool showReadyUsb() override;
 
-private:
+  private:
     UsbUnit& unit_;
     StatusCodes& codes_;
     Prompt& prompt_;

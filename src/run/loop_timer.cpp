@@ -14,8 +14,14 @@ QtLoopTimer::QtLoopTimer(uint64_t intervalMs)
 
 QtLoopTimer::~QtLoopTimer() = default;
 
-void QtLoopTimer::start() { timer_->start(); }
-void QtLoopTimer::stop() { timer_->stop(); }
-bool QtLoopTimer::active() const { return timer_->isActive(); }
+void QtLoopTimer::start() {
+    timer_->start();
+}
+void QtLoopTimer::stop() {
+    timer_->stop();
+}
+bool QtLoopTimer::active() const {
+    return timer_->isActive();
+}
 
 }  // namespace tnx

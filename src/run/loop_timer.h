@@ -11,7 +11,7 @@ class QTimer;
 namespace tnx {
 
 class LoopTimer {
-public:
+  public:
     virtual ~LoopTimer() = default;
     // Switches the timer on: `onTimer` runs every interval until the timer is switched off.
     virtual void start() = 0;
@@ -24,7 +24,7 @@ public:
 
 // The timer on the Qt event loop of the GUI thread.
 class QtLoopTimer : public LoopTimer {
-public:
+  public:
     explicit QtLoopTimer(uint64_t intervalMs);
     ~QtLoopTimer() override;
 
@@ -33,7 +33,7 @@ public:
     bool active() const override;
     uint64_t intervalMs() const override { return interval_; }
 
-private:
+  private:
     uint64_t interval_;
     std::unique_ptr<QTimer> timer_;
 };

@@ -32,8 +32,12 @@ ReadyUsbController::ReadyUsbController(UsbUnit& unit, StatusCodes& codes, Prompt
                                        Clock& clock, ReadyUsbView& view)
     : unit_(unit), codes_(codes), prompt_(prompt), clock_(clock), view_(view) {}
 
-int ReadyUsbController::status() const { return codes_.DeviceStatus; }
-bool ReadyUsbController::aborted() const { return unit_.UserAbort; }
+int ReadyUsbController::status() const {
+    return codes_.DeviceStatus;
+}
+bool ReadyUsbController::aborted() const {
+    return unit_.UserAbort;
+}
 
 std::string ReadyUsbController::ConnectAdviceText(int code, int attempt) {
     if (code >= 1 && code <= 3) {
@@ -133,8 +137,8 @@ bool ReadyUsbController::connectLoop() {
         view_.setTitle((code == DevResetTimeout ? kNotRespondingTitle : kFailedTitle) +
                        std::to_string(code));
         view_.hideProgress();
-        const Answer answer =
-            prompt_.message(MessageKind::Error, ConnectAdviceText(code, attempt), Buttons::OkCancel);
+        const Answer answer = prompt_.message(MessageKind::Error, ConnectAdviceText(code, attempt),
+                                              Buttons::OkCancel);
         // A port left open by the failed attempt is closed without a USB reset either way.
         unit_.CloseUnit(false);
         if (answer != Answer::Ok || aborted()) {

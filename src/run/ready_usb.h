@@ -15,10 +15,10 @@ class UsbUnit;
 struct StatusCodes;
 
 class ReadyUsbView {
-public:
+  public:
     virtual ~ReadyUsbView() = default;
-    virtual void setTitle(const std::string& text) = 0;        // lblTitle
-    virtual void setBottom(const std::string& text) = 0;       // lblBottom
+    virtual void setTitle(const std::string& text) = 0;            // lblTitle
+    virtual void setBottom(const std::string& text) = 0;           // lblBottom
     virtual void setFirmwareVersion(const std::string& text) = 0;  // lblFirmwareVer
     // ProgressBar1 (0..30): shown at a position, or hidden.
     virtual void showProgress(int position) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class ReadyUsbController {
-public:
+  public:
     ReadyUsbController(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
                        ReadyUsbView& view);
 
@@ -52,7 +52,7 @@ public:
     // The advice box of a failed connect, by device status and attempt (0, 1, 2, 3 and later).
     static std::string ConnectAdviceText(int deviceStatus, int attempt);
 
-private:
+  private:
     // Connects until ready or given up; true when ready.
     bool connectLoop();
     // Proves the link until Begin Test; true when the operator asked to connect again.

@@ -119,7 +119,9 @@ void TestLoopController::Reconnect(bool quiet) {
     if (!quiet) SetConnected(UnitConnected);
 }
 
-void TestLoopController::startLoopTimer() { p_.loopTimer.start(); }
+void TestLoopController::startLoopTimer() {
+    p_.loopTimer.start();
+}
 
 std::string TestLoopController::rawDataFileName() const {
     return RawDataFileName(p_.programFolder, p_.rec.TestName.str(), p_.rec.GroupNo);
@@ -370,8 +372,7 @@ void TestLoopController::EndTest() {
             if (appendGroup()) {
                 const std::string& temp = p_.settings.TempFilePath;
                 if (!RecordFiles::DeleteDataFile(temp)) p_.prompt.error(DeleteTempError(temp));
-                if (p_.settings.AutoGenerateReport || p_.settings.AutoExportTest)
-                    runGroupEndJob();
+                if (p_.settings.AutoGenerateReport || p_.settings.AutoExportTest) runGroupEndJob();
             } else {
                 p_.prompt.error(SaveTestError(p_.settings.TestFile));
             }

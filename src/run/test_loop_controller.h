@@ -76,7 +76,7 @@ inline constexpr uint64_t kSafetyIntervalMs = 9000;
 inline constexpr uint64_t kRearmAfterMs = 960 * 1000;
 
 class TestLoopController {
-public:
+  public:
     explicit TestLoopController(TestLoopParts parts);
     ~TestLoopController();
     TestLoopController(const TestLoopController&) = delete;
@@ -121,7 +121,7 @@ public:
     // The name of the raw-data file of the current group.
     std::string rawDataFileName() const;
 
-private:
+  private:
     void startReplayGroup();
     void startLiveGroup();
     // A group left in the temporary file that is not yet in the test file is stored before a new

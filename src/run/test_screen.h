@@ -11,7 +11,7 @@ namespace tnx {
 struct TestRecord;
 
 class TestScreen {
-public:
+  public:
     virtual ~TestScreen() = default;
 
     // --- main window ---

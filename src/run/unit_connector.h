@@ -7,7 +7,7 @@
 namespace tnx {
 
 class UnitConnector {
-public:
+  public:
     virtual ~UnitConnector() = default;
     // Shows the dialog and returns its Connected result.
     virtual bool showReadyUsb() = 0;

@@ -1,10 +1,11 @@
 // "Use These Values" of the firmware parameters window: the messages in their order, the limits,
 // and that refused values never replace the computed ones.
 
+#include "run/firmware_params.h"
+
 #include <gtest/gtest.h>
 
 #include "compute/timing_windows.h"
-#include "run/firmware_params.h"
 
 namespace tnx {
 namespace {

@@ -33,7 +33,9 @@ TEST(ReadyUsb, AdviceGetsMoreSpecificWithEachAttemptWhenNoUnitIsAttached) {
 }
 
 TEST(ReadyUsb, AdviceTextsByCode) {
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(3, 0).rfind("Could not connect with hardware.  Be sure", 0), 0u);
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(3, 0).rfind(
+                  "Could not connect with hardware.  Be sure", 0),
+              0u);
     EXPECT_EQ(ReadyUsbController::ConnectAdviceText(14, 5),
               "Could not find a valid Tarnex.  Be sure the\r\nTarnex is connected, then "
               "click\r\nOK to try to connect.  Otherwise, click Cancel.");
@@ -126,9 +128,9 @@ TEST(ReadyUsb, FailureWhileProvingTheLinkAsksAndConnectsAgainOnOk) {
               "Could not connect to the Tarnex.  Be sure the\r\nTarnex is connected, then "
               "click\r\nOK to try to connect.  Otherwise, click Cancel.\r\n\r\n"
               "Error, Tarnex is not responding as expected");
-    EXPECT_NE(std::find(view.titles.begin(), view.titles.end(),
-                        "Connection failed.  Error code: 30"),
-              view.titles.end());
+    EXPECT_NE(
+        std::find(view.titles.begin(), view.titles.end(), "Connection failed.  Error code: 30"),
+        view.titles.end());
     EXPECT_TRUE(dialog.Connected);
     EXPECT_TRUE(view.closed);
 }

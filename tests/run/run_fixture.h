@@ -34,7 +34,7 @@ namespace tnx::testing {
 
 // A timer on the virtual clock: Rig::run fires it when its time has come.
 class VirtualTimer : public LoopTimer {
-public:
+  public:
     VirtualTimer(Clock& clock, uint64_t interval) : clock_(clock), interval_(interval) {}
     void start() override {
         active_ = true;
@@ -50,7 +50,7 @@ public:
         if (onTimer) onTimer();
     }
 
-private:
+  private:
     Clock& clock_;
     uint64_t interval_;
     bool active_ = false;
@@ -59,7 +59,7 @@ private:
 
 // Records what the loop asked the screens to show.
 class FakeScreen : public TestScreen {
-public:
+  public:
     int page = 1;
     std::vector<int> pages;
     std::vector<int> rowsShown;  // shot numbers, in order, since the last prepare
@@ -124,7 +124,7 @@ public:
 // asked to, clicks "Begin Test" as soon as the button is enabled, or Cancel when the progress bar
 // starts running.
 class FakeReadyView : public ReadyUsbView {
-public:
+  public:
     ReadyUsbController* controller = nullptr;
     bool clickBegin = true;
     bool cancelWhileConnecting = false;
@@ -156,7 +156,7 @@ public:
 };
 
 class HeadlessConnector : public UnitConnector {
-public:
+  public:
     HeadlessConnector(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock)
         : unit_(unit), codes_(codes), prompt_(prompt), clock_(clock) {}
 
@@ -179,7 +179,7 @@ public:
     bool clickBegin = true;
     bool cancelWhileConnecting = false;
 
-private:
+  private:
     UsbUnit& unit_;
     StatusCodes& codes_;
     Prompt& prompt_;
@@ -219,10 +219,9 @@ struct Rig {
     // A fresh loop over the same files, as after a restart of the program.
     void newLoop() {
         loop.reset();
-        loop = std::make_unique<TestLoopController>(TestLoopParts{settings, folder.path(), *rec, *results,
-                                                        unit, burst, windows, speedOfSound, codes,
-                                                        files, prompt, clock, screen, connector,
-                                                        loopTimer, safetyTimer});
+        loop = std::make_unique<TestLoopController>(TestLoopParts{
+            settings, folder.path(), *rec, *results, unit, burst, windows, speedOfSound, codes,
+            files, prompt, clock, screen, connector, loopTimer, safetyTimer});
     }
 
     // The setup page of a test shot with the simulator's defaults.

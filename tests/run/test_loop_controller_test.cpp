@@ -97,27 +97,31 @@ TEST(TestLoop, GroupLeftInTheTempFileIsStoredExactlyOnceAfterARestart) {
     // The program is killed here and started again: the start-up recovery finds the group.
     r.loop.reset();
     auto found = std::make_unique<TestRecord>();
-    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupOutcome::Appended);
+    EXPECT_EQ(
+        StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+        TempGroupOutcome::Appended);
     EXPECT_EQ(found->GroupNo, 1);
     EXPECT_FALSE(r.folder.exists(kTempFileName));
-    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupOutcome::NoFile);
+    EXPECT_EQ(
+        StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+        TempGroupOutcome::NoFile);
     ASSERT_EQ(r.recordsIn(r.settings.TestFile), 1u);
     EXPECT_EQ(r.readRecord(r.settings.TestFile, 1)->ShotCount, kShots);
 
     // A temporary file whose group is already stored (the program died after New Group) is
     // deleted without a second copy.
     ASSERT_TRUE(r.files.WriteTestRecord(r.settings.TempFilePath, 1, *found));
-    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupOutcome::AlreadyStored);
+    EXPECT_EQ(
+        StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+        TempGroupOutcome::AlreadyStored);
     EXPECT_EQ(r.recordsIn(r.settings.TestFile), 1u);
     EXPECT_FALSE(r.folder.exists(kTempFileName));
 
     // A temporary file that holds no readable record goes.
     r.folder.write(kTempFileName, "junk");
-    EXPECT_EQ(StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
-              TempGroupOutcome::Unreadable);
+    EXPECT_EQ(
+        StoreGroupLeftInTempFile(r.files, r.settings.TempFilePath, r.settings.TestFile, *found),
+        TempGroupOutcome::Unreadable);
     EXPECT_FALSE(r.folder.exists(kTempFileName));
 }
 
@@ -210,8 +214,8 @@ TEST(TestLoop, UnitIsStoppedAndArmedAgainAfter960Seconds) {
     EXPECT_EQ(wire.size(), before);  // only the link is watched meanwhile
     r.run(10 * 1000);
     const std::string rearm = wire.substr(before);
-    const std::string arm = std::string("M") + static_cast<char>(r.windows.Tmin) +
-                            static_cast<char>(r.windows.TmaxTrg);
+    const std::string arm =
+        std::string("M") + static_cast<char>(r.windows.Tmin) + static_cast<char>(r.windows.TmaxTrg);
     EXPECT_EQ(rearm, "X" + arm);
     EXPECT_EQ(r.loop->LoopState, kLoopArmed);
     EXPECT_TRUE(r.sim.unit().armed());

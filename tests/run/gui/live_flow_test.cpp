@@ -51,7 +51,8 @@ struct Program {
         sim = backend.get();
         auto live = std::make_unique<LiveTestLoop>(*win, std::move(backend));
         loop = live.get();
-        dialog = std::make_unique<HeadlessConnector>(loop->link().unit(), ctx->Codes, prompt, clock);
+        dialog =
+            std::make_unique<HeadlessConnector>(loop->link().unit(), ctx->Codes, prompt, clock);
         loop->readyUsbOverride = [this] { return dialog->showReadyUsb(); };
         win->setTestLoop(std::move(live));
         win->show();
@@ -63,14 +64,17 @@ struct Program {
     TestLoopController& controller() { return loop->controller(); }
     int rows() { return page().gridModel()->rowCount(); }
     QString cell(int row, int column) {
-        return page().gridModel()->data(page().gridModel()->index(row, column), Qt::DisplayRole).toString();
+        return page()
+            .gridModel()
+            ->data(page().gridModel()->index(row, column), Qt::DisplayRole)
+            .toString();
     }
 
     void fillSetupPage(const std::string& name) {
         SetupPage& s = win->setupPage();
         const std::pair<int, const char*> fields[] = {
-            {2, "10.00"}, {3, "2.00"},  {4, "2600.00"}, {5, "100.00"}, {6, "36.00"},
-            {7, "59.00"}, {8, "78.00"}, {9, "0.00"},    {10, "29.53"}, {19, "600.00"},
+            {2, "10.00"},   {3, "2.00"},  {4, "2600.00"}, {5, "100.00"}, {6, "36.00"},
+            {7, "59.00"},   {8, "78.00"}, {9, "0.00"},    {10, "29.53"}, {19, "600.00"},
             {30, "150.00"}, {32, "0.40"}, {34, "45.00"}};
         s.setFieldText(1, name);
         for (const auto& [n, text] : fields) s.setFieldText(n, text);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -362,13 +363,26 @@ void MainWindow::FirstActivation() {
     if (ctx_.FirstActivationDone || TimerAbort->isActive()) return;
     ctx_.FirstActivationDone = true;
     ctx_.ProgramSubtitle = kProgramSubtitle;
-    PlaceOnScreen(*this, QPoint(ctx_.Settings.MainFrmLeft, ctx_.Settings.MainFrmTop));
+    placeAtSavedPosition();
     if (showAbout) showAbout(qs(ctx_.ProgramSubtitle));
     {
         BusyCursor busy;
         recoverTemporaryGroup();
     }
     UpdateTitle();
+}
+
+void MainWindow::placeAtSavedPosition() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QPoint stored(ctx_.Settings.MainFrmLeft, ctx_.Settings.MainFrmTop);
+    // The frame (title bar and borders) is kept on the desktop with the content.
+    const QPoint offset = geometry().topLeft() - frameGeometry().topLeft();
+    const bool never = stored == QPoint(kNeverPlaced, kNeverPlaced);
+    const QPoint frame =
+        PlaceOnScreen(never ? stored : stored - offset, frameGeometry().size().expandedTo(size()),
+                      screen->availableGeometry());
+    setGeometry(QRect(frame + offset, size()));
 }
 
 void MainWindow::recoverTemporaryGroup() {
@@ -389,8 +403,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     closing_ = true;
     // Each step on its own: a failure of one does not stop the next.
     if (ctx_.FirstActivationDone) {
-        ctx_.Settings.MainFrmLeft = pos().x();
-        ctx_.Settings.MainFrmTop = pos().y();
+        // The position of the window's content: window managers differ in when they report the
+        // frame, and a frame position read back before the frame is known makes the window creep
+        // by its title bar from one start to the next.
+        ctx_.Settings.MainFrmLeft = geometry().x();
+        ctx_.Settings.MainFrmTop = geometry().y();
     }
     try {
         testLoop_->CloseWindows(ctx_.Settings);

@@ -185,6 +185,9 @@ class MainWindow : public QWidget {
     void createWindow();
     void SelectStartupTemplate();
     void recoverTemporaryGroup();
+    // Moves the window to MainFrmLeft / MainFrmTop (its content's position), centred when never
+    // placed and kept on the desktop.
+    void placeAtSavedPosition();
     void updateViewButtons();
     void startFolderTool(const char* mode);
     void popMenu(QMenu* menu, QWidget* button);

@@ -36,7 +36,9 @@ MeasurementsPage::MeasurementsPage(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 5; ++i) {
         boxes_[i] = new QCheckBox(QString::fromLatin1(names[i]), box);
         boxes_[i]->setGeometry(14, 24 + i * 26, 330, 22);
-        boxes_[i]->setEnabled(false);
+        // Shown, not offered: readable, but they take no clicks and no focus.
+        boxes_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        boxes_[i]->setFocusPolicy(Qt::NoFocus);
     }
 
     auto* equipment = new QGroupBox(QStringLiteral("Equipment"), this);

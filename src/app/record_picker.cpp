@@ -101,7 +101,7 @@ int ListRecordPicker::choose(const std::string& caption, const std::string& prom
                              const PickList& list) {
     QDialog dlg(parent_);
     dlg.setWindowTitle(QString::fromStdString(caption));
-    dlg.resize(560, 380);
+    dlg.setFixedSize(560, 380);
     auto* label = new QLabel(QString::fromStdString(list.valid ? prompt : list.emptyText), &dlg);
     label->setGeometry(12, 8, 536, 34);
     label->setWordWrap(true);

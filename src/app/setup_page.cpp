@@ -40,7 +40,8 @@ QGroupBox* panel(QWidget* parent, const char* name, const QString& title, const 
         " margin-top: 7px; background: #f7f8fa; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #1d3a6e; }"
         "QLabel, QLineEdit, QPlainTextEdit, QToolButton { font-weight: normal; }"
-        "QLineEdit:disabled, QPlainTextEdit:disabled { color: black; background: #eceff3; }"));
+        "QLineEdit:disabled, QPlainTextEdit:disabled { color: black; background: #eceff3; }"
+        "QLineEdit[readOnly=\"true\"] { background: #eceff3; }"));
     return box;
 }
 
@@ -94,7 +95,7 @@ class PanelRows {
         QLineEdit* e = text(row, label, name, kNumberLength, 68);
         e->setAlignment(Qt::AlignRight);
         auto* u = new QLabel(fixedUnit, box_);
-        u->setGeometry(editX() + 72, rowY(row), 60, kEditHeight);
+        u->setGeometry(editX() + 72, rowY(row), 58, kEditHeight);
         if (unit) *unit = u;
         return e;
     }
@@ -159,16 +160,17 @@ void SetupPage::build() {
     EditTrgtVel = rangeRows.number(4, "Velocity at Trgt:", "EditTrgtVel", unitOf("vel"));
 
     // Weather.
-    PanelRows weatherRows(weather, 104);
+    // Narrower captions leave room for the unit and the calculator button side by side.
+    PanelRows weatherRows(weather, 88);
     EditTemperature = weatherRows.number(0, "Temperature:", "EditTemperature", unitOf("temp"));
     EditHumidity = weatherRows.number(1, "Humidity:", "EditHumidity", nullptr, QStringLiteral("%"));
     EditAltitude = weatherRows.number(2, "Altitude:", "EditAltitude", unitOf("dist4"));
     EditBaroPress = weatherRows.number(3, "Baro Press:", "EditBaroPress", unitOf("baro"));
     sbnCalcHumidity = smallButton(
         weather, "sbnCalcHumidity", QStringLiteral("..."),
-        QStringLiteral("Calc humidity from wet and dry bulb temperatures"), 226, rowY(1));
+        QStringLiteral("Calc humidity from wet and dry bulb temperatures"), 228, rowY(1));
     sbnCalcBaroPress = smallButton(weather, "sbnCalcBaroPress", QStringLiteral("..."),
-                                   QStringLiteral("Enter absolute  pressure"), 226, rowY(3));
+                                   QStringLiteral("Enter absolute  pressure"), 228, rowY(3));
     connect(sbnCalcHumidity, &QToolButton::clicked, this, [this] { sbnCalcHumidityClick(); });
     connect(sbnCalcBaroPress, &QToolButton::clicked, this, [this] { sbnCalcBaroPressClick(); });
 
@@ -262,6 +264,9 @@ void SetupPage::build() {
         EditPrimer,     EditBrass,     EditLoad12,   EditLoad13,      MemoLoadNote};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+
+    // Enter runs down the page as Tab does, each field checked as it is left.
+    EnterMovesToNextField(this);
 
     PopupMenuLoadSave = new QMenu(this);
     PopupMenuLoadSave->setObjectName(QStringLiteral("PopupMenuLoadSave"));

@@ -320,6 +320,28 @@ TEST_F(Wizard, LeavingARefusedFieldPutsTheFocusBack) {
     // The field that took the focus meanwhile is not checked in turn.
     QApplication::processEvents();
     EXPECT_EQ(prompt.shown.size(), 1u);
+    // A good entry is then taken and formatted when the field is left.
+    type(2, "20");
+    page().EditScr1ToScr3->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(text(2), "20.00");
+}
+
+TEST_F(Wizard, EnterRunsDownThePageCheckingEachField) {
+    MainWindow& w = start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.wizard().EditCurrentClick();
+    page().EditTestName->setFocus();
+    QTest::keyClick(page().EditTestName, Qt::Key_Return);
+    EXPECT_TRUE(page().EditOperator->hasFocus());
+    page().EditMuzlToScr1->setFocus();
+    type(2, "12");
+    QTest::keyClick(page().EditMuzlToScr1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(page().EditScr1ToScr3->hasFocus());
+    EXPECT_EQ(text(2), "12.00");
 }
 
 TEST_F(Wizard, LoadNoteLinesAreStoredWithCrLfAndCut) {

@@ -5,22 +5,14 @@
 
 #include <string>
 
+#include "core/air.h"
 #include "core/test_record.h"
 
 namespace tnx {
 
 struct StatusCodes;
 
-// Saturation vapour pressure of water in in Hg at 0, 2, 4 .. 168 °F (index i is 2i °F).
-inline constexpr int kVapourPressureEntries = 85;
-extern const double VapourPressureTable[kVapourPressureEntries];
-
-// Standard temperature at an altitude in feet: 59 - 0.003573 * altitude (°F).
-double StandardTemperatureAtAltitude(double alt);
-// Standard pressure at an altitude in feet, in Hg (29.53 at sea level).
-double StandardPressureAtAltitude(double alt);
-
-// The speed of sound in ft/s for relative humidity rh (percent), temperature t (°F), reported
+// The speed of sound (SpeedOfSoundInAir) in ft/s for relative humidity rh (percent), temperature t (°F), reported
 // barometric pressure baro (in Hg) and altitude alt (feet). The humidity term applies between 0
 // and 166 °F and is left out outside that range. The reference air is 59 °F, 29.53 in Hg and
 // 78 % humidity, where the speed of sound is 1120.27 ft/s.

@@ -4,20 +4,12 @@
 #include <cmath>
 #include <random>
 
+#include "core/air.h"
 #include "device/simulator_settings.h"
 
 namespace tnx {
 
 namespace {
-
-// Saturation vapour pressure of water, in Hg, at 0, 2, 4, ... 168 °F.
-constexpr double kVapourPressure[85] = {
-    0.04, 0.04, 0.05, 0.05, 0.06, 0.06, 0.07,  0.08,  0.08,  0.09, 0.10, 0.11, 0.12, 0.14, 0.15,
-    0.16, 0.18, 0.20, 0.21, 0.23, 0.25, 0.27,  0.29,  0.31,  0.34, 0.36, 0.39, 0.42, 0.45, 0.49,
-    0.52, 0.56, 0.60, 0.64, 0.69, 0.74, 0.79,  0.85,  0.90,  0.97, 1.03, 1.10, 1.18, 1.25, 1.34,
-    1.42, 1.51, 1.61, 1.71, 1.82, 1.93, 2.05,  2.18,  2.31,  2.45, 2.60, 2.75, 2.91, 3.08, 3.26,
-    3.45, 3.64, 3.85, 4.06, 4.29, 4.53, 4.77,  5.03,  5.30,  5.59, 5.88, 6.19, 6.51, 6.85, 7.20,
-    7.57, 7.95, 8.35, 8.77, 9.20, 9.65, 10.12, 10.61, 11.12, 11.12};
 
 // Deterministic normal deviates (Box-Muller over the 32-bit Mersenne twister), so a seed gives
 // the same bursts on every platform.
@@ -43,21 +35,7 @@ uint32_t SecondsToCount(double seconds) {
 }
 
 double SimulatedSpeedOfSound(double temp, double humid, double baro, double alt) {
-    const double tStd = 59.0 - 0.003573 * alt;
-    const double pStd =
-        29.53 *
-        (1 - 0.00002926207 * alt + 3.267963e-10 * alt * alt - 1.584073e-15 * alt * alt * alt) *
-        (tStd + 459.688) / 518.688;
-    const double p = pStd - (29.53 - baro) * pStd / 29.53;
-    double h = 1.0;
-    if (temp >= 0 && temp <= 166) {
-        const double vp59 = kVapourPressure[29] + (kVapourPressure[30] - kVapourPressure[29]) / 2;
-        const int i = static_cast<int>(temp / 2);
-        const double vp =
-            kVapourPressure[i] + (temp - 2 * i) * (kVapourPressure[i + 1] - kVapourPressure[i]) / 2;
-        h = p / (p - 0.003783 * humid * vp) * (29.53 - 0.295074 * vp59) / 29.53;
-    }
-    return 1120.27 * std::sqrt((temp + 459.688) / 518.688) * std::sqrt(h);
+    return SpeedOfSoundInAir(humid, temp, baro, alt);
 }
 
 SimulatedBurst GenerateBurst(const SimulatorSettings& s, uint32_t burstIndex) {

@@ -242,6 +242,8 @@ QWidget* MainWindow::buildToolBar() {
     sbnBoxOn2 = speedButton(testing, "sbnBoxOn2", QStringLiteral("&TNX Status"), 570, 100);
     sbnBoxOff2 = speedButton(testing, "sbnBoxOff2", QStringLiteral("TNX Status"), 570, 100);
     bbnHelp2 = toolButton(testing, "bbnHelp2", QStringLiteral("&Help"), 693);
+    // The test note dialog connects here; until then the button is shown but not usable.
+    sbnTestNote->setEnabled(false);
     sbnSummary->setCheckable(true);
     sbnTarget->setCheckable(true);
     sbnBoxOn2->setToolTip(QStringLiteral("Run diagnostic"));

@@ -13,11 +13,11 @@
 //   FireDelayMs     ms from arming to the first shot                      1000
 //   MuzzleVelocity  ft/s                                                  2800
 //   VelocitySpread  standard deviation of the muzzle velocity, ft/s       15
-//   TargetVelocity  ft/s at the target (scaled per shot with its muzzle velocity)   2600
+//   TargetVelocity  ft/s at the target (scaled per shot with its muzzle velocity)   2500
 //   MuzlToScr1      muzzle to screen 1, ft                                10
-//   Scr1ToScr2      screen spacing, ft                                    2
-//   MuzlToTrgt      muzzle to target, ft                                  100
-//   TrgtSize        side of the square of microphones, in                 36
+//   Scr1ToScr2      screen spacing, ft                                    4
+//   MuzlToTrgt      muzzle to target, ft                                  300
+//   TrgtSize        side of the square of microphones, in                 48
 //   GroupCenterHorz, GroupCenterVert   centre of the group, in (right, up) 0, 0
 //   GroupSpread     standard deviation of the impacts per axis, in        3
 //   Temp, Humid, Baro, Alt   the air: °F, %, in Hg, ft                    59, 78, 29.53, 0
@@ -73,11 +73,11 @@ struct SimulatorSettings {
     double FireDelayMs = 1000;
     double MuzzleVelocity = 2800;
     double VelocitySpread = 15;
-    double TargetVelocity = 2600;
+    double TargetVelocity = 2500;
     double MuzlToScr1 = 10;
-    double Scr1ToScr2 = 2;
-    double MuzlToTrgt = 100;
-    double TrgtSize = 36;
+    double Scr1ToScr2 = 4;
+    double MuzlToTrgt = 300;
+    double TrgtSize = 48;
     double GroupCenterHorz = 0;
     double GroupCenterVert = 0;
     double GroupSpread = 3;

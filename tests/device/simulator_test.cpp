@@ -115,8 +115,9 @@ TEST(Simulator, ShockArrivalFollowsTheTargetGeometry) {
     ASSERT_EQ(b.shots.size(), 1u);
     const SimulatedShot& shot = b.shots[0];
     EXPECT_NEAR(b.speedOfSound, 1120.27, 1e-9);
-    const double shock = 1 / std::sqrt(1 / (1120.27 * 1120.27) - 1 / (2600.0 * 2600.0));
-    const double arrivalD = shot.crossing + std::hypot(18 - 6, 18 - 9) / (shock * 12);
+    const double v = s.TargetVelocity, half = s.TrgtSize / 2;
+    const double shock = 1 / std::sqrt(1 / (1120.27 * 1120.27) - 1 / (v * v));
+    const double arrivalD = shot.crossing + std::hypot(half - 6, half - 9) / (shock * 12);
     EXPECT_NEAR(shot.mic[3], arrivalD, 1e-12);
     EXPECT_LT(shot.mic[3], shot.mic[0]);  // D before A
     EXPECT_LT(shot.mic[0], shot.mic[1]);  // A before B

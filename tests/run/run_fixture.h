@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "core/program_settings.h"
 #include "core/prompt.h"
+#include "device/simulator_settings.h"
 #include "core/status_codes.h"
 #include "core/temp_folder.h"
 #include "core/test_record.h"
@@ -232,16 +233,17 @@ struct Rig {
         r->TestName = name;
         r->Gun.RecordId.setRaw(kGunRecordId);
         r->Load.RecordId.setRaw(kLoadRecordId);
-        r->Gun.RateOfFire = 600;
-        r->MuzlToScr1 = 10;
-        r->Scr1ToScr2 = 2;
-        r->MuzlToTrgt = 100;
-        r->TrgtSize = 36;
-        r->TrgtVel = 2600;
-        r->Temp = 59;
-        r->Humid = 78;
-        r->Baro = 29.53;
-        r->Alt = 0;
+        const SimulatorSettings sim;
+        r->Gun.RateOfFire = sim.RateOfFire;
+        r->MuzlToScr1 = sim.MuzlToScr1;
+        r->Scr1ToScr2 = sim.Scr1ToScr2;
+        r->MuzlToTrgt = sim.MuzlToTrgt;
+        r->TrgtSize = sim.TrgtSize;
+        r->TrgtVel = sim.TargetVelocity;
+        r->Temp = sim.Temp;
+        r->Humid = sim.Humid;
+        r->Baro = sim.Baro;
+        r->Alt = sim.Alt;
         return r;
     }
 

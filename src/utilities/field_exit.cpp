@@ -26,7 +26,8 @@ class ExitWatcher : public QObject {
     }
 
     bool run() {
-        if (g_busy) return true;
+        // A field that went read-only meanwhile (the wizard closed) is not checked any more.
+        if (g_busy || !field_ || !field_->isEnabled()) return true;
         g_busy = true;
         const bool ok = handler_();
         g_busy = false;
@@ -48,7 +49,7 @@ class ExitWatcher : public QObject {
             g_skipNextExit = nullptr;
             return false;
         }
-        if (g_busy || !field_->isEnabled()) return false;
+        if (g_busy) return false;
         // The check runs once the focus has settled on the control that takes it.
         QTimer::singleShot(0, field_, [this] { run(); });
         return false;

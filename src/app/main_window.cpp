@@ -47,10 +47,6 @@ constexpr int kToolBarHeight = 29;
 constexpr const char* kManualFileName = "TarnxUserManual.pdf";
 constexpr const char* kFolderToolName = "pickdir";
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QPushButton* toolButton(QWidget* bar, const char* name, const QString& text, int x, int w = 90) {
     auto* b = new QPushButton(text, bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -91,7 +87,7 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     templates_ = std::make_unique<TemplateCommands>(ctx_, *this);
     files_ = std::make_unique<FileCommands>(ctx_, *this);
     showAbout = [this](const QString& caption) {
-        AboutDialog dlg(caption, qs(ctx_.ProgramFolder), this);
+        AboutDialog dlg(caption, Qs(ctx_.ProgramFolder), this);
         dlg.exec();
     };
 
@@ -330,8 +326,8 @@ void MainWindow::createWindow() {
     LoadUnits(ctx_.Units, ctx_.Settings.UseEnglishUnits, ctx_.ProgramFolder, ctx_.prompt,
               sep.decimal);
     setupPage_->ShowUnitLabels();
-    setupPage_->LabelLoad12->setText(qs(ctx_.Settings.LoadLabel12));
-    setupPage_->LabelLoad13->setText(qs(ctx_.Settings.LoadLabel13));
+    setupPage_->LabelLoad12->setText(Qs(ctx_.Settings.LoadLabel12));
+    setupPage_->LabelLoad13->setText(Qs(ctx_.Settings.LoadLabel13));
     setupPage_->ShowCurrentFiles();
 
     SetFieldsEditable(false);
@@ -366,7 +362,7 @@ void MainWindow::FirstActivation() {
     ctx_.FirstActivationDone = true;
     ctx_.ProgramSubtitle = kProgramSubtitle;
     placeAtSavedPosition();
-    if (showAbout) showAbout(qs(ctx_.ProgramSubtitle));
+    if (showAbout) showAbout(Qs(ctx_.ProgramSubtitle));
     {
         BusyCursor busy;
         recoverTemporaryGroup();
@@ -472,7 +468,7 @@ void MainWindow::UpdateTitle(const std::string& message) {
         title += ":  " + message;
     else if (CharCount(ctx_.Settings.TNKDeviceSN) > 2)
         title += " |  Preferred Device S/N:  " + ctx_.Settings.TNKDeviceSN;
-    setWindowTitle(qs(title));
+    setWindowTitle(Qs(title));
 }
 
 void MainWindow::FatalError(const std::string& text) {
@@ -541,10 +537,10 @@ void MainWindow::ShowEquipmentLabels() {
     scratch_->MuzlToTrgt = setupPage_->reformatField(5);
     scratch_->TrgtSize = setupPage_->reformatField(6);
     const EquipmentLabelTexts t = EquipmentLabelsFor(*scratch_, ctx_.Table, ctx_.Units);
-    equipment_->setLabel(SetupEquipmentPicture::MuzToScr1, qs(t.MuzToScr1));
-    equipment_->setLabel(SetupEquipmentPicture::Scr1ToScr3, qs(t.Scr1ToScr3));
-    equipment_->setLabel(SetupEquipmentPicture::Scr2ToTrgt, qs(t.Scr2ToTrgt));
-    equipment_->setLabel(SetupEquipmentPicture::TrgtSize, qs(t.TrgtSize));
+    equipment_->setLabel(SetupEquipmentPicture::MuzToScr1, Qs(t.MuzToScr1));
+    equipment_->setLabel(SetupEquipmentPicture::Scr1ToScr3, Qs(t.Scr1ToScr3));
+    equipment_->setLabel(SetupEquipmentPicture::Scr2ToTrgt, Qs(t.Scr2ToTrgt));
+    equipment_->setLabel(SetupEquipmentPicture::TrgtSize, Qs(t.TrgtSize));
 }
 
 void MainWindow::DrawSampleHeading() {
@@ -620,7 +616,7 @@ void MainWindow::bbnClose1Click() {
 }
 
 void MainWindow::startFolderTool(const char* mode) {
-    const QString folder = qs(ctx_.ProgramFolder);
+    const QString folder = Qs(ctx_.ProgramFolder);
     if (!QProcess::startDetached(folder + QString::fromLatin1(kFolderToolName),
                                  {QString::fromLatin1(mode)}, folder))
         QApplication::beep();
@@ -637,7 +633,7 @@ void MainWindow::AutoExportOptionClick() {
 }
 
 void MainWindow::UsersManualClick() {
-    const QString path = qs(ctx_.ProgramFolder) + QString::fromLatin1(kManualFileName);
+    const QString path = Qs(ctx_.ProgramFolder) + QString::fromLatin1(kManualFileName);
     if (!QFile::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         QApplication::beep();
         ctx_.prompt.error(

@@ -13,6 +13,7 @@
 #include "compute/environment.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
+#include "display/colors.h"
 #include "utilities/field_exit.h"
 #include "utilities/humidity_dialog.h"
 #include "utilities/pressure_dialog.h"
@@ -25,10 +26,6 @@ constexpr int kRowPitch = 24;
 constexpr int kFirstRow = 20;
 constexpr int kEditHeight = 21;
 constexpr int kNumberLength = 15;  // numeric entries: enough for any value the table can take
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A group box of the page with its title in bold.
 QGroupBox* panel(QWidget* parent, const char* name, const QString& title, const QRect& r) {
@@ -295,7 +292,7 @@ std::string SetupPage::fieldText(int parameter) const {
 
 void SetupPage::setFieldText(int parameter, const std::string& text) {
     if (QLineEdit* f = fieldOf(parameter)) {
-        f->setText(qs(text));
+        f->setText(Qs(text));
         f->setCursorPosition(0);
     }
 }
@@ -322,7 +319,7 @@ std::string SetupPage::loadNoteFromScreen() const {
 }
 
 void SetupPage::setLoadNote(const std::string& note) {
-    QString text = qs(CrLfToLf(note));
+    QString text = Qs(CrLfToLf(note));
     // Every stored line ends with CR LF; the last one does not open another line on screen.
     if (text.endsWith('\n')) text.chop(1);
     MemoLoadNote->setPlainText(text);
@@ -442,8 +439,8 @@ void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
     setFieldText(49, Trim(load.Load13.str()));
     const std::string l12 = Trim(load.Load12Label.str());
     const std::string l13 = Trim(load.Load13Label.str());
-    LabelLoad12->setText(qs(l12.empty() ? ctx_.Settings.LoadLabel12 : l12));
-    LabelLoad13->setText(qs(l13.empty() ? ctx_.Settings.LoadLabel13 : l13));
+    LabelLoad12->setText(Qs(l12.empty() ? ctx_.Settings.LoadLabel12 : l12));
+    LabelLoad13->setText(Qs(l13.empty() ? ctx_.Settings.LoadLabel13 : l13));
     setLoadNote(load.LoadNote.str());
 }
 
@@ -469,8 +466,8 @@ void SetupPage::StampNow() {
 }
 
 void SetupPage::ShowStamp(const Stamp& stamp) {
-    EditDate->setText(qs(stamp.date));
-    EditTime->setText(qs(stamp.time));
+    EditDate->setText(Qs(stamp.date));
+    EditTime->setText(Qs(stamp.time));
 }
 
 void SetupPage::ReformatParameters() {
@@ -510,7 +507,7 @@ void SetupPage::ShowUnitLabels() {
         {"dist4", &u.LabelDist1}, {"small", &u.LabelDist3},    {"vel", &u.LabelVel},
         {"temp", &u.LabelTemp},   {"baro", &u.LabelBaroPress}, {"bulwgt", &u.LabelBulWgt},
         {"wgt1", &u.LabelWgt1}};
-    for (const auto& [key, text] : labels) unitLabels_.at(key)->setText(qs(*text));
+    for (const auto& [key, text] : labels) unitLabels_.at(key)->setText(Qs(*text));
 }
 
 void SetupPage::ShowCurrentFiles() {
@@ -518,7 +515,7 @@ void SetupPage::ShowCurrentFiles() {
                                    &ctx_.Settings.LoadFile};
     for (int i = 0; i < 3; ++i) {
         QLabel* l = fileLabels_[i];
-        const QString full = qs(*paths[i]);
+        const QString full = Qs(*paths[i]);
         l->setText(l->fontMetrics().elidedText(full, Qt::ElideMiddle, l->width()));
         l->setToolTip(full);
     }

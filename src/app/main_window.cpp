@@ -475,7 +475,7 @@ void MainWindow::FatalError(const std::string& text) {
     ctx_.prompt.message(MessageKind::Error,
                         "      <<< Fatal Error >>>\r\n\r\n" + text +
                             "\r\n\r\nThe program will abort\r\nError No: 0001",
-                        Buttons::Ok);
+                        Buttons::Abort);
     TimerAbort->start();
 }
 

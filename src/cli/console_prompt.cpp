@@ -14,6 +14,7 @@ Answer ConsolePrompt::message(MessageKind, const std::string& text, Buttons butt
         case Buttons::OkCancel: return Answer::Cancel;
         case Buttons::YesNo: return Answer::No;
         case Buttons::YesNoCancel: return Answer::Cancel;
+        case Buttons::Abort:
         case Buttons::AbortRetry: return Answer::Abort;
     }
     return Answer::Cancel;

@@ -9,6 +9,7 @@ Answer firstButton(Buttons b) {
         case Buttons::OkCancel: return Answer::Ok;
         case Buttons::YesNo:
         case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::Abort:
         case Buttons::AbortRetry: return Answer::Abort;
     }
     return Answer::Ok;

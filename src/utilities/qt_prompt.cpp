@@ -39,6 +39,8 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
     switch (b) {
         case Buttons::Ok:
             return {{QMessageBox::Ok, Answer::Ok}};
+        case Buttons::Abort:
+            return {{QMessageBox::Abort, Answer::Abort}};
         case Buttons::OkCancel:
             return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
         case Buttons::YesNo:
@@ -63,6 +65,7 @@ Answer closedAnswer(Buttons b) {
             return Answer::Cancel;
         case Buttons::YesNo:
             return Answer::No;
+        case Buttons::Abort:
         case Buttons::AbortRetry:
             return Answer::Abort;
     }

@@ -27,6 +27,7 @@ TEST_F(StartUp, MissingSettingsFileIsFatalAndEndsThroughTheAbortTimer) {
     EXPECT_EQ(prompt.shown[0].text,
               "      <<< Fatal Error >>>\r\n\r\nCan't find the tnxparam.ini file\r\n\r\n"
               "The program will abort\r\nError No: 0001");
+    EXPECT_EQ(prompt.shown[0].buttons, Buttons::Abort);
     EXPECT_TRUE(w.startupFailed());
     EXPECT_TRUE(w.TimerAbort->isActive());
     EXPECT_EQ(w.TimerAbort->interval(), 250);

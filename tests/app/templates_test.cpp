@@ -105,6 +105,7 @@ TEST_F(Templates, AFileOfAnotherKindIsNotWritten) {
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(prompt.shown[0].text, "Errors trying to access gun file:\r\n" + gunFile() +
                                         "\r\nThe Gun template is NOT saved!\r\nError No: 0014");
+    EXPECT_EQ(prompt.shown[0].buttons, Buttons::Abort);
     EXPECT_EQ(sizeOf(gunFile()), size);
 }
 

@@ -15,6 +15,8 @@
 
 #include "display/column_layout.h"
 #include "display/display_context.h"
+#include "display/summary_window.h"
+#include "display/target_window.h"
 
 class QLabel;
 class QTableView;
@@ -26,8 +28,6 @@ class HeadingStrip;
 class ShotGridModel;
 class SmallTarget;
 class TFormDiagMsg;
-class TFormShowSmry;
-class TFormTarget;
 
 // States of the status indicator.
 enum StatusIndicatorState : int {

@@ -23,8 +23,12 @@ for f in "$bin"/*; do
     [ "$n" = tnxparam.ini ] && fresh_settings=1
   fi
 done
-# A new demo talks to the simulated unit; a real unit can be chosen in its settings afterwards.
-if [ "$fresh_settings" = 1 ]; then
+# A new demo talks to the unit when an FTDI USB-serial device is attached, and to the simulated
+# unit otherwise; either can be chosen afterwards with UnitLink in its settings.
+ftdi_attached() {
+  grep -qsx 0403 /sys/bus/usb/devices/*/idVendor
+}
+if [ "$fresh_settings" = 1 ] && ! ftdi_attached; then
   if grep -q '^UnitLink=' "$demo/tnxparam.ini"; then
     sed -i 's/^UnitLink=[^\r]*/UnitLink=simulator/' "$demo/tnxparam.ini"
   else

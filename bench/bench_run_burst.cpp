@@ -117,15 +117,7 @@ void BM_GetBurstDataTo400Rows(benchmark::State& state) {
     ClearTestRecord(*setup, 45000, "Max Avg Press", "Avg Velocity");
     setup->RecordId.setRaw(kTestRecordId);
     setup->TestName = "Bench";
-    setup->Gun.RateOfFire = sims.RateOfFire;
-    setup->MuzlToScr1 = sims.MuzlToScr1;
-    setup->Scr1ToScr2 = sims.Scr1ToScr2;
-    setup->MuzlToTrgt = sims.MuzlToTrgt;
-    setup->TrgtSize = sims.TrgtSize;
-    setup->TrgtVel = sims.TargetVelocity;
-    setup->Temp = sims.Temp;
-    setup->Humid = sims.Humid;
-    setup->Baro = sims.Baro;
+    ApplySimulatedRange(sims, *setup);
     auto rec = std::make_unique<TestRecord>();
     auto results = std::make_unique<ShotResults>();
     TimingWindows windows;

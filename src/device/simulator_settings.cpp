@@ -79,4 +79,17 @@ SimulatorSettings ReadSimulatorSettings(const IniFile& ini) {
     return s;
 }
 
+void ApplySimulatedRange(const SimulatorSettings& s, TestRecord& rec) {
+    rec.Gun.RateOfFire = s.RateOfFire;
+    rec.MuzlToScr1 = s.MuzlToScr1;
+    rec.Scr1ToScr2 = s.Scr1ToScr2;
+    rec.MuzlToTrgt = s.MuzlToTrgt;
+    rec.TrgtSize = s.TrgtSize;
+    rec.TrgtVel = s.TargetVelocity;
+    rec.Temp = s.Temp;
+    rec.Humid = s.Humid;
+    rec.Baro = s.Baro;
+    rec.Alt = s.Alt;
+}
+
 }  // namespace tnx

@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/test_record.h"
+
 namespace tnx {
 
 class IniFile;
@@ -93,5 +95,9 @@ struct SimulatorSettings {
 // Reads the "Simulator" section; missing or unreadable keys keep their defaults and values are
 // brought into ranges the model can run with.
 SimulatorSettings ReadSimulatorSettings(const IniFile& ini);
+
+// Copies the simulated range (gun rate, distances, target, expected velocity, air) into a test
+// record, so that the group the simulated unit fires is computed with the setup it was fired on.
+void ApplySimulatedRange(const SimulatorSettings& s, TestRecord& rec);
 
 }  // namespace tnx

@@ -233,17 +233,7 @@ struct Rig {
         r->TestName = name;
         r->Gun.RecordId.setRaw(kGunRecordId);
         r->Load.RecordId.setRaw(kLoadRecordId);
-        const SimulatorSettings sim;
-        r->Gun.RateOfFire = sim.RateOfFire;
-        r->MuzlToScr1 = sim.MuzlToScr1;
-        r->Scr1ToScr2 = sim.Scr1ToScr2;
-        r->MuzlToTrgt = sim.MuzlToTrgt;
-        r->TrgtSize = sim.TrgtSize;
-        r->TrgtVel = sim.TargetVelocity;
-        r->Temp = sim.Temp;
-        r->Humid = sim.Humid;
-        r->Baro = sim.Baro;
-        r->Alt = sim.Alt;
+        ApplySimulatedRange(SimulatorSettings{}, *r);
         return r;
     }
 

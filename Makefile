@@ -1,7 +1,7 @@
 # Two commands do everything on a fresh machine:
 #   make run    install what is missing, build, and start tarnx (simulated unit when none is attached)
 #   make test   install what is missing, build, and run every test (then the sanitizer build)
-.PHONY: setup build run test test-fast asan bench clean
+.PHONY: setup build run test test-fast asan bench clean format format-check
 
 JOBS ?= 2
 
@@ -23,7 +23,17 @@ asan: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-test: test-fast asan
+test: format-check test-fast asan
+
+# clang-format over every C++ source of the tree; format-check fails on the first file that is not
+# clean, so CI catches an unformatted commit.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench tools -name '*.cpp' -o -name '*.h')
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check: setup
+	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 bench: build
 	bash scripts/run-bench.sh

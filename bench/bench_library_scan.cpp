@@ -120,14 +120,16 @@ BENCHMARK(BM_FindTestRecordOfTheLastName)->Unit(benchmark::kMillisecond);
 
 void BM_NextGroupNumber(benchmark::State& state) {
     Library lib;
-    for (auto _ : state) benchmark::DoNotOptimize(NextGroupNumber(lib.files, benchFiles().all, "Test 19999"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NextGroupNumber(lib.files, benchFiles().all, "Test 19999"));
 }
 BENCHMARK(BM_NextGroupNumber)->Unit(benchmark::kMillisecond);
 
 void BM_LastActiveTestRecordWalkingDown(benchmark::State& state) {
     Library lib;
     for (auto _ : state) {
-        if (lib.files.LastActiveTestRecord(benchFiles().lastOnly) != 1) state.SkipWithError("wrong");
+        if (lib.files.LastActiveTestRecord(benchFiles().lastOnly) != 1)
+            state.SkipWithError("wrong");
     }
 }
 BENCHMARK(BM_LastActiveTestRecordWalkingDown)->Unit(benchmark::kMillisecond);

@@ -50,10 +50,10 @@ void saveTemplate(AppContext& ctx, const PanelTexts& t, const std::string& name,
     ctx.Codes.FileErrorState = 0;
     const bool found = find(path, name);
     if (ctx.Codes.FileErrorState != 0) {
-        ctx.prompt.message(MessageKind::Error,
-                           std::string(t.accessError) + path + "\r\n" + t.notSaved + "\r\n" +
-                               t.errorNo,
-                           Buttons::Abort);
+        ctx.prompt.message(
+            MessageKind::Error,
+            std::string(t.accessError) + path + "\r\n" + t.notSaved + "\r\n" + t.errorNo,
+            Buttons::Abort);
         return;
     }
     int target = 0;

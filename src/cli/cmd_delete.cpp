@@ -25,8 +25,8 @@ int runDelete(const std::vector<std::string>& args, std::ostream&, std::ostream&
     if (!kind) return ReportNoKind(s, path, err);
     if (!DeleteRecords(s.files, *kind, path, recs)) {
         if (s.codes.FileErrorState == 6)
-            err << "tarnx-cli: the file does not hold record " << *std::max_element(recs.begin(), recs.end())
-                << "; nothing was deleted\n";
+            err << "tarnx-cli: the file does not hold record "
+                << *std::max_element(recs.begin(), recs.end()) << "; nothing was deleted\n";
         else if (s.codes.FileErrorState == 3 || s.codes.FileErrorState == 4)
             err << "tarnx-cli: Error reported while deleting records.\n\nError Code: "
                 << s.codes.FileErrorState << "\n";

@@ -14,11 +14,17 @@
 namespace tnx::cli {
 namespace {
 
-std::string trimmed(const auto& shortString) { return Trim(shortString.str()); }
+std::string trimmed(const auto& shortString) {
+    return Trim(shortString.str());
+}
 
-bool plausibleDate(DateTime d) { return std::isfinite(d) && std::fabs(d) <= 2958465.0; }
+bool plausibleDate(DateTime d) {
+    return std::isfinite(d) && std::fabs(d) <= 2958465.0;
+}
 
-std::string jsonDate(DateTime d) { return plausibleDate(d) ? jsonString(IsoDateTime(d)) : "null"; }
+std::string jsonDate(DateTime d) {
+    return plausibleDate(d) ? jsonString(IsoDateTime(d)) : "null";
+}
 
 // "YYYY-MM-DD HH:MM" for the text listing.
 std::string shortDate(DateTime d) {
@@ -28,7 +34,9 @@ std::string shortDate(DateTime d) {
     return iso.substr(0, 16);
 }
 
-std::string right(int v, int width) { return PadLeft(std::to_string(v), width); }
+std::string right(int v, int width) {
+    return PadLeft(std::to_string(v), width);
+}
 
 // A row of columns: each but the last padded to its width, two spaces apart.
 std::string row(std::initializer_list<std::pair<std::string, int>> cols) {
@@ -61,12 +69,23 @@ void listTests(const std::vector<TestSummary>& recs, bool json, std::string& out
         out += recs.empty() ? "]\n" : "\n]\n";
         return;
     }
-    out += row({{"   Rec", 6}, {"Test Name", 30}, {"Group", 5}, {"Shots", 5}, {"Date", 16},
-                {"Operator", 20}, {"Gun", 20}, {"Load", 0}});
+    out += row({{"   Rec", 6},
+                {"Test Name", 30},
+                {"Group", 5},
+                {"Shots", 5},
+                {"Date", 16},
+                {"Operator", 20},
+                {"Gun", 20},
+                {"Load", 0}});
     for (const auto& r : recs)
-        out += row({{right(r.RecordNo, 6), 6}, {r.TestName, 30}, {right(r.GroupNo, 5), 5},
-                    {right(r.ShotCount, 5), 5}, {shortDate(r.TestDate), 16}, {r.Operator, 20},
-                    {r.GunName, 20}, {r.LoadName, 0}});
+        out += row({{right(r.RecordNo, 6), 6},
+                    {r.TestName, 30},
+                    {right(r.GroupNo, 5), 5},
+                    {right(r.ShotCount, 5), 5},
+                    {shortDate(r.TestDate), 16},
+                    {r.Operator, 20},
+                    {r.GunName, 20},
+                    {r.LoadName, 0}});
 }
 
 // Gun and load files: three named fields each.
@@ -109,15 +128,16 @@ int runList(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
     std::string text;
     bool ok = false;
     switch (*kind) {
-        case RecordKind::Test: listTests(ListTestRecords(s.files, path, &ok), json, text); break;
+        case RecordKind::Test:
+            listTests(ListTestRecords(s.files, path, &ok), json, text);
+            break;
         case RecordKind::Gun:
             listTemplates(
                 ListGunRecords(s.files, path, &ok), {"GunName", "MfgModel", "Caliber"},
                 {"Gun Name", "Mfg / Model", "Caliber"},
                 [](const GunEntry& e) {
-                    return std::array<std::string, 3>{trimmed(e.Gun.GunName),
-                                                      trimmed(e.Gun.MfgModel),
-                                                      trimmed(e.Gun.Caliber)};
+                    return std::array<std::string, 3>{
+                        trimmed(e.Gun.GunName), trimmed(e.Gun.MfgModel), trimmed(e.Gun.Caliber)};
                 },
                 json, text);
             break;

@@ -10,12 +10,17 @@ Answer ConsolePrompt::message(MessageKind, const std::string& text, Buttons butt
                               const std::string&) {
     err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
     switch (buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::OkCancel: return Answer::Cancel;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::YesNoCancel: return Answer::Cancel;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::OkCancel:
+            return Answer::Cancel;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
+            return Answer::Cancel;
         case Buttons::Abort:
-        case Buttons::AbortRetry: return Answer::Abort;
+        case Buttons::AbortRetry:
+            return Answer::Abort;
     }
     return Answer::Cancel;
 }

@@ -10,7 +10,7 @@
 namespace tnx::cli {
 
 class ConsolePrompt : public Prompt {
-public:
+  public:
     explicit ConsolePrompt(std::ostream& err) : err_(err) {}
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                    const std::string& title = {}) override;
@@ -22,7 +22,7 @@ public:
     }
     std::string chooseFolder(const std::string&, const std::string&) override { return {}; }
 
-private:
+  private:
     std::ostream& err_;
 };
 

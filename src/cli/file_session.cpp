@@ -25,7 +25,8 @@ std::string NoKindText(const std::string& path) {
 }
 
 int ReportNoKind(FileSession& session, const std::string& path, std::ostream& err) {
-    if (session.codes.FileErrorState != -1) err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
+    if (session.codes.FileErrorState != -1)
+        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
     return 1;
 }
 

@@ -12,10 +12,10 @@ namespace tnx {
 
 struct StatusCodes;
 
-// The speed of sound (SpeedOfSoundInAir) in ft/s for relative humidity rh (percent), temperature t (°F), reported
-// barometric pressure baro (in Hg) and altitude alt (feet). The humidity term applies between 0
-// and 166 °F and is left out outside that range. The reference air is 59 °F, 29.53 in Hg and
-// 78 % humidity, where the speed of sound is 1120.27 ft/s.
+// The speed of sound (SpeedOfSoundInAir) in ft/s for relative humidity rh (percent), temperature t
+// (°F), reported barometric pressure baro (in Hg) and altitude alt (feet). The humidity term
+// applies between 0 and 166 °F and is left out outside that range. The reference air is 59
+// °F, 29.53 in Hg and 78 % humidity, where the speed of sound is 1120.27 ft/s.
 double ComputeEnvironment(double rh, double t, double baro, double alt);
 // The same for the air stored with a group (Humid, Temp, Baro, Alt).
 double ComputeEnvironment(const TestRecord& rec);

@@ -12,7 +12,9 @@ const double VapourPressureTable[kVapourPressureEntries] = {
     3.45, 3.64, 3.85, 4.06, 4.29, 4.53, 4.77,  5.03,  5.30,  5.59, 5.88, 6.19, 6.51, 6.85, 7.20,
     7.57, 7.95, 8.35, 8.77, 9.20, 9.65, 10.12, 10.61, 11.12, 11.12};
 
-double StandardTemperatureAtAltitude(double alt) { return 59 - 0.003573 * alt; }
+double StandardTemperatureAtAltitude(double alt) {
+    return 59 - 0.003573 * alt;
+}
 
 double StandardPressureAtAltitude(double alt) {
     const double tstd = StandardTemperatureAtAltitude(alt);

@@ -11,7 +11,9 @@ uint64_t SystemClock::tickMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-DateTime SystemClock::now() { return NowLocal(); }
+DateTime SystemClock::now() {
+    return NowLocal();
+}
 
 void SystemClock::processEvents() {
     if (eventPump) eventPump();

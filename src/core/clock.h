@@ -12,7 +12,7 @@
 namespace tnx {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start; never goes backwards.
     virtual uint64_t tickMs() = 0;
@@ -28,7 +28,7 @@ public:
 // The real clock: steady tick, local time, and a wait that sleeps in short slices. The GUI sets
 // `eventPump` so that window events run between the slices.
 class SystemClock : public Clock {
-public:
+  public:
     uint64_t tickMs() override;
     DateTime now() override;
     bool wait(uint64_t ms, const std::function<bool()>& abort = {}) override;
@@ -40,7 +40,7 @@ public:
 // A clock that only moves when told to (or when something waits on it). Observers registered
 // with onAdvance run whenever the time moves, so a simulated unit can produce its bytes on time.
 class VirtualClock : public Clock {
-public:
+  public:
     explicit VirtualClock(uint64_t startTick = 0, DateTime startDate = 45000.0)
         : tick_(startTick), startTick_(startTick), startDate_(startDate) {}
 
@@ -55,7 +55,7 @@ public:
         observers_.push_back(std::move(observer));
     }
 
-private:
+  private:
     uint64_t tick_;
     uint64_t startTick_;
     DateTime startDate_;

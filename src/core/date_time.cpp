@@ -41,9 +41,9 @@ const int64_t kEpoch = daysFromCivil(1899, 12, 30);
 
 const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kLongMonths[] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+const char* const kLongMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kLongDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
@@ -54,7 +54,9 @@ std::string pad(int v, int width) {
     return s;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool startsWithNoCase(std::string_view s, size_t i, std::string_view token) {
     if (i + token.size() > s.size()) return false;
@@ -72,9 +74,8 @@ size_t runLength(std::string_view s, size_t i, char c) {
 }  // namespace
 
 DateTime EncodeDate(int year, int month, int day) {
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day)) -
-                               kEpoch);
+    return static_cast<double>(
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpoch);
 }
 
 DateTime EncodeTime(int hour, int minute, int second, int millisecond) {
@@ -148,16 +149,24 @@ std::string FormatDateTime(std::string_view f, DateTime value) {
                     out += n <= 2 ? pad(p.year % 100, 2) : pad(p.year, 4);
                     break;
                 case 'm':
-                    if (n == 1) out += std::to_string(p.month);
-                    else if (n == 2) out += pad(p.month, 2);
-                    else if (n == 3) out += kShortMonths[p.month - 1];
-                    else out += kLongMonths[p.month - 1];
+                    if (n == 1)
+                        out += std::to_string(p.month);
+                    else if (n == 2)
+                        out += pad(p.month, 2);
+                    else if (n == 3)
+                        out += kShortMonths[p.month - 1];
+                    else
+                        out += kLongMonths[p.month - 1];
                     break;
                 case 'd':
-                    if (n == 1) out += std::to_string(p.day);
-                    else if (n == 2) out += pad(p.day, 2);
-                    else if (n == 3) out += kShortDays[p.dayOfWeek - 1];
-                    else out += kLongDays[p.dayOfWeek - 1];
+                    if (n == 1)
+                        out += std::to_string(p.day);
+                    else if (n == 2)
+                        out += pad(p.day, 2);
+                    else if (n == 3)
+                        out += kShortDays[p.dayOfWeek - 1];
+                    else
+                        out += kLongDays[p.dayOfWeek - 1];
                     break;
                 case 'h': {
                     int h = p.hour;
@@ -168,10 +177,17 @@ std::string FormatDateTime(std::string_view f, DateTime value) {
                     out += n == 1 ? std::to_string(h) : pad(h, 2);
                     break;
                 }
-                case 'n': out += n == 1 ? std::to_string(p.minute) : pad(p.minute, 2); break;
-                case 's': out += n == 1 ? std::to_string(p.second) : pad(p.second, 2); break;
-                case 'z': out += n < 3 ? std::to_string(p.millisecond) : pad(p.millisecond, 3); break;
-                default: out.append(f.substr(i, n));
+                case 'n':
+                    out += n == 1 ? std::to_string(p.minute) : pad(p.minute, 2);
+                    break;
+                case 's':
+                    out += n == 1 ? std::to_string(p.second) : pad(p.second, 2);
+                    break;
+                case 'z':
+                    out += n < 3 ? std::to_string(p.millisecond) : pad(p.millisecond, 3);
+                    break;
+                default:
+                    out.append(f.substr(i, n));
             }
             lastToken = token == 'n' ? 'n' : c;
             i += n;
@@ -196,14 +212,30 @@ std::string SystemShortDateFormat() {
             ++p;
             if (*p == 0) break;
             switch (*p) {
-                case 'd': out += "dd"; break;
-                case 'e': out += "d"; break;
-                case 'm': out += "mm"; break;
-                case 'y': out += "yy"; break;
-                case 'Y': out += "yyyy"; break;
-                case 'b': case 'h': out += "mmm"; break;
-                case 'B': out += "mmmm"; break;
-                default: break;
+                case 'd':
+                    out += "dd";
+                    break;
+                case 'e':
+                    out += "d";
+                    break;
+                case 'm':
+                    out += "mm";
+                    break;
+                case 'y':
+                    out += "yy";
+                    break;
+                case 'Y':
+                    out += "yyyy";
+                    break;
+                case 'b':
+                case 'h':
+                    out += "mmm";
+                    break;
+                case 'B':
+                    out += "mmmm";
+                    break;
+                default:
+                    break;
             }
         }
         if (loc) freelocale(loc);
@@ -220,11 +252,13 @@ DateTime NowLocal() {
     std::tm tm{};
     localtime_r(&t, &tm);
     int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return EncodeDateTime({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                           tm.tm_sec, ms, 0});
+    return EncodeDateTime(
+        {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms, 0});
 }
 
-DateTime TodayLocal() { return std::floor(NowLocal()); }
+DateTime TodayLocal() {
+    return std::floor(NowLocal());
+}
 
 std::string IsoDateTime(DateTime value) {
     DateTimeParts p = DecodeDateTime(value);

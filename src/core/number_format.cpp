@@ -133,7 +133,9 @@ std::string formatFloat(double value, int precision, int decimals, bool thousand
     return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -173,8 +175,10 @@ std::string FormatPicture(std::string_view picture, double value, NumberSeparato
     int required = 0, optional = 0;
     if (point != std::string_view::npos) {
         for (char c : picture.substr(point + 1)) {
-            if (c == '0') required = required + optional + 1, optional = 0;
-            else if (c == '#') ++optional;
+            if (c == '0')
+                required = required + optional + 1, optional = 0;
+            else if (c == '#')
+                ++optional;
         }
     }
     int decimals = required + optional;
@@ -215,8 +219,10 @@ std::optional<double> ParseFloat(std::string_view text, char decimal) {
         if (i < e && (text[i] == '+' || text[i] == '-')) exp += text[i++];
         while (i < e && text[i] >= '0' && text[i] <= '9') exp += text[i++];
         // "1E" reads as 1: an exponent without digits counts as none.
-        if (!exp.empty() && exp != "+" && exp != "-") norm += 'e' + exp;
-        else if (exp == "+" || exp == "-") return std::nullopt;
+        if (!exp.empty() && exp != "+" && exp != "-")
+            norm += 'e' + exp;
+        else if (exp == "+" || exp == "-")
+            return std::nullopt;
     }
     if (i != e) return std::nullopt;
     if (norm.empty() || norm == "+" || norm == "-") return std::nullopt;
@@ -236,7 +242,8 @@ std::optional<int32_t> ParseInt(std::string_view text) {
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
@@ -248,15 +255,20 @@ std::optional<int32_t> ParseInt(std::string_view text) {
     for (; i < text.size(); ++i) {
         char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
         v = v * base + digit;
         if (v > (int64_t{1} << 32)) return std::nullopt;
     }
     if (neg) v = -v;
-    if (base == 16 && !neg && v <= 0xFFFFFFFFLL) return static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (base == 16 && !neg && v <= 0xFFFFFFFFLL)
+        return static_cast<int32_t>(static_cast<uint32_t>(v));
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(v);

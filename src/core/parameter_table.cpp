@@ -146,8 +146,7 @@ ParameterTable::Checked ParameterTable::ValidateEntry(int n, const std::string& 
             r.outOfRange = true;
             msg = std::string("  <<< Length Error >>>") + kCrLf + kCrLf +
                   "The minimum length for this" + kCrLf + "parameter is " +
-                  std::to_string(Truncate(e.MinRange)) + " characters." + kCrLf +
-                  "Error No: 0024";
+                  std::to_string(Truncate(e.MinRange)) + " characters." + kCrLf + "Error No: 0024";
         }
     } else {
         double display = textToNumber(r.text, toDisplay(n, e.Default));
@@ -157,9 +156,10 @@ ParameterTable::Checked ParameterTable::ValidateEntry(int n, const std::string& 
             r.outOfRange = true;
             std::string label = unitLabel(n);
             std::string suffix = label.empty() ? "" : " " + label;
-            msg = std::string("  <<< Range Error >>>") + kCrLf + kCrLf + "Minumum Value:  " +
-                  FormatParameter(n, e.MinRange) + suffix + kCrLf + "Maximum Value:  " +
-                  FormatParameter(n, e.MaxRange) + suffix + kCrLf + "Error No: 0024";
+            msg = std::string("  <<< Range Error >>>") + kCrLf + kCrLf +
+                  "Minumum Value:  " + FormatParameter(n, e.MinRange) + suffix + kCrLf +
+                  "Maximum Value:  " + FormatParameter(n, e.MaxRange) + suffix + kCrLf +
+                  "Error No: 0024";
         } else {
             r.text = formatted;
         }

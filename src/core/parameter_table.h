@@ -25,9 +25,8 @@ struct ParameterEntry {
     int WidthFormat = 7;  // significant digits shown
 };
 
-
 class ParameterTable {
-public:
+  public:
     static constexpr int kCount = 50;
 
     ParameterTable();
@@ -37,11 +36,11 @@ public:
 
     // The fixed facts of parameter n.
     static std::string keyName(int n);
-    static bool isText(int n);              // 1, 15, 28
-    static bool isNumber(int n);            // the numeric parameters with a key name
+    static bool isText(int n);    // 1, 15, 28
+    static bool isNumber(int n);  // the numeric parameters with a key name
     static UnitKind conversion(int n);
-    static std::string checkName(int n);    // "Muzl to Scr1", ...; empty when none
-    std::string unitLabel(int n) const;     // label of the current units; empty when none
+    static std::string checkName(int n);  // "Muzl to Scr1", ...; empty when none
+    std::string unitLabel(int n) const;   // label of the current units; empty when none
 
     // Units and separators in effect; the table keeps a pointer to the units.
     void setUnits(const UnitSystem* units) { units_ = units; }
@@ -59,7 +58,7 @@ public:
     std::string FormatParameter(int n, double stored) const;
 
     struct Parsed {
-        double value;       // stored units
+        double value;  // stored units
         bool outOfRange;
     };
     // Text in display units to a stored value; Default when out of range.
@@ -86,7 +85,7 @@ public:
     // The order in which the number fields are checked and tidied.
     static const std::array<int, 13>& numberFieldOrder();
 
-private:
+  private:
     std::array<ParameterEntry, kCount> entries_;
     const UnitSystem* units_ = nullptr;
     NumberSeparators sep_{};

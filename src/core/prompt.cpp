@@ -6,11 +6,14 @@ namespace {
 Answer firstButton(Buttons b) {
     switch (b) {
         case Buttons::Ok:
-        case Buttons::OkCancel: return Answer::Ok;
+        case Buttons::OkCancel:
+            return Answer::Ok;
         case Buttons::YesNo:
-        case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
         case Buttons::Abort:
-        case Buttons::AbortRetry: return Answer::Abort;
+        case Buttons::AbortRetry:
+            return Answer::Abort;
     }
     return Answer::Ok;
 }

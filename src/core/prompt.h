@@ -15,7 +15,7 @@ enum class Buttons { Ok, Abort, OkCancel, YesNo, YesNoCancel, AbortRetry };
 enum class Answer { Ok, Cancel, Yes, No, Abort, Retry };
 
 class Prompt {
-public:
+  public:
     virtual ~Prompt() = default;
     // Shows a modal message and returns the button chosen. A window closed without a choice
     // answers Cancel, No or Abort (whichever its buttons hold).
@@ -40,7 +40,7 @@ public:
 // A test double: records every prompt and answers from a script. With the script empty it
 // answers the first button (Ok, Yes, Abort) and an empty path.
 class ScriptedPrompt : public Prompt {
-public:
+  public:
     struct Shown {
         MessageKind kind;
         std::string text;
@@ -48,9 +48,9 @@ public:
         std::string title;
     };
 
-    std::vector<Shown> shown;        // every message, in order
-    std::deque<Answer> answers;      // answers to give, in order
-    std::deque<std::string> paths;   // paths for the file and folder dialogs, in order
+    std::vector<Shown> shown;          // every message, in order
+    std::deque<Answer> answers;        // answers to give, in order
+    std::deque<std::string> paths;     // paths for the file and folder dialogs, in order
     std::vector<std::string> dialogs;  // titles of the file and folder dialogs shown
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,

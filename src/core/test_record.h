@@ -126,6 +126,8 @@ void ClearLoadRecord(LoadRecord& load, const std::string& loadLabel12,
                      const std::string& loadLabel13);
 
 // Copies the whole record as one block (the restore copy kept by the wizard and file operations).
-inline void CopyTestRecord(TestRecord& to, const TestRecord& from) { to = from; }
+inline void CopyTestRecord(TestRecord& to, const TestRecord& from) {
+    to = from;
+}
 
 }  // namespace tnx

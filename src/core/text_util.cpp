@@ -3,7 +3,9 @@
 namespace tnx {
 
 namespace {
-bool isSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isSpace(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 // Byte offset of the n-th character (or the size when the text is shorter).
 size_t byteOffset(std::string_view s, int n) {
@@ -17,7 +19,9 @@ size_t byteOffset(std::string_view s, int n) {
 }  // namespace
 
 // Trimming removes blanks and control characters at both ends, as the platform's Trim does.
-std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+std::string Trim(std::string_view s) {
+    return TrimRight(TrimLeft(s));
+}
 
 std::string TrimLeft(std::string_view s) {
     size_t b = 0;
@@ -86,17 +90,38 @@ std::string FileNameForm(std::string_view name) {
     out.reserve(name.size());
     for (char c : name) {
         switch (c) {
-            case ' ': out += '_'; break;
-            case '.': out += 'D'; break;
-            case '*': out += 'A'; break;
-            case '\\': out += 'B'; break;
-            case ':': out += 'C'; break;
-            case '?': out += 'Q'; break;
-            case '<': out += 'L'; break;
-            case '>': out += 'G'; break;
-            case '/': out += 'S'; break;
-            case '|': out += 'P'; break;
-            default: out += c;
+            case ' ':
+                out += '_';
+                break;
+            case '.':
+                out += 'D';
+                break;
+            case '*':
+                out += 'A';
+                break;
+            case '\\':
+                out += 'B';
+                break;
+            case ':':
+                out += 'C';
+                break;
+            case '?':
+                out += 'Q';
+                break;
+            case '<':
+                out += 'L';
+                break;
+            case '>':
+                out += 'G';
+                break;
+            case '/':
+                out += 'S';
+                break;
+            case '|':
+                out += 'P';
+                break;
+            default:
+                out += c;
         }
     }
     return out;

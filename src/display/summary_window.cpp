@@ -91,8 +91,7 @@ void HeadingStrip::paintEvent(QPaintEvent*) {
 }
 
 TFormShowSmry::TFormShowSmry(DisplayContext& context, QWidget* parent)
-    : QWidget(parent, kStayOnTopWindow),
-      ctx_(context) {
+    : QWidget(parent, kStayOnTopWindow), ctx_(context) {
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Summary"));
     setFixedSize(659, kClientHeight);

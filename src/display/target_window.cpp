@@ -41,8 +41,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, QRect geometry,
 }  // namespace
 
 TFormTarget::TFormTarget(DisplayContext& context, QWidget* parent)
-    : QWidget(parent, kStayOnTopWindow),
-      ctx_(context) {
+    : QWidget(parent, kStayOnTopWindow), ctx_(context) {
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Target"));
     buildControls();

@@ -17,7 +17,9 @@ bool EnsureDirectory(const std::string& folder, Prompt& prompt) {
     return false;
 }
 
-std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+std::string FolderOf(const std::string& path) {
+    return fs::path(path).parent_path().string();
+}
 
 void MakeGunPlaceholder(GunRecord& gun) {
     ClearGunRecord(gun);

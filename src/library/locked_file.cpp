@@ -9,7 +9,9 @@
 
 namespace tnx {
 
-LockedFile::~LockedFile() { close(); }
+LockedFile::~LockedFile() {
+    close();
+}
 
 LockedFile::LockedFile(LockedFile&& other) noexcept : fd_(other.fd_), mode_(other.mode_) {
     other.fd_ = -1;
@@ -28,7 +30,8 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
 LockedFile LockedFile::tryOpen(const std::string& path, OpenMode mode, int& error) {
     LockedFile f;
     error = 0;
-    // O_NONBLOCK so that a FIFO given as a record file cannot hang the open; regular files ignore it.
+    // O_NONBLOCK so that a FIFO given as a record file cannot hang the open; regular files ignore
+    // it.
     int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     int fd;
     do fd = ::open(path.c_str(), flags);
@@ -99,10 +102,9 @@ ssize_t LockedFile::readAt(void* buf, size_t n, int64_t offset) const {
 }
 
 ssize_t LockedFile::writeAt(const void* buf, size_t n, int64_t offset) const {
-    return transfer(static_cast<const unsigned char*>(buf), n, offset,
-                    [this](const unsigned char* p, size_t k, off_t o) {
-                        return ::pwrite(fd_, p, k, o);
-                    });
+    return transfer(
+        static_cast<const unsigned char*>(buf), n, offset,
+        [this](const unsigned char* p, size_t k, off_t o) { return ::pwrite(fd_, p, k, o); });
 }
 
 bool LockedFile::flush() const {

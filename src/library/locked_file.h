@@ -19,7 +19,7 @@ enum class OpenMode {
 };
 
 class LockedFile {
-public:
+  public:
     LockedFile() = default;
     ~LockedFile();
     LockedFile(LockedFile&& other) noexcept;
@@ -49,7 +49,7 @@ public:
     // Closes and releases the lock; false when the close reported an error.
     bool close();
 
-private:
+  private:
     int fd_ = -1;
     OpenMode mode_ = OpenMode::Read;
 };

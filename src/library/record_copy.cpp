@@ -42,7 +42,9 @@ CopyReport CopyReportOf(const CopyOutcome& o, const std::string& toFile) {
     else if (o.code == 7)
         text = "The distination file is not a valid test file";
     else
-        text = "<<< Error while doing record copy >>>\r\n\r\nDrive may be write protected or not ready";
+        text =
+            "<<< Error while doing record copy >>>\r\n\r\nDrive may be write protected or not "
+            "ready";
     return {MessageKind::Error, text + "\r\n" + "Error No: 0012"};
 }
 

@@ -23,7 +23,7 @@ std::string notValidText(RecordKind kind, const std::string& path) {
 }
 
 class Compactor {
-public:
+  public:
     Compactor(LockedFile& file, RecordKind kind)
         : f_(file), kind_(kind), size_(KindInfo(kind).size) {}
 
@@ -79,7 +79,7 @@ public:
         return true;
     }
 
-private:
+  private:
     LockedFile& f_;
     RecordKind kind_;
     int size_;
@@ -101,8 +101,8 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
     if (!f.isOpen()) {
         files.codes().FileErrorState = -1;
         files.prompt().error(std::string("Could not open the ") + k.word +
-                             " file for read/write\r\n\r\n" + path + "\r\n" + "Error No: " +
-                             numbersOf(kind).cannotOpen);
+                             " file for read/write\r\n\r\n" + path + "\r\n" +
+                             "Error No: " + numbersOf(kind).cannotOpen);
         return false;
     }
     // Looked at again under the writer's lock: another station may have changed the file since.

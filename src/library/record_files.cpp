@@ -19,10 +19,14 @@ bool isFile(const std::string& path) {
 
 // Whether a write that stored too little ran out of room (the "drive may be full" case) rather
 // than failing outright.
-bool outOfRoom(int err) { return err == 0 || err == ENOSPC || err == EDQUOT || err == EFBIG; }
+bool outOfRoom(int err) {
+    return err == 0 || err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
 
 // Group selectors (see record_files.h).
-bool findFits(int selector, int groupNo) { return selector >= 0 ? groupNo == selector : groupNo > 0; }
+bool findFits(int selector, int groupNo) {
+    return selector >= 0 ? groupNo == selector : groupNo > 0;
+}
 bool existsFits(int selector, int groupNo) {
     if (selector >= 0) return groupNo == selector;
     if (selector == kAnyGroup) return groupNo > 0;
@@ -150,7 +154,9 @@ LockedFile RecordFiles::OpenChecked(RecordKind kind, const std::string& path, Op
     return f;
 }
 
-void RecordFiles::FailWhileOpen(LockedFile& file) { codes_.FileErrorState = file.close() ? 3 : 4; }
+void RecordFiles::FailWhileOpen(LockedFile& file) {
+    codes_.FileErrorState = file.close() ? 3 : 4;
+}
 
 int RecordFiles::ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head) {
     const auto& k = KindInfo(kind);

@@ -47,7 +47,7 @@ inline constexpr int kAnyGroup = -1;
 inline constexpr int kAnyRecord = -2;
 
 class RecordFiles {
-public:
+  public:
     // The window stays responsive through `clock` while an open waits for another program;
     // `prompt` asks the "Unable to open file" question.
     RecordFiles(StatusCodes& codes, Prompt& prompt, Clock& clock);
@@ -122,8 +122,8 @@ public:
     // `needed` whole records (else code 6) and, when `checkIdentifier`, carries the identifier of
     // `kind` (else 7). `count` receives the number of whole records. On failure the handle comes
     // back closed with the code set (-1 for an abandoned open, 3 / 4 when the size is unknown).
-    LockedFile OpenChecked(RecordKind kind, const std::string& path, OpenMode mode,
-                           int64_t needed, bool checkIdentifier, int64_t& count);
+    LockedFile OpenChecked(RecordKind kind, const std::string& path, OpenMode mode, int64_t needed,
+                           bool checkIdentifier, int64_t& count);
     // Sets code 3, or 4 when closing fails too, and closes the file.
     void FailWhileOpen(LockedFile& file);
     // Reads the head (headSize bytes) of record n. 1 read in full, 0 not (past the end), -1 the
@@ -137,7 +137,7 @@ public:
     // failed.
     static int64_t LastActiveIn(const LockedFile& file, RecordKind kind, int64_t from);
 
-private:
+  private:
     LockedFile openWithRetry(const std::string& path, OpenMode mode, bool createMissing);
     bool scanTests(const std::string& path, const std::string& name, int group, bool exists);
     bool findNamed(RecordKind kind, const std::string& path, const std::string& name);

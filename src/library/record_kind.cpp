@@ -17,8 +17,8 @@ const RecordKindInfo& KindInfo(RecordKind kind) {
          kTestRecordId, "test"},
         {RecordKind::Gun, static_cast<int>(sizeof(GunRecord)), static_cast<int>(sizeof(NameHead)),
          kGunRecordId, "gun"},
-        {RecordKind::Load, static_cast<int>(sizeof(LoadRecord)),
-         static_cast<int>(sizeof(NameHead)), kLoadRecordId, "load"},
+        {RecordKind::Load, static_cast<int>(sizeof(LoadRecord)), static_cast<int>(sizeof(NameHead)),
+         kLoadRecordId, "load"},
     };
     return kinds[static_cast<int>(kind)];
 }
@@ -45,8 +45,12 @@ std::string IdentifierText(const unsigned char* bytes, size_t available) {
 }
 
 namespace {
-bool blank(unsigned char c) { return c <= ' '; }
-unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+bool blank(unsigned char c) {
+    return c <= ' ';
+}
+unsigned char upper(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 }  // namespace
 
 std::string NameKey(std::string_view utf8Name) {

@@ -12,8 +12,7 @@ namespace {
 
 // Reads the first `bytes` of every active whole record of `kind` into `buf` and calls visit.
 bool scanRecords(RecordFiles& files, RecordKind kind, const std::string& path, size_t bytes,
-                 bool checkIdentifier, void* buf,
-                 const std::function<void(int recordNo)>& visit) {
+                 bool checkIdentifier, void* buf, const std::function<void(int recordNo)>& visit) {
     auto& codes = files.codes();
     if (RecordFiles::RecordCount(kind, path) == 0) {
         codes.FileErrorState = 6;
@@ -31,8 +30,7 @@ bool scanRecords(RecordFiles& files, RecordKind kind, const std::string& path, s
             files.FailWhileOpen(f);
             return false;
         }
-        if (static_cast<size_t>(r) == bytes && p[kDeletedOffset] == 0)
-            visit(static_cast<int>(n));
+        if (static_cast<size_t>(r) == bytes && p[kDeletedOffset] == 0) visit(static_cast<int>(n));
     }
     f.close();
     return true;

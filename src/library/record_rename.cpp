@@ -8,9 +8,12 @@ namespace tnx {
 namespace {
 bool kindFits(int kind, int group, int groupNo) {
     switch (kind) {
-        case RenameOneGroup: return groupNo == group;
-        case RenameAllGroups: return groupNo > 0;
-        case RenameEverything: return groupNo >= 0;
+        case RenameOneGroup:
+            return groupNo == group;
+        case RenameAllGroups:
+            return groupNo > 0;
+        case RenameEverything:
+            return groupNo >= 0;
     }
     return false;
 }
@@ -62,9 +65,12 @@ bool RenameTestRecords(RecordFiles& files, const std::string& path, const std::s
 
 std::string RenameOptionText(RenameOption option) {
     switch (option) {
-        case RenameOption::SelectedGroup: return "Rename only the selected test and group";
-        case RenameOption::Template: return "Rename only the test template for the selected test";
-        case RenameOption::AllGroups: return "Rename all groups for the selected test";
+        case RenameOption::SelectedGroup:
+            return "Rename only the selected test and group";
+        case RenameOption::Template:
+            return "Rename only the test template for the selected test";
+        case RenameOption::AllGroups:
+            return "Rename all groups for the selected test";
         case RenameOption::GroupsAndTemplate:
             return "Rename all groups and test template for the selected test";
     }
@@ -73,20 +79,28 @@ std::string RenameOptionText(RenameOption option) {
 
 std::string RenameNewGroupText(RenameOption option, int selectedGroup) {
     switch (option) {
-        case RenameOption::SelectedGroup: return std::to_string(selectedGroup);
-        case RenameOption::Template: return "0";
-        case RenameOption::AllGroups: return "> 0";
-        case RenameOption::GroupsAndTemplate: return "=> 0";
+        case RenameOption::SelectedGroup:
+            return std::to_string(selectedGroup);
+        case RenameOption::Template:
+            return "0";
+        case RenameOption::AllGroups:
+            return "> 0";
+        case RenameOption::GroupsAndTemplate:
+            return "=> 0";
     }
     return {};
 }
 
 bool RenameOptionFits(RenameOption option, int selectedGroup, int groupNo) {
     switch (option) {
-        case RenameOption::SelectedGroup: return groupNo == selectedGroup;
-        case RenameOption::Template: return groupNo == 0;
-        case RenameOption::AllGroups: return groupNo > 0;
-        case RenameOption::GroupsAndTemplate: return true;
+        case RenameOption::SelectedGroup:
+            return groupNo == selectedGroup;
+        case RenameOption::Template:
+            return groupNo == 0;
+        case RenameOption::AllGroups:
+            return groupNo > 0;
+        case RenameOption::GroupsAndTemplate:
+            return true;
     }
     return false;
 }
@@ -137,10 +151,17 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
 
     int kind = RenameOneGroup, group = selectedGroup;
     switch (option) {
-        case RenameOption::SelectedGroup: break;
-        case RenameOption::Template: group = 0; break;
-        case RenameOption::AllGroups: kind = RenameAllGroups; break;
-        case RenameOption::GroupsAndTemplate: kind = RenameEverything; break;
+        case RenameOption::SelectedGroup:
+            break;
+        case RenameOption::Template:
+            group = 0;
+            break;
+        case RenameOption::AllGroups:
+            kind = RenameAllGroups;
+            break;
+        case RenameOption::GroupsAndTemplate:
+            kind = RenameEverything;
+            break;
     }
     if (!RenameTestRecords(files, testFile, oldTrim, newTrim, kind, group)) return failed();
     return true;

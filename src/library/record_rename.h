@@ -10,9 +10,9 @@ namespace tnx {
 
 // Kinds of RenameTestRecords: which active records of the old name take the new name.
 enum RenameKind : int {
-    RenameOneGroup = 1,     // the first record whose GroupNo equals `group`
-    RenameAllGroups = 2,    // every record with GroupNo above 0
-    RenameEverything = 3,   // every record with GroupNo 0 or above
+    RenameOneGroup = 1,    // the first record whose GroupNo equals `group`
+    RenameAllGroups = 2,   // every record with GroupNo above 0
+    RenameEverything = 3,  // every record with GroupNo 0 or above
 };
 
 // Gives the active records of `oldName` that fit `kind` the trimmed `newName` (cut to 30

@@ -47,7 +47,9 @@ Stamp StampOf(DateTime value, const std::string& dateFormat) {
     return s;
 }
 
-Stamp StampNow(Clock& clock, const std::string& dateFormat) { return StampOf(clock.now(), dateFormat); }
+Stamp StampNow(Clock& clock, const std::string& dateFormat) {
+    return StampOf(clock.now(), dateFormat);
+}
 
 bool ReadStartupTemplate(RecordFiles& files, const std::string& testFile,
                          const std::string& templateName, TestRecord& rec) {

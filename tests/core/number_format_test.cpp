@@ -1,8 +1,8 @@
+#include "core/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "core/number_format.h"
 
 namespace tnx {
 namespace {
@@ -78,11 +78,23 @@ TEST(NumberFormat, ParseFloatIsStrict) {
         char sep;
         std::optional<double> value;
     } cases[] = {
-        {" 1.5 ", '.', 1.5}, {"-2e3", '.', -2000.0}, {"1E", '.', 1.0},   {".", '.', 0.0},
-        {"+.5", '.', 0.5},   {"1.5", ',', std::nullopt}, {"1,5", ',', 1.5}, {"1,5", '.', std::nullopt},
-        {"", '.', std::nullopt}, {"   ", '.', std::nullopt}, {"1,000", '.', std::nullopt},
-        {"INF", '.', std::nullopt}, {"NAN", '.', std::nullopt}, {"12abc", '.', std::nullopt},
-        {"-", '.', std::nullopt}, {"1e400", '.', std::nullopt}, {"1 2", '.', std::nullopt},
+        {" 1.5 ", '.', 1.5},
+        {"-2e3", '.', -2000.0},
+        {"1E", '.', 1.0},
+        {".", '.', 0.0},
+        {"+.5", '.', 0.5},
+        {"1.5", ',', std::nullopt},
+        {"1,5", ',', 1.5},
+        {"1,5", '.', std::nullopt},
+        {"", '.', std::nullopt},
+        {"   ", '.', std::nullopt},
+        {"1,000", '.', std::nullopt},
+        {"INF", '.', std::nullopt},
+        {"NAN", '.', std::nullopt},
+        {"12abc", '.', std::nullopt},
+        {"-", '.', std::nullopt},
+        {"1e400", '.', std::nullopt},
+        {"1 2", '.', std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseFloat(c.text, c.sep), c.value) << c.text;
 }
@@ -92,9 +104,19 @@ TEST(NumberFormat, ParseIntWithDefault) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {" 12", 12},  {"12 ", -7}, {"$1A", 26},  {"0x1a", 26},  {"x10", 16},   {"1.0", -7},
-        {"", -7},     {"-45", -45}, {"2147483647", 2147483647}, {"2147483648", -7},
-        {"-2147483648", -2147483647 - 1}, {"abc", -7}, {"+", -7},
+        {" 12", 12},
+        {"12 ", -7},
+        {"$1A", 26},
+        {"0x1a", 26},
+        {"x10", 16},
+        {"1.0", -7},
+        {"", -7},
+        {"-45", -45},
+        {"2147483647", 2147483647},
+        {"2147483648", -7},
+        {"-2147483648", -2147483647 - 1},
+        {"abc", -7},
+        {"+", -7},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseIntDef(c.text, -7), c.value) << c.text;
 }

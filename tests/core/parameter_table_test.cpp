@@ -1,9 +1,10 @@
+#include "core/parameter_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 
-#include "core/parameter_table.h"
 #include "core/prompt.h"
 #include "core/test_record.h"
 #include "core/unit_system.h"
@@ -20,7 +21,7 @@ struct Fields : ParameterTable::FieldTexts {
 };
 
 class ParameterTableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         english = UnitSystem::English();
         metric = UnitSystem::MetricDefaults();
@@ -47,7 +48,7 @@ TEST_F(ParameterTableTest, EntriesAreHeldInSinglePrecision) {
     auto p = table.ParseParameter(32, "0.1");
     EXPECT_FALSE(p.outOfRange);
     EXPECT_EQ(p.value, static_cast<double>(0.1f));
-    EXPECT_EQ(table.ParseParameter(32, "junk").value, 0.0);  // falls back to MinRange
+    EXPECT_EQ(table.ParseParameter(32, "junk").value, 0.0);      // falls back to MinRange
     EXPECT_EQ(table.ParseParameter(32, "5 grains").value, 5.0);  // cut at the first space
 }
 

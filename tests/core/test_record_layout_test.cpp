@@ -49,7 +49,7 @@ TEST(TestRecordLayout, ShortStringKeepsBytesBeyondItsLengthAndCutsLongText) {
     r.TestName = "Short";
     EXPECT_EQ(r.TestName.str(), "Short");
     EXPECT_EQ(r.TestName.chars[5], 'e');  // from the earlier, longer text
-    r.TestName.length = 200;               // a garbage length byte reads clamped
+    r.TestName.length = 200;              // a garbage length byte reads clamped
     EXPECT_EQ(r.TestName.size(), 30);
 }
 
@@ -57,7 +57,8 @@ TEST(TestRecordLayout, TextIsStoredAsWindows1252) {
     LoadRecord l;
     std::memset(&l, 0, sizeof l);
     l.LoadNote = "20 °C, µSec. and €";
-    EXPECT_EQ(l.LoadNote.raw(), std::string("20 \xB0" "C, \xB5Sec. and \x80"));
+    EXPECT_EQ(l.LoadNote.raw(), std::string("20 \xB0"
+                                            "C, \xB5Sec. and \x80"));
     EXPECT_EQ(l.LoadNote.str(), "20 °C, µSec. and €");
 }
 

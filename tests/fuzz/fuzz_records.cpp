@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto rec = std::make_unique<TestRecord>();
     GunRecord gun;
     LoadRecord load;
-    const std::string name = size > 3 ? std::string(reinterpret_cast<const char*>(data) + 1, 3) : "A";
+    const std::string name =
+        size > 3 ? std::string(reinterpret_cast<const char*>(data) + 1, 3) : "A";
 
     files.ReadFileId(path);
     for (int n = 1; n <= 3; ++n) {

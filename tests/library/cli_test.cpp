@@ -28,7 +28,7 @@ std::string slurp(const std::string& path) {
 }
 
 class CliTest : public LibraryTest {
-protected:
+  protected:
     CliRun cli(std::vector<std::string> args) {
         const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
         args.insert(args.begin(), kProgram);
@@ -120,7 +120,8 @@ TEST_F(CliTest, DeleteCompactsAndRefusesBadNumbers) {
 
     r = cli({"delete", path, "1"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(activeTests(path), (std::vector<std::pair<std::string, int>>{{"Test €", 4}, {"RANGE 3 ", 1}}));
+    EXPECT_EQ(activeTests(path),
+              (std::vector<std::pair<std::string, int>>{{"Test €", 4}, {"RANGE 3 ", 1}}));
     EXPECT_EQ(RecordFiles::FileSizeOf(path), 2 * 40534);
 
     r = cli({"delete", copyOf("foreign.bin"), "1"});
@@ -140,8 +141,8 @@ TEST_F(CliTest, RenameWithOptionsAndConflicts) {
     r = cli({"rename", path, "range 3", "Range 4", "--option", "0", "--group", "1"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "Renaming completed\n");
-    EXPECT_EQ(activeTests(path),
-              (std::vector<std::pair<std::string, int>>{{"Range 3", 0}, {"Range 4", 1}, {"Test €", 4}}));
+    EXPECT_EQ(activeTests(path), (std::vector<std::pair<std::string, int>>{
+                                     {"Range 3", 0}, {"Range 4", 1}, {"Test €", 4}}));
 }
 
 TEST_F(CliTest, CopyReplacesOrAppendsAndRefusesTheSourceFile) {
@@ -149,7 +150,8 @@ TEST_F(CliTest, CopyReplacesOrAppendsAndRefusesTheSourceFile) {
     CliRun r = cli({"copy", kData + "tests.tnx", to, "2", "4", "2"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "3 of 3 test records copied to:\n\n" + to + "\n");
-    EXPECT_EQ(activeTests(to), (std::vector<std::pair<std::string, int>>{{"RANGE 3 ", 1}, {"Test €", 4}}));
+    EXPECT_EQ(activeTests(to),
+              (std::vector<std::pair<std::string, int>>{{"RANGE 3 ", 1}, {"Test €", 4}}));
 
     const std::string source = copyOf("tests.tnx");
     r = cli({"copy", source, source, "1"});

@@ -68,7 +68,8 @@ TEST_F(CrashSafetyTest, ACutAtAnyWriteLosesNoRecordAndShowsNoHalfRecord) {
             auto rec = recordAt(after, n);
             if (rec[11] != 0) continue;
             auto it = originals.find(rec);
-            ASSERT_NE(it, originals.end()) << "half-written record " << n << " at budget " << budget;
+            ASSERT_NE(it, originals.end())
+                << "half-written record " << n << " at budget " << budget;
             ++seen[it->second];
         }
         int duplicates = 0;

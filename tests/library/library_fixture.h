@@ -60,7 +60,8 @@ inline std::vector<unsigned char> fileBytes(const std::string& path) {
 
 inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 template <typename R>
@@ -71,7 +72,7 @@ std::vector<unsigned char> bytesOf(const R& r) {
 
 // A fresh folder per test, removed afterwards.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string tmpl = (fs::temp_directory_path() / "tarnx-lib-XXXXXX").string();
         char* made = ::mkdtemp(tmpl.data());
@@ -85,12 +86,12 @@ public:
     std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 class LibraryTest : public ::testing::Test {
-protected:
+  protected:
     ScratchDir dir;
     StatusCodes codes;
     ScriptedPrompt prompt;
@@ -104,8 +105,8 @@ protected:
     void appendTests(const std::vector<std::pair<std::string, int>>& recs,
                      const std::string& path = {}) {
         for (const auto& [name, group] : recs)
-            ASSERT_TRUE(files.WriteTestRecord(path.empty() ? testFile : path, 0,
-                                              *makeTest(name, group)))
+            ASSERT_TRUE(
+                files.WriteTestRecord(path.empty() ? testFile : path, 0, *makeTest(name, group)))
                 << name << " " << group << " code " << codes.FileErrorState;
     }
 

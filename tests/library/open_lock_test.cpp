@@ -12,7 +12,7 @@ namespace {
 // Another program holding the file: a child process that opens it in `mode` and keeps it until
 // released.
 class OtherProgram {
-public:
+  public:
     OtherProgram(const std::string& path, OpenMode mode) {
         int up[2], down[2];
         if (::pipe(up) != 0 || ::pipe(down) != 0) return;
@@ -47,7 +47,7 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int toChild_ = -1;
     bool locked_ = false;
@@ -55,7 +55,7 @@ private:
 
 // A virtual clock that notes every pause.
 class PauseLog : public VirtualClock {
-public:
+  public:
     std::vector<uint64_t> pauses;
     bool wait(uint64_t ms, const std::function<bool()>& abort = {}) override {
         pauses.push_back(ms);
@@ -65,7 +65,7 @@ public:
 
 // A prompt that runs an action when the question comes, then answers.
 class ActingPrompt : public ScriptedPrompt {
-public:
+  public:
     std::function<void()> onMessage;
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                    const std::string& title = {}) override {
@@ -75,7 +75,7 @@ public:
 };
 
 class OpenLockTest : public LibraryTest {
-protected:
+  protected:
     PauseLog pausing;
     ActingPrompt asking;
     RecordFiles waiting{codes, asking, pausing};

@@ -1,7 +1,8 @@
 // Copying test records into the copy-to file: replace or append, refusals and the reports.
 
-#include "library/library_fixture.h"
 #include "library/record_copy.h"
+
+#include "library/library_fixture.h"
 
 namespace tnx::testing {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 using Tests = std::vector<std::pair<std::string, int>>;
 
 class RecordCopyTest : public LibraryTest {
-protected:
+  protected:
     std::string copyFile = dir.file("copies/TestCopy.tnx");
 
     void SetUp() override {
@@ -57,11 +58,14 @@ TEST_F(RecordCopyTest, ReportTexts) {
         std::string text;
     } cases[] = {
         {{3, 3, 0}, MessageKind::Information, "3 of 3 test records copied to:\r\n\r\n/x/c.tnx"},
-        {{2, 5, 9}, MessageKind::Error,
+        {{2, 5, 9},
+         MessageKind::Error,
          "The destination drive may be full\r\n\r\nCopy aborted after 2 records\r\nError No: 0012"},
-        {{0, 5, 7}, MessageKind::Error,
+        {{0, 5, 7},
+         MessageKind::Error,
          "The distination file is not a valid test file\r\nError No: 0012"},
-        {{0, 5, -1}, MessageKind::Error,
+        {{0, 5, -1},
+         MessageKind::Error,
          "<<< Error while doing record copy >>>\r\n\r\nDrive may be write protected or not "
          "ready\r\nError No: 0012"},
     };
@@ -108,7 +112,8 @@ TEST_F(RecordCopyTest, TheCommandAsksThenCopiesAndReports) {
     EXPECT_NE(prompt.shown[1].text.find("Error No: 0010"), std::string::npos);
     EXPECT_NE(prompt.shown[3].text.find(elsewhere), std::string::npos);
     EXPECT_EQ(prompt.shown[4].text, "1 of 1 test records copied to:\r\n\r\n" + elsewhere);
-    EXPECT_EQ(prompt.dialogs, (std::vector<std::string>{"Select File To Copy To", "Select File To Copy To"}));
+    EXPECT_EQ(prompt.dialogs,
+              (std::vector<std::string>{"Select File To Copy To", "Select File To Copy To"}));
     EXPECT_EQ(activeTests(elsewhere), (Tests{{"Alpha", 1}}));
 
     // Cancel ends the command without copying.

@@ -1,7 +1,8 @@
 // Deleting records: marking, compaction, the cut after the last active record, and refusals.
 
-#include "library/library_fixture.h"
 #include "library/record_delete.h"
+
+#include "library/library_fixture.h"
 
 namespace tnx::testing {
 namespace {
@@ -17,8 +18,8 @@ TEST_F(RecordDeleteTest, HolesAreFilledFromTheEndAndTheFileIsCut) {
     EXPECT_EQ(RecordFiles::FileSizeOf(testFile), 4 * 40534);
     // Moved records are byte for byte the originals.
     const auto after = fileBytes(testFile);
-    EXPECT_TRUE(std::equal(after.begin() + 40534, after.begin() + 2 * 40534,
-                           before.begin() + 5 * 40534));
+    EXPECT_TRUE(
+        std::equal(after.begin() + 40534, after.begin() + 2 * 40534, before.begin() + 5 * 40534));
     EXPECT_EQ(codes.FileErrorState, 0);
     EXPECT_TRUE(prompt.shown.empty());
 }
@@ -27,10 +28,10 @@ TEST_F(RecordDeleteTest, CompactionCases) {
     struct Case {
         const char* what;
         int records;
-        std::vector<int> deleted;      // Deleted = 7 before the call
-        std::vector<int> otherMarks;   // Deleted = 3 (not active, never filled)
+        std::vector<int> deleted;     // Deleted = 7 before the call
+        std::vector<int> otherMarks;  // Deleted = 3 (not active, never filled)
         std::vector<int> chosen;
-        std::vector<int> remaining;    // groups left, in file order
+        std::vector<int> remaining;  // groups left, in file order
     } cases[] = {
         {"last record", 3, {}, {}, {3}, {1, 2}},
         {"first record", 3, {}, {}, {1}, {3, 2}},
@@ -56,7 +57,8 @@ TEST_F(RecordDeleteTest, CompactionCases) {
 }
 
 TEST_F(RecordDeleteTest, DeletingEveryGunDeletesTheFileAndTheNextSaveMakesItAgain) {
-    for (const char* n : {"M2", "M60", "M240"}) ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun(n)));
+    for (const char* n : {"M2", "M60", "M240"})
+        ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun(n)));
     EXPECT_TRUE(DeleteGunRecords(files, gunFile, {1, 2, 3}));
     EXPECT_FALSE(std::filesystem::exists(gunFile));
     ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("M2")));
@@ -64,7 +66,8 @@ TEST_F(RecordDeleteTest, DeletingEveryGunDeletesTheFileAndTheNextSaveMakesItAgai
 }
 
 TEST_F(RecordDeleteTest, LoadRecordsCompactWithTheirOwnSize) {
-    for (const char* n : {"L1", "L2", "L3"}) ASSERT_TRUE(files.WriteLoadRecord(loadFile, 0, makeLoad(n)));
+    for (const char* n : {"L1", "L2", "L3"})
+        ASSERT_TRUE(files.WriteLoadRecord(loadFile, 0, makeLoad(n)));
     EXPECT_TRUE(DeleteLoadRecords(files, loadFile, {1}));
     LoadRecord l;
     ASSERT_TRUE(files.ReadLoadRecord(loadFile, 1, l));
@@ -108,8 +111,8 @@ TEST_F(RecordDeleteTest, RefusalsChangeNothing) {
     LockedFile holder = LockedFile::tryOpen(testFile, OpenMode::Read, err);
     prompt.answers = {Answer::Abort};
     EXPECT_FALSE(DeleteTestRecords(files, testFile, {1}));
-    EXPECT_EQ(prompt.lastText(),
-              "Could not open the test file for read/write\r\n\r\n" + testFile + "\r\nError No: 0035");
+    EXPECT_EQ(prompt.lastText(), "Could not open the test file for read/write\r\n\r\n" + testFile +
+                                     "\r\nError No: 0035");
     EXPECT_EQ(prompt.shown[prompt.shown.size() - 2].text,
               "Unable to open file " + testFile + "\r\nError No: 0029");
     holder.close();

@@ -58,7 +58,8 @@ TEST_F(RecordFilesTest, AppendReusesDeletedSlotsAtTheEnd) {
     ASSERT_TRUE(files.WriteTestRecord(testFile, 0, *makeTest("B", 1)));
     EXPECT_EQ(codes.LastRecordNo, 3);
     EXPECT_EQ(RecordFiles::FileSizeOf(testFile), 5 * 40534);  // the file did not grow
-    EXPECT_EQ(activeTests(), (std::vector<std::pair<std::string, int>>{{"A", 1}, {"A", 2}, {"B", 1}}));
+    EXPECT_EQ(activeTests(),
+              (std::vector<std::pair<std::string, int>>{{"A", 1}, {"A", 2}, {"B", 1}}));
 }
 
 TEST_F(RecordFilesTest, WriteByNumberOverwritesInPlaceAndNeverLeavesAGap) {
@@ -137,10 +138,9 @@ TEST_F(RecordFilesTest, GroupSelectors) {
         int found;  // FindTestRecord's record number, 0 = not found
         bool exists;
     } cases[] = {
-        {"T", 0, 1, true},  {"T", 2, 5, true},          {"T", 3, 0, false},
-        {"T", -1, 4, true}, {"T", -2, 4, true},         {"U", -1, 0, false},
-        {"U", 0, 3, true},  {"V", 0, 0, false},         {"V", -1, 6, true},
-        {"U", -2, 0, true}, {"missing", -2, 0, false},
+        {"T", 0, 1, true},  {"T", 2, 5, true},   {"T", 3, 0, false},        {"T", -1, 4, true},
+        {"T", -2, 4, true}, {"U", -1, 0, false}, {"U", 0, 3, true},         {"V", 0, 0, false},
+        {"V", -1, 6, true}, {"U", -2, 0, true},  {"missing", -2, 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(files.FindTestRecord(testFile, c.name, c.group), c.found != 0)
@@ -151,7 +151,8 @@ TEST_F(RecordFilesTest, GroupSelectors) {
     }
     EXPECT_EQ(codes.FileErrorState, 0);
     EXPECT_FALSE(files.TestRecordExists(dir.file("none.tnx"), "T", 0));
-    EXPECT_EQ(codes.FileErrorState, 6);  // unlike a search, the existence test reports a missing file
+    EXPECT_EQ(codes.FileErrorState,
+              6);  // unlike a search, the existence test reports a missing file
 }
 
 TEST_F(RecordFilesTest, TrailingPartialRecordIsIgnored) {

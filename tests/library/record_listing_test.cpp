@@ -1,8 +1,9 @@
 // Listings of active records and the gun and load names of a test file; new empty files.
 
+#include "library/record_listing.h"
+
 #include "library/file_selection.h"
 #include "library/library_fixture.h"
-#include "library/record_listing.h"
 
 namespace tnx::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(RecordListingTest, NameListIsSortedWithoutCaseFirstSpellingKeptNoBlanks) 
         const char* gun;
         const char* load;
     } recs[] = {{"m60", "Ball"}, {"Browning M2", ""}, {"M60 ", "tracer"},
-                {"   ", "BALL"}, {"Zastava", "AP"}, {"Deleted gun", "Deleted load"}};
+                {"   ", "BALL"}, {"Zastava", "AP"},   {"Deleted gun", "Deleted load"}};
     for (const auto& r : recs) {
         auto t = makeTest("T", 1);
         t->Gun.GunName = r.gun;
@@ -107,8 +108,9 @@ TEST_F(RecordListingTest, EnsureDirectoryMakesMissingFoldersOrSaysSo) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("a/b/c")));
     writeBytes(dir.file("plain"), {1});
     EXPECT_FALSE(EnsureDirectory(dir.file("plain/sub"), prompt));
-    EXPECT_EQ(prompt.lastText(), "Could not find or make the directory " + dir.file("plain/sub") +
-                                     "\r\nThe prior file setting is still in use.\r\nError No: 0030");
+    EXPECT_EQ(prompt.lastText(),
+              "Could not find or make the directory " + dir.file("plain/sub") +
+                  "\r\nThe prior file setting is still in use.\r\nError No: 0030");
 }
 
 }  // namespace

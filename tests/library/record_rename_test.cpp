@@ -1,7 +1,8 @@
 // Renaming tests: the four options, their conflict tests and the head rewrite.
 
-#include "library/library_fixture.h"
 #include "library/record_rename.h"
+
+#include "library/library_fixture.h"
 
 namespace tnx::testing {
 namespace {
@@ -9,11 +10,16 @@ namespace {
 using Tests = std::vector<std::pair<std::string, int>>;
 
 class RecordRenameTest : public LibraryTest {
-protected:
+  protected:
     void SetUp() override {
         // "Alpha": template and groups 1, 2, 5; "Beta": groups 1, 2; "Gamma": template only.
-        appendTests({{"Alpha", 0}, {"Alpha", 1}, {"Beta", 1}, {"ALPHA", 2}, {"Gamma", 0},
-                     {"Beta", 2}, {"alpha", 5}});
+        appendTests({{"Alpha", 0},
+                     {"Alpha", 1},
+                     {"Beta", 1},
+                     {"ALPHA", 2},
+                     {"Gamma", 0},
+                     {"Beta", 2},
+                     {"alpha", 5}});
     }
 };
 
@@ -23,14 +29,42 @@ TEST_F(RecordRenameTest, EachOptionRenamesItsRecords) {
         int group;
         Tests expected;
     } cases[] = {
-        {RenameOption::SelectedGroup, 2,
-         {{"Alpha", 0}, {"Alpha", 1}, {"Beta", 1}, {"Delta", 2}, {"Gamma", 0}, {"Beta", 2}, {"alpha", 5}}},
-        {RenameOption::Template, 1,
-         {{"Delta", 0}, {"Alpha", 1}, {"Beta", 1}, {"ALPHA", 2}, {"Gamma", 0}, {"Beta", 2}, {"alpha", 5}}},
-        {RenameOption::AllGroups, 1,
-         {{"Alpha", 0}, {"Delta", 1}, {"Beta", 1}, {"Delta", 2}, {"Gamma", 0}, {"Beta", 2}, {"Delta", 5}}},
-        {RenameOption::GroupsAndTemplate, 1,
-         {{"Delta", 0}, {"Delta", 1}, {"Beta", 1}, {"Delta", 2}, {"Gamma", 0}, {"Beta", 2}, {"Delta", 5}}},
+        {RenameOption::SelectedGroup,
+         2,
+         {{"Alpha", 0},
+          {"Alpha", 1},
+          {"Beta", 1},
+          {"Delta", 2},
+          {"Gamma", 0},
+          {"Beta", 2},
+          {"alpha", 5}}},
+        {RenameOption::Template,
+         1,
+         {{"Delta", 0},
+          {"Alpha", 1},
+          {"Beta", 1},
+          {"ALPHA", 2},
+          {"Gamma", 0},
+          {"Beta", 2},
+          {"alpha", 5}}},
+        {RenameOption::AllGroups,
+         1,
+         {{"Alpha", 0},
+          {"Delta", 1},
+          {"Beta", 1},
+          {"Delta", 2},
+          {"Gamma", 0},
+          {"Beta", 2},
+          {"Delta", 5}}},
+        {RenameOption::GroupsAndTemplate,
+         1,
+         {{"Delta", 0},
+          {"Delta", 1},
+          {"Beta", 1},
+          {"Delta", 2},
+          {"Gamma", 0},
+          {"Beta", 2},
+          {"Delta", 5}}},
     };
     const auto original = fileBytes(testFile);
     for (const auto& c : cases) {
@@ -54,14 +88,21 @@ TEST_F(RecordRenameTest, ConflictsAreRefusedBeforeAnythingIsWritten) {
         int group;
         const char* message;  // empty: allowed
     } cases[] = {
-        {"Beta", RenameOption::SelectedGroup, 2, "Sorry, the new name for group number 2 already exists."},
+        {"Beta", RenameOption::SelectedGroup, 2,
+         "Sorry, the new name for group number 2 already exists."},
         {"Gamma", RenameOption::SelectedGroup, 1, ""},  // only Gamma's template exists
-        {"gamma", RenameOption::Template, 1, "Sorry, the new name for the template already exists."},
-        {"Gamma", RenameOption::GroupsAndTemplate, 1, "Sorry, the new name for the template already exists."},
-        {"Beta", RenameOption::AllGroups, 1, "Sorry, the new name for at least one group number already exists."},
-        {"Beta", RenameOption::GroupsAndTemplate, 1, "Sorry, the new name for at least one group number already exists."},
-        {"ALPHA", RenameOption::GroupsAndTemplate, 1, "Sorry, the new name for the template already exists."},
-        {"alpha", RenameOption::AllGroups, 1, "Sorry, the new name for at least one group number already exists."},
+        {"gamma", RenameOption::Template, 1,
+         "Sorry, the new name for the template already exists."},
+        {"Gamma", RenameOption::GroupsAndTemplate, 1,
+         "Sorry, the new name for the template already exists."},
+        {"Beta", RenameOption::AllGroups, 1,
+         "Sorry, the new name for at least one group number already exists."},
+        {"Beta", RenameOption::GroupsAndTemplate, 1,
+         "Sorry, the new name for at least one group number already exists."},
+        {"ALPHA", RenameOption::GroupsAndTemplate, 1,
+         "Sorry, the new name for the template already exists."},
+        {"alpha", RenameOption::AllGroups, 1,
+         "Sorry, the new name for at least one group number already exists."},
     };
     const auto original = fileBytes(testFile);
     for (const auto& c : cases) {
@@ -91,7 +132,8 @@ TEST_F(RecordRenameTest, EmptyNewNameAndFailures) {
 }
 
 TEST_F(RecordRenameTest, NewNameIsCutToThirtyCharacters) {
-    EXPECT_TRUE(RenameTestRecords(files, testFile, "beta", std::string(40, 'x'), RenameAllGroups, 0));
+    EXPECT_TRUE(
+        RenameTestRecords(files, testFile, "beta", std::string(40, 'x'), RenameAllGroups, 0));
     TestHead head;
     ASSERT_TRUE(files.IsActiveTestRecord(testFile, 6, &head));
     EXPECT_EQ(head.TestName.str(), std::string(30, 'x'));

@@ -1,7 +1,8 @@
 // Group numbers, the start-up template and the stamps.
 
-#include "library/library_fixture.h"
 #include "library/test_templates.h"
+
+#include "library/library_fixture.h"
 
 namespace tnx::testing {
 namespace {

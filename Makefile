@@ -33,7 +33,7 @@ format:
 	clang-format -i $(FORMAT_FILES)
 
 format-check: setup
-	clang-format --dry-run --Werror $(FORMAT_FILES)
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 bench: build
 	bash scripts/run-bench.sh

@@ -14,11 +14,12 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "device/data_set.h"
-#include "device/pty_unit_server.h"
 #include "device/serial_backend.h"
-#include "device/simulated_unit.h"
+#include "device/sim/pty_unit_server.h"
+#include "device/sim/simulated_unit.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
+#include "support/scripted_prompt.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "library/record_files.h"
 #include "library/record_listing.h"
 #include "library/test_templates.h"
+#include "support/scripted_prompt.h"
 
 namespace {
 

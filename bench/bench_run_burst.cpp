@@ -22,8 +22,8 @@
 #include "core/test_record.h"
 #include "core/unit_system.h"
 #include "device/burst_buffer.h"
-#include "device/burst_model.h"
-#include "device/simulated_unit.h"
+#include "device/sim/burst_model.h"
+#include "device/sim/simulated_unit.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
 #include "library/record_files.h"
@@ -31,6 +31,7 @@
 #include "run/test_loop_controller.h"
 #include "run/test_screen.h"
 #include "run/unit_connector.h"
+#include "support/scripted_prompt.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ class RowScreen : public TestScreen {
     void enableNewGroup(bool) override {}
     void showUnitConnected(bool) override {}
     void enableUnitButtons(bool) override {}
-    void showStatusIndicator(int) override {}
+    void showStatusIndicator(IndicatorState) override {}
     void refreshTargets() override {}
     void selectShot(int) override {}
     void resetSummary() override {}

@@ -1,16 +1,31 @@
 # Helpers that keep each layer's CMakeLists short. Sources are picked up by glob (with
 # CONFIGURE_DEPENDS) so that adding a file to a layer needs no edit here.
 
-# tarnx_library(<name> [DEPS <targets...>])
-# Builds src/<name>/*.cpp into the static library tarnx_<name>; include paths are rooted at src/,
-# so code includes "core/test_record.h".
+# tarnx_library(<name> [SUBDIRS <folders...>] [DEPS <targets...>])
+# Builds src/<name>/*.cpp (and those of its SUBDIRS) into the static library tarnx_<name>. Code
+# includes "core/test_record.h"; each layer has an include root of its own that holds only its
+# folder, and the roots travel with target_link_libraries, so a layer sees the headers of the
+# layers it links and no others: an upward include fails to compile, header-only files included.
 function(tarnx_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+            "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h")
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   add_library(tarnx_${name} STATIC ${srcs})
-  target_include_directories(tarnx_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  tarnx_include_root(tarnx_${name} PUBLIC ${name})
   target_link_libraries(tarnx_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tarnx_include_root(<target> <PUBLIC|PRIVATE> <folder of src/>)
+# An include root in the build tree that holds one link, <folder> -> src/<folder>.
+function(tarnx_include_root target scope folder)
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${folder}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${root}/${folder}" SYMBOLIC)
+  target_include_directories(${target} ${scope} "${root}")
 endfunction()
 
 # tarnx_program(<name> [OUTPUT <file name>] [DEPS <targets...>])
@@ -20,7 +35,17 @@ function(tarnx_program name)
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   add_executable(${name} ${srcs})
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  # A program in a folder of its own (src/cli) includes its headers through that folder's root;
+  # one inside a layer (src/app/main) sees the layer through the library it links.
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" top "${rel}")
+  set(layer_type "")
+  if(TARGET tarnx_${top})
+    get_target_property(layer_type tarnx_${top} TYPE)
+  endif()
+  if(NOT layer_type STREQUAL "STATIC_LIBRARY")
+    tarnx_include_root(${name} PRIVATE ${top})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(ARG_OUTPUT)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
@@ -40,7 +65,7 @@ function(tarnx_tests layer)
   endif()
   add_executable(test_${layer} ${srcs})
   target_include_directories(test_${layer} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(test_${layer} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(test_${layer} PRIVATE ${ARG_DEPS} tarnx_test_support GTest::gtest GTest::gmock)
   # A layer whose tests need a QApplication brings its own test_main.cpp.
   if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp")
     target_link_libraries(test_${layer} PRIVATE GTest::gtest_main)

@@ -17,8 +17,8 @@
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "core/program_settings.h"
-#include "device/pty_unit_server.h"
-#include "device/simulator_settings.h"
+#include "device/sim/pty_unit_server.h"
+#include "device/sim/simulator_settings.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 
 namespace tnx {
 
-TFormFirmwareParams::TFormFirmwareParams(TimingWindows& windows, Prompt& prompt, QWidget* parent)
+FirmwareParamsDialog::FirmwareParamsDialog(TimingWindows& windows, Prompt& prompt, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       windows_(windows),
       prompt_(prompt) {
+    setObjectName(QStringLiteral("TFormFirmwareParams"));
     setWindowTitle(QStringLiteral("Tmin and TmaxTrg"));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
@@ -51,7 +52,7 @@ TFormFirmwareParams::TFormFirmwareParams(TimingWindows& windows, Prompt& prompt,
     bbnUseValues = new QPushButton(QStringLiteral("Use These Values"), this);
     bbnUseValues->setObjectName(QStringLiteral("bbnUseValues"));
     bbnUseValues->setDefault(true);
-    connect(bbnUseValues, &QPushButton::clicked, this, &TFormFirmwareParams::bbnUseValuesClick);
+    connect(bbnUseValues, &QPushButton::clicked, this, &FirmwareParamsDialog::bbnUseValuesClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 12, 18, 12);
@@ -62,7 +63,7 @@ TFormFirmwareParams::TFormFirmwareParams(TimingWindows& windows, Prompt& prompt,
     setFixedSize(sizeHint().expandedTo(QSize(230, 0)));
 }
 
-void TFormFirmwareParams::showEvent(QShowEvent* event) {
+void FirmwareParamsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Only the first activation fills the fields, so what the operator typed stays.
     if (activated_) return;
@@ -73,7 +74,7 @@ void TFormFirmwareParams::showEvent(QShowEvent* event) {
     EditTmin->setFocus();
 }
 
-void TFormFirmwareParams::bbnUseValuesClick() {
+void FirmwareParamsDialog::bbnUseValuesClick() {
     const std::string error = UseFirmwareValues(EditTmin->text().toStdString(),
                                                 EditTmaxTrg->text().toStdString(), windows_);
     if (!error.empty()) {
@@ -85,7 +86,7 @@ void TFormFirmwareParams::bbnUseValuesClick() {
 
 FirmwareWindowHook FirmwareParamsWindow(Prompt& prompt, QWidget* parent) {
     return [&prompt, parent](TimingWindows& windows) {
-        TFormFirmwareParams window(windows, prompt, parent);
+        FirmwareParamsDialog window(windows, prompt, parent);
         window.exec();
     };
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The firmware parameters window "Tmin and TmaxTrg" (TFormFirmwareParams): the two timing windows
+// The firmware parameters window "Tmin and TmaxTrg" (FirmwareParamsDialog): the two timing windows
 // just computed for the arm command, which the operator may change before they are sent. Made,
 // shown modally and freed by each computation while the setting ShowTestParams is on.
 
@@ -14,10 +14,10 @@ namespace tnx {
 
 class Prompt;
 
-class TFormFirmwareParams : public QDialog {
+class FirmwareParamsDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormFirmwareParams(TimingWindows& windows, Prompt& prompt, QWidget* parent = nullptr);
+    FirmwareParamsDialog(TimingWindows& windows, Prompt& prompt, QWidget* parent = nullptr);
 
     QLineEdit* EditTmin;
     QLineEdit* EditTmaxTrg;

@@ -14,9 +14,9 @@
 #include "app/setup_page.h"
 #include "core/ini_file.h"
 #include "device/burst_buffer.h"
-#include "device/simulator_settings.h"
+#include "device/sim/simulator_settings.h"
 #include "device/unit_link.h"
-#include "display/column_layout.h"
+#include "display/column_painting.h"
 #include "display/summary_window.h"
 #include "display/target_window.h"
 #include "display/testing_page.h"
@@ -131,7 +131,7 @@ void LiveTestLoop::CloseWindows(ProgramSettings&) {
 
 void LiveTestLoop::bbnReplayTest1Click() {
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
     win_.SetFieldsEditable(false);
     if (win_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) return;
     win_.setupPage().TestRecordToScreen(*ctx_.Test);
@@ -214,7 +214,7 @@ void LiveTestLoop::enableUnitButtons(bool on) {
     win_.sbnBoxOff2->setEnabled(on);
 }
 
-void LiveTestLoop::showStatusIndicator(int state) {
+void LiveTestLoop::showStatusIndicator(IndicatorState state) {
     page().SetStatusIndicator(state);
 }
 void LiveTestLoop::refreshTargets() {

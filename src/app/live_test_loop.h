@@ -72,7 +72,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     void enableNewGroup(bool on) override;
     void showUnitConnected(bool connected) override;
     void enableUnitButtons(bool on) override;
-    void showStatusIndicator(int state) override;
+    void showStatusIndicator(IndicatorState state) override;
     void refreshTargets() override;
     void selectShot(int n) override;
     void resetSummary() override;

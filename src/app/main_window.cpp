@@ -92,7 +92,7 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     };
 
     TimerAbort = new QTimer(this);
-    TimerAbort->setInterval(250);
+    TimerAbort->setInterval(kAbortIntervalMs);
     connect(TimerAbort, &QTimer::timeout, this, &MainWindow::TimerAbortTimer);
 
     build();
@@ -304,7 +304,7 @@ void MainWindow::createWindow() {
     TimerAbort->stop();
     ctx_.FirstActivationDone = false;
     ShowPage(PageMainScreen);
-    ShowSetupPage(0);
+    ShowSetupPage(SetupParameters);
     sbnBoxOn2->hide();
     sbnBoxOff2->show();
 
@@ -596,7 +596,7 @@ void MainWindow::bbnBeginTest1Click() {
         return;
     }
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
-    ShowSetupPage(0);
+    ShowSetupPage(SetupParameters);
     SetFieldsEditable(false);
     testLoop_->StartTest();
 }

@@ -14,8 +14,9 @@
 #include "app/app_context.h"
 #include "app/record_picker.h"
 #include "app/test_loop.h"
-#include "display/column_layout.h"
+#include "display/column_painting.h"
 #include "run/loop_timer.h"
+#include "run/test_screen.h"
 
 class QAction;
 class QMenu;
@@ -35,13 +36,10 @@ class SetupWizard;
 class TemplateCommands;
 class TestingPage;
 
-// NotebookMain / NotebookTools pages.
-enum MainPage : int {
-    PageTitle = 0,
-    PageMainScreen = 1,
-    PageTesting = 2,
-    PagePickMeasurements = 3,  // tool bar only
-    PageEnterParameters = 4,   // tool bar only
+// NotebookSetup pages.
+enum SetupNotebookPage : int {
+    SetupParameters = 0,
+    SetupMeasurements = 1,
 };
 
 class MainWindow : public QWidget {
@@ -81,7 +79,7 @@ class MainWindow : public QWidget {
     void RedrawEquipment();
     void ShowEquipmentLabels();
     void DrawSampleHeading();
-    void ShowSetupPage(int page);  // NotebookSetup: 0 parameters, 1 measurements
+    void ShowSetupPage(int page);  // NotebookSetup: SetupNotebookPage
     int setupPageIndex() const;
     // The column layout of the sample heading (the last that fitted).
     const ColumnLayout& columnLayout() const { return columns_; }
@@ -117,11 +115,12 @@ class MainWindow : public QWidget {
     FileCommands& fileCommands() { return *files_; }
     RecordPicker& picker() { return *picker_; }
 
-    // Timers (created disabled). The test loop runs on TimerTestLoop (250 ms) and TimerSafety
-    // (9000 ms); TimerAbort (250 ms) ends the program after the fatal start-up error.
+    // Timers (created disabled). The test loop runs on TimerTestLoop and TimerSafety; TimerAbort
+    // ends the program after the fatal start-up error.
+    static constexpr int kAbortIntervalMs = 250;
     QTimer* TimerAbort;
-    QtLoopTimer TimerTestLoop{250};
-    QtLoopTimer TimerSafety{9000};
+    QtLoopTimer TimerTestLoop{kLoopIntervalMs};
+    QtLoopTimer TimerSafety{kSafetyIntervalMs};
 
     // Tool bar buttons, page 1 (Main Screen).
     QPushButton* bbnSetup1;

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "display/column_layout.h"
+#include "display/column_painting.h"
 
 namespace tnx {
 

@@ -52,11 +52,12 @@ QString Text(const std::string& s) {
 
 }  // namespace
 
-TfrmReadyUSB::TfrmReadyUSB(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
-                           QWidget* parent)
+ReadyUsbDialog::ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       controller_(unit, codes, prompt, clock, *this),
       clock_(clock) {
+    setObjectName(QStringLiteral("TfrmReadyUSB"));
     setObjectName(QStringLiteral("frmReadyUSB"));
     setWindowTitle(QStringLiteral("Tarnex"));
     setModal(true);
@@ -109,8 +110,8 @@ TfrmReadyUSB::TfrmReadyUSB(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Cl
     TimerProgress->setInterval(kTimerMs);
     TimerClose = new QTimer(this);
     TimerClose->setInterval(kTimerMs);
-    connect(TimerProgress, &QTimer::timeout, this, &TfrmReadyUSB::TimerProgressTimer);
-    connect(TimerClose, &QTimer::timeout, this, &TfrmReadyUSB::TimerCloseTimer);
+    connect(TimerProgress, &QTimer::timeout, this, &ReadyUsbDialog::TimerProgressTimer);
+    connect(TimerClose, &QTimer::timeout, this, &ReadyUsbDialog::TimerCloseTimer);
     connect(bbnBeginTest, &QPushButton::clicked, this, [this] { controller_.bbnBeginTestClick(); });
     connect(bbnAbort, &QPushButton::clicked, this, [this] { controller_.bbnAbortClick(); });
 
@@ -118,9 +119,9 @@ TfrmReadyUSB::TfrmReadyUSB(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Cl
     controller_.FormCreate();
 }
 
-TfrmReadyUSB::~TfrmReadyUSB() = default;
+ReadyUsbDialog::~ReadyUsbDialog() = default;
 
-void TfrmReadyUSB::showEvent(QShowEvent* event) {
+void ReadyUsbDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (activationQueued_) return;
     activationQueued_ = true;
@@ -129,50 +130,50 @@ void TfrmReadyUSB::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { controller_.FormActivate(); });
 }
 
-void TfrmReadyUSB::reject() {
+void ReadyUsbDialog::reject() {
     if (bbnAbort->isEnabled()) controller_.bbnAbortClick();
 }
 
-void TfrmReadyUSB::TimerProgressTimer() {
+void ReadyUsbDialog::TimerProgressTimer() {
     int next = ProgressBar1->value() + 1;
     if (next > kProgressMax) next = 1;
     ProgressBar1->setValue(next);
 }
 
-void TfrmReadyUSB::TimerCloseTimer() {
+void ReadyUsbDialog::TimerCloseTimer() {
     TimerClose->stop();
     TimerProgress->stop();
     done(controller_.Connected ? QDialog::Accepted : QDialog::Rejected);
     clock_.processEvents();
 }
 
-void TfrmReadyUSB::setTitle(const std::string& text) {
+void ReadyUsbDialog::setTitle(const std::string& text) {
     lblTitle->setText(Text(text));
 }
-void TfrmReadyUSB::setBottom(const std::string& text) {
+void ReadyUsbDialog::setBottom(const std::string& text) {
     lblBottom->setText(Text(text));
 }
-void TfrmReadyUSB::setFirmwareVersion(const std::string& text) {
+void ReadyUsbDialog::setFirmwareVersion(const std::string& text) {
     lblFirmwareVer->setText(Text(text));
 }
 
-void TfrmReadyUSB::showProgress(int position) {
+void ReadyUsbDialog::showProgress(int position) {
     ProgressBar1->setValue(position);
     ProgressBar1->show();
 }
 
-void TfrmReadyUSB::hideProgress() {
+void ReadyUsbDialog::hideProgress() {
     ProgressBar1->hide();
 }
 
-void TfrmReadyUSB::runProgress(bool on) {
+void ReadyUsbDialog::runProgress(bool on) {
     if (on)
         TimerProgress->start();
     else
         TimerProgress->stop();
 }
 
-void TfrmReadyUSB::enableBeginTest(bool on) {
+void ReadyUsbDialog::enableBeginTest(bool on) {
     if (on == bbnBeginTest->isEnabled()) return;
     bbnBeginTest->setEnabled(on);
     if (!on) return;
@@ -180,16 +181,16 @@ void TfrmReadyUSB::enableBeginTest(bool on) {
     bbnBeginTest->setFocus();
 }
 
-void TfrmReadyUSB::enableCancel(bool on) {
+void ReadyUsbDialog::enableCancel(bool on) {
     bbnAbort->setEnabled(on);
 }
 
-void TfrmReadyUSB::closeSoon() {
+void ReadyUsbDialog::closeSoon() {
     TimerClose->start();
 }
 
 bool ReadyUsbConnector::showReadyUsb() {
-    TfrmReadyUSB dialog(unit_, codes_, prompt_, clock_, parent_);
+    ReadyUsbDialog dialog(unit_, codes_, prompt_, clock_, parent_);
     dialog.exec();
     return dialog.Connected();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The connection dialog TfrmReadyUSB: a small borderless window that connects to the unit, guides
+// The connection dialog ReadyUsbDialog: a small borderless window that connects to the unit, guides
 // the operator through connection problems, proves the link until "Begin Test" is clicked, and
 // returns whether the unit is ready. Its logic is ReadyUsbController; this is the window.
 
@@ -20,14 +20,14 @@ class Prompt;
 class UsbUnit;
 struct StatusCodes;
 
-class TfrmReadyUSB : public QDialog, public ReadyUsbView {
+class ReadyUsbDialog : public QDialog, public ReadyUsbView {
     Q_OBJECT
   public:
     static constexpr int kClientWidth = 495, kClientHeight = 129;
 
-    TfrmReadyUSB(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
-                 QWidget* parent = nullptr);
-    ~TfrmReadyUSB() override;
+    ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
+                   QWidget* parent = nullptr);
+    ~ReadyUsbDialog() override;
 
     // The result once the window has closed: the unit is ready.
     bool Connected() const { return controller_.Connected; }
@@ -71,7 +71,7 @@ class TfrmReadyUSB : public QDialog, public ReadyUsbView {
     bool activationQueued_ = false;
 };
 
-// Shows TfrmReadyUSB modally for the test loop, one window per showing.
+// Shows ReadyUsbDialog modally for the test loop, one window per showing.
 class ReadyUsbConnector : public UnitConnector {
   public:
     ReadyUsbConnector(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,

@@ -27,7 +27,7 @@ void SetupWizard::takeRestoreCopy() {
 
 void SetupWizard::openWizard() {
     win_.ShowToolsPage(PageEnterParameters);
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
     win_.SetFieldsEditable(true);
     win_.RedrawEquipment();
 }
@@ -45,7 +45,7 @@ void SetupWizard::EditCurrentClick() {
 
 void SetupWizard::pmLoadTemplateClick() {
     SetupPage& page = win_.setupPage();
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
     win_.SetFieldsEditable(false);
     if (win_.picker().pickTest(true, *ctx_.Test) != BrowseResult::Chosen) return;
     page.TestRecordToScreen(*ctx_.Test);
@@ -57,7 +57,7 @@ void SetupWizard::Modifyatest1Click() {
     SetupPage& page = win_.setupPage();
     page.TestRecordFromScreen(*ctx_.Test);
     takeRestoreCopy();
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
     win_.SetFieldsEditable(false);
     if (win_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) {
         // Nothing was chosen: the description stays as it was.
@@ -68,7 +68,7 @@ void SetupWizard::Modifyatest1Click() {
     page.TestRecordToScreen(*ctx_.Test);
     modify_ = true;
     win_.ShowToolsPage(PageEnterParameters);
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
     win_.SetFullConfiguration();
     win_.SetFieldsEditable(true);
     win_.RedrawEquipment();
@@ -79,7 +79,7 @@ void SetupWizard::Modifyatest1Click() {
 
 void SetupWizard::closeWizard() {
     win_.ShowToolsPage(PageMainScreen);
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
     modify_ = false;
     win_.RedrawEquipment();
     win_.SetFieldsEditable(false);
@@ -170,13 +170,13 @@ void SetupWizard::bbnParamCancelClick() {
 
 void SetupWizard::bbnParamBackClick() {
     win_.ShowToolsPage(PagePickMeasurements);
-    win_.ShowSetupPage(1);
+    win_.ShowSetupPage(SetupMeasurements);
     win_.DrawSampleHeading();
 }
 
 void SetupWizard::bbnMeasurementsNextClick() {
     win_.ShowToolsPage(PageEnterParameters);
-    win_.ShowSetupPage(0);
+    win_.ShowSetupPage(SetupParameters);
 }
 
 }  // namespace tnx

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/program_settings.h"
-#include "device/simulator_settings.h"
+#include "device/sim/simulator_settings.h"
 
 namespace tnx {
 class Prompt;

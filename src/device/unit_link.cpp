@@ -3,7 +3,7 @@
 #include "core/program_settings.h"
 #include "core/text_util.h"
 #include "device/serial_backend.h"
-#include "device/simulated_unit.h"
+#include "device/sim/simulated_unit.h"
 
 namespace tnx {
 

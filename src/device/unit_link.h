@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/driver_backend.h"
-#include "device/simulator_settings.h"
+#include "device/sim/simulator_settings.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
 

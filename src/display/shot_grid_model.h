@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <bitset>
 
-#include "display/column_layout.h"
+#include "display/column_painting.h"
 
 namespace tnx {
 

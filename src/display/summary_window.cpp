@@ -90,8 +90,9 @@ void HeadingStrip::paintEvent(QPaintEvent*) {
     for (const UpperHeading& h : headings_) p.drawText(h.left, baseline, Qs(h.text));
 }
 
-TFormShowSmry::TFormShowSmry(DisplayContext& context, QWidget* parent)
+SummaryWindow::SummaryWindow(DisplayContext& context, QWidget* parent)
     : QWidget(parent, kStayOnTopWindow), ctx_(context) {
+    setObjectName(QStringLiteral("TFormShowSmry"));
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Summary"));
     setFixedSize(659, kClientHeight);
@@ -117,7 +118,7 @@ TFormShowSmry::TFormShowSmry(DisplayContext& context, QWidget* parent)
         grid_->setCell(0, r, QString::fromLatin1(SummaryTexts::kRowLabels[r - 1]));
 }
 
-void TFormShowSmry::LayOutSummary(const ColumnLayout& layout) {
+void SummaryWindow::LayOutSummary(const ColumnLayout& layout) {
     setWindowTitle(Qs("Summary for test:  " + LeftStr(ctx_.record.TestName.str(), 49)));
     const QColor heading = HeadingColor(ctx_.settings);
     grid_->setFixedColor(heading);
@@ -160,7 +161,7 @@ void TFormShowSmry::LayOutSummary(const ColumnLayout& layout) {
     imageTopOfGrid_->setHeadings(std::move(upper), heading);
 }
 
-void TFormShowSmry::ShowSummaryValues() {
+void SummaryWindow::ShowSummaryValues() {
     const SummaryTexts texts =
         SummaryValueTexts(ctx_.stats, ctx_.units, ctx_.positionDecimals(), ctx_.separators());
     for (int r = 0; r < 5; ++r)
@@ -169,7 +170,7 @@ void TFormShowSmry::ShowSummaryValues() {
     labelRadialSD_->setText(Qs(texts.RadialSD));
 }
 
-void TFormShowSmry::ClearSummary() {
+void SummaryWindow::ClearSummary() {
     for (int r = 1; r < SummaryGrid::kRows; ++r)
         for (int c = 1; c < SummaryGrid::kColumns; ++c) grid_->setCell(c, r, kMissing);
     labelGroupSize_->clear();
@@ -177,14 +178,14 @@ void TFormShowSmry::ClearSummary() {
     setWindowTitle(QStringLiteral("Summary"));
 }
 
-QString TFormShowSmry::groupSizeText() const {
+QString SummaryWindow::groupSizeText() const {
     return labelGroupSize_->text();
 }
-QString TFormShowSmry::radialSdText() const {
+QString SummaryWindow::radialSdText() const {
     return labelRadialSD_->text();
 }
 
-void TFormShowSmry::closeEvent(QCloseEvent* event) {
+void SummaryWindow::closeEvent(QCloseEvent* event) {
     ctx_.settings.SummaryFrmLeft = pos().x();
     ctx_.settings.SummaryFrmTop = pos().y();
     QWidget::closeEvent(event);

@@ -1,11 +1,11 @@
 #pragma once
-// The summary window (TFormShowSmry): a small stay-on-top window with the group statistics of the
+// The summary window (SummaryWindow): a small stay-on-top window with the group statistics of the
 // shots on the testing page, in the columns of the shot grid, and the group size and radial SD.
 
 #include <QWidget>
 #include <array>
 
-#include "display/column_layout.h"
+#include "display/column_painting.h"
 
 class QLabel;
 
@@ -53,10 +53,10 @@ class HeadingStrip : public QWidget {
     QColor color_;
 };
 
-class TFormShowSmry : public QWidget {
+class SummaryWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TFormShowSmry(DisplayContext& context, QWidget* parent = nullptr);
+    explicit SummaryWindow(DisplayContext& context, QWidget* parent = nullptr);
 
     // LayOutSummary: caption, colours and column widths from the shot grid's layout.
     void LayOutSummary(const ColumnLayout& grid);

@@ -27,7 +27,7 @@ constexpr int kHoleMin = 10, kHoleMax = 75, kHoleDefault = 31;
 
 // The panel sits right of the controls; the large size leaves a two-pixel gap.
 int PanelX(int size) {
-    return size == TFormTarget::Large ? 187 : kLeftWidth;
+    return size == TargetWindow::Large ? 187 : kLeftWidth;
 }
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, QRect geometry,
@@ -40,8 +40,9 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, QRect geometry,
 
 }  // namespace
 
-TFormTarget::TFormTarget(DisplayContext& context, QWidget* parent)
+TargetWindow::TargetWindow(DisplayContext& context, QWidget* parent)
     : QWidget(parent, kStayOnTopWindow), ctx_(context) {
+    setObjectName(QStringLiteral("TFormTarget"));
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Target"));
     buildControls();
@@ -51,21 +52,21 @@ TFormTarget::TFormTarget(DisplayContext& context, QWidget* parent)
     applyDisplaySize(size);
 }
 
-TFormTarget::~TFormTarget() = default;
+TargetWindow::~TargetWindow() = default;
 
-void TFormTarget::buildControls() {
+void TargetWindow::buildControls() {
     pnlLeftBase_ = new QFrame(this);
     sbnHideCtrls_ = new QToolButton(pnlLeftBase_);
     sbnHideCtrls_->setText(QStringLiteral("<<"));
     sbnHideCtrls_->setToolTip(QStringLiteral("Collapse left panel"));
     sbnHideCtrls_->setGeometry(2, 2, 22, 20);
-    connect(sbnHideCtrls_, &QToolButton::clicked, this, &TFormTarget::collapseControls);
+    connect(sbnHideCtrls_, &QToolButton::clicked, this, &TargetWindow::collapseControls);
     sbnShowCtrls_ = new QToolButton(pnlLeftBase_);
     sbnShowCtrls_->setText(QStringLiteral(">>"));
     sbnShowCtrls_->setToolTip(QStringLiteral("Expand left panel"));
     sbnShowCtrls_->setGeometry(0, 2, 22, 20);
     sbnShowCtrls_->hide();
-    connect(sbnShowCtrls_, &QToolButton::clicked, this, &TFormTarget::expandControls);
+    connect(sbnShowCtrls_, &QToolButton::clicked, this, &TargetWindow::expandControls);
 
     pnlContolsBase_ = new QWidget(pnlLeftBase_);
     pnlContolsBase_->setGeometry(0, 0, kLeftWidth, 165);
@@ -91,7 +92,7 @@ void TFormTarget::buildControls() {
         MakeLabel(QStringLiteral("0.31"), pnlContolsBase_, QRect(valueX, holeY, 33, rowH));
     upDownShotSize_ = new UpDown(kHoleMin, kHoleMax, kHoleDefault, pnlContolsBase_);
     upDownShotSize_->setGeometry(valueX + 33, holeY - 2, 16, rowH + 4);
-    connect(upDownShotSize_, &UpDown::clicked, this, &TFormTarget::holeSizeClicked);
+    connect(upDownShotSize_, &UpDown::clicked, this, &TargetWindow::holeSizeClicked);
 
     pnlTargetSize_ = new QGroupBox(QStringLiteral("Target Size"), pnlContolsBase_);
     pnlTargetSize_->setGeometry(4, holeY + rowH + 8, kLeftWidth - 8, 54);
@@ -106,7 +107,7 @@ void TFormTarget::buildControls() {
         b->setGeometry(6 + tag * buttonW, 22, buttonW - 2, 24);
         sizeButtons_->addButton(b, tag);
     }
-    connect(sizeButtons_, &QButtonGroup::idClicked, this, &TFormTarget::clickSizeButton);
+    connect(sizeButtons_, &QButtonGroup::idClicked, this, &TargetWindow::clickSizeButton);
 
     panelTestTrgtMag_ = new QFrame(this);
     panelTestTrgtMag_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -116,14 +117,14 @@ void TFormTarget::buildControls() {
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     panelTestTrgtMag_->setPalette(silver);
     image_ = new MagnifiedTarget(panelTestTrgtMag_);
-    connect(image_, &MagnifiedTarget::holeClicked, this, &TFormTarget::holeClicked);
+    connect(image_, &MagnifiedTarget::holeClicked, this, &TargetWindow::holeClicked);
 }
 
-int TFormTarget::imageSide() const {
+int TargetWindow::imageSide() const {
     return kPanelSide[displaySize_] - 2 * kPanelBorder;
 }
 
-void TFormTarget::applyDisplaySize(int size) {
+void TargetWindow::applyDisplaySize(int size) {
     displaySize_ = size;
     collapsed_ = false;
     const int side = kPanelSide[size];
@@ -139,7 +140,7 @@ void TFormTarget::applyDisplaySize(int size) {
                         side - 2 * kPanelBorder);
 }
 
-void TFormTarget::clickSizeButton(int tag) {
+void TargetWindow::clickSizeButton(int tag) {
     if (tag < Small || tag > Large) return;
     sizeButtons_->button(tag)->setChecked(true);
     ctx_.settings.TargetDisplaySize = tag;
@@ -147,7 +148,7 @@ void TFormTarget::clickSizeButton(int tag) {
     emit displaySizeChanged();
 }
 
-void TFormTarget::collapseControls() {
+void TargetWindow::collapseControls() {
     if (displaySize_ == Small) return;
     collapsed_ = true;
     const int side = kPanelSide[displaySize_];
@@ -160,21 +161,21 @@ void TFormTarget::collapseControls() {
     setFixedSize(kCollapsedPanelX + side, side);
 }
 
-void TFormTarget::expandControls() {
+void TargetWindow::expandControls() {
     if (!collapsed_) return;
     applyDisplaySize(displaySize_);
 }
 
-void TFormTarget::setCaptionFor(const std::string& testName) {
+void TargetWindow::setCaptionFor(const std::string& testName) {
     setWindowTitle(Qs("Target for test:  " + LeftStr(testName, 48)));
 }
 
-void TFormTarget::showEvent(QShowEvent* event) {
+void TargetWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!activated_) firstActivation();
 }
 
-void TFormTarget::firstActivation() {
+void TargetWindow::firstActivation() {
     activated_ = true;
     setCaptionFor(ctx_.record.TestName.str());
     for (QLabel* unit : labelTrgtMagUnits_) unit->setText(Qs(ctx_.lengthLabel()));
@@ -185,25 +186,25 @@ void TFormTarget::firstActivation() {
     showHoleSizeLabel();
 }
 
-void TFormTarget::holeSizeClicked() {
+void TargetWindow::holeSizeClicked() {
     ctx_.record.Gun.HoleSize = upDownShotSize_->position() / 100.0;
     showHoleSizeLabel();
     emit holeSizeChanged();
 }
 
-void TFormTarget::showHoleSizeLabel() {
+void TargetWindow::showHoleSizeLabel() {
     lblHoleSize_->setText(
         Qs(FormatFixed(ctx_.toLength(ctx_.record.Gun.HoleSize), 15, 2, ctx_.separators())));
 }
 
-void TFormTarget::closeEvent(QCloseEvent* event) {
+void TargetWindow::closeEvent(QCloseEvent* event) {
     ctx_.settings.TargetFrmLeft = pos().x();
     ctx_.settings.TargetFrmTop = pos().y();
     QWidget::closeEvent(event);
     emit closed();
 }
 
-void TFormTarget::drawTarget(int shots) {
+void TargetWindow::drawTarget(int shots) {
     // A hole smaller than a tenth of an inch is drawn, and kept, as a tenth.
     if (ctx_.record.Gun.HoleSize < 0.1) ctx_.record.Gun.HoleSize = 0.1;
     const double h = ctx_.record.Gun.HoleSize;
@@ -234,7 +235,7 @@ void TFormTarget::drawTarget(int shots) {
     image_->setScene(std::move(scene));
 }
 
-void TFormTarget::showGeometry() {
+void TargetWindow::showGeometry() {
     labelTrgtGroupSize_->setText(
         Qs(GeometryText(ctx_.toLength(ctx_.stats.GroupSize), ctx_.separators())));
     labelTrgtRSD_->setText(Qs(GeometryText(ctx_.toLength(ctx_.stats.RadialSD), ctx_.separators())));
@@ -242,23 +243,23 @@ void TFormTarget::showGeometry() {
         Qs(GeometryText(ctx_.toLength(ctx_.stats.MeanRadius), ctx_.separators())));
 }
 
-void TFormTarget::setSelectedShot(int shot) {
+void TargetWindow::setSelectedShot(int shot) {
     image_->setSelectedShot(shot);
 }
 
-QString TFormTarget::gridSizeText() const {
+QString TargetWindow::gridSizeText() const {
     return labelTrgtGridSize_->text();
 }
-QString TFormTarget::groupSizeText() const {
+QString TargetWindow::groupSizeText() const {
     return labelTrgtGroupSize_->text();
 }
-QString TFormTarget::radialSdText() const {
+QString TargetWindow::radialSdText() const {
     return labelTrgtRSD_->text();
 }
-QString TFormTarget::meanRadiusText() const {
+QString TargetWindow::meanRadiusText() const {
     return labelTrgtMeanRad_->text();
 }
-QString TFormTarget::holeSizeText() const {
+QString TargetWindow::holeSizeText() const {
     return lblHoleSize_->text();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The target window (TFormTarget): a stay-on-top window with a magnified view of the group, its
+// The target window (TargetWindow): a stay-on-top window with a magnified view of the group, its
 // scale grid, clickable bullet holes and the group centre, the group size, radial SD and mean
 // radius, the hole size control and the three display sizes. The testing page opens, draws and
 // closes it; the window reports the operator's actions back through its signals.
@@ -21,14 +21,14 @@ struct DisplayContext;
 class MagnifiedTarget;
 class UpDown;
 
-class TFormTarget : public QWidget {
+class TargetWindow : public QWidget {
     Q_OBJECT
   public:
     enum DisplaySize { Small = 0, Medium = 1, Large = 2 };
 
     // FormCreate: a silver face, the size button of TargetDisplaySize pressed and applied.
-    explicit TFormTarget(DisplayContext& context, QWidget* parent = nullptr);
-    ~TFormTarget() override;
+    explicit TargetWindow(DisplayContext& context, QWidget* parent = nullptr);
+    ~TargetWindow() override;
 
     // The window drawing for shots 1..shots of the current record.
     void drawTarget(int shots);

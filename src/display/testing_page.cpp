@@ -13,7 +13,7 @@
 #include "compute/group_statistics.h"
 #include "core/text_util.h"
 #include "display/colors.h"
-#include "display/diag_msg.h"
+#include "display/diagnosis_window.h"
 #include "display/equipment_picture.h"
 #include "display/magnified_target.h"
 #include "display/place_on_screen.h"
@@ -56,13 +56,13 @@ struct StatusLook {
     QColor color;
 };
 
-StatusLook LookOf(int state) {
+StatusLook LookOf(IndicatorState state) {
     switch (state) {
-        case StatusReady:
+        case IndicatorState::Ready:
             return {"   Ready", QColor(0, 255, 0)};
-        case StatusWorking:
+        case IndicatorState::Working:
             return {" Working", QColor(255, 255, 0)};
-        case StatusReplay:
+        case IndicatorState::Replay:
             return {"  Replay", QColor(0, 255, 255)};
         default:
             return {"", QColor(128, 128, 128)};
@@ -202,7 +202,7 @@ void TestingPage::PrepareTestingPage(const MeasureSelection& selection) {
     // 1. The page blank: no target distance, no small target, no status.
     labelScr2ToTrgt_->hide();
     smallTarget_->hide();
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
 
     // 2. The targets of the new group, nothing selected.
     selected_ = highlighted_ = 0;
@@ -236,7 +236,7 @@ void TestingPage::PrepareTestingPage(const MeasureSelection& selection) {
 
     // 7. An empty grid.
     ClearShotRows();
-    SetStatusIndicator(StatusHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
 }
 
 void TestingPage::showDistances() {
@@ -296,7 +296,7 @@ void TestingPage::SetEditedSign(bool visible) {
     labelEditSign_->setVisible(visible);
 }
 
-void TestingPage::SetStatusIndicator(int state) {
+void TestingPage::SetStatusIndicator(IndicatorState state) {
     if (state == status_) return;
     status_ = state;
     QLabel* indicator = equipment_->statusIndicator();
@@ -306,7 +306,8 @@ void TestingPage::SetStatusIndicator(int state) {
     pal.setColor(QPalette::Window, look.color);
     pal.setColor(QPalette::WindowText, Qt::black);
     indicator->setPalette(pal);
-    indicator->setVisible(state == StatusReady || state == StatusWorking || state == StatusReplay);
+    indicator->setVisible(state == IndicatorState::Ready || state == IndicatorState::Working ||
+                          state == IndicatorState::Replay);
 }
 
 void TestingPage::ClearSelection() {
@@ -407,8 +408,8 @@ void TestingPage::ToggleSummary() {
 }
 
 void TestingPage::openSummary() {
-    summary_ = new TFormShowSmry(ctx_, this);
-    connect(summary_, &TFormShowSmry::closed, this, &TestingPage::summaryClosed);
+    summary_ = new SummaryWindow(ctx_, this);
+    connect(summary_, &SummaryWindow::closed, this, &TestingPage::summaryClosed);
     summary_->LayOutSummary(layout_);
     summary_->ShowSummaryValues();
     summary_->show();
@@ -451,11 +452,11 @@ void TestingPage::ToggleTarget() {
 }
 
 void TestingPage::openTarget() {
-    target_ = new TFormTarget(ctx_, this);
-    connect(target_, &TFormTarget::closed, this, &TestingPage::targetClosed);
-    connect(target_, &TFormTarget::holeClicked, this, &TestingPage::SelectRow);
-    connect(target_, &TFormTarget::displaySizeChanged, this, &TestingPage::targetSizeChanged);
-    connect(target_, &TFormTarget::holeSizeChanged, this, &TestingPage::holeSizeChanged);
+    target_ = new TargetWindow(ctx_, this);
+    connect(target_, &TargetWindow::closed, this, &TestingPage::targetClosed);
+    connect(target_, &TargetWindow::holeClicked, this, &TestingPage::SelectRow);
+    connect(target_, &TargetWindow::displaySizeChanged, this, &TestingPage::targetSizeChanged);
+    connect(target_, &TargetWindow::holeSizeChanged, this, &TestingPage::holeSizeChanged);
     target_->show();
     PlaceOnScreen(*target_, QPoint(ctx_.settings.TargetFrmLeft, ctx_.settings.TargetFrmTop));
     emit targetOpenChanged(true);
@@ -490,13 +491,13 @@ void TestingPage::CloseWindows() {
     if (target_) target_->close();
 }
 
-TFormShowSmry* TestingPage::summaryWindow() const {
+SummaryWindow* TestingPage::summaryWindow() const {
     return summary_;
 }
-TFormTarget* TestingPage::targetWindow() const {
+TargetWindow* TestingPage::targetWindow() const {
     return target_;
 }
-TFormDiagMsg* TestingPage::diagnosisWindow() const {
+DiagnosisWindow* TestingPage::diagnosisWindow() const {
     return diagnosis_;
 }
 
@@ -507,7 +508,7 @@ void TestingPage::OpenDiagnosis() {
     const QList<int> shots = selectedShots();
     const int shot = shots.isEmpty() ? 0 : shots.front();
     if (shot < 1 || shot > model_->rowCount()) return;
-    diagnosis_ = new TFormDiagMsg(ctx_.record, ctx_.units, shot, ctx_.separators(), window());
+    diagnosis_ = new DiagnosisWindow(ctx_.record, ctx_.units, shot, ctx_.separators(), window());
     diagnosis_->open();
     emit shotDoubleClicked(shot);
 }

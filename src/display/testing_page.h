@@ -13,7 +13,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "display/column_layout.h"
+#include "core/status_indicator.h"
+#include "display/column_painting.h"
 #include "display/display_context.h"
 #include "display/summary_window.h"
 #include "display/target_window.h"
@@ -27,15 +28,7 @@ class EquipmentPicture;
 class HeadingStrip;
 class ShotGridModel;
 class SmallTarget;
-class TFormDiagMsg;
-
-// States of the status indicator.
-enum StatusIndicatorState : int {
-    StatusHidden = 0,
-    StatusReady = 1,    // "   Ready", lime
-    StatusWorking = 2,  // " Working", yellow
-    StatusReplay = 3,   // "  Replay", aqua
-};
+class DiagnosisWindow;
 
 class TestingPage : public QWidget {
     Q_OBJECT
@@ -63,9 +56,9 @@ class TestingPage : public QWidget {
     int displayedShotCount() const { return displayed_; }
     // The "Edited" sign.
     void SetEditedSign(bool visible);
-    // The status indicator (StatusIndicatorState); setting the state it has does nothing.
-    void SetStatusIndicator(int state);
-    int statusIndicator() const { return status_; }
+    // The status indicator; setting the state it has does nothing.
+    void SetStatusIndicator(IndicatorState state);
+    IndicatorState statusIndicator() const { return status_; }
     // Clears the grid's selection and the selected shot (a group starts).
     void ClearSelection();
 
@@ -120,10 +113,10 @@ class TestingPage : public QWidget {
     QLabel* testNameLabel() const { return labelTestName_; }
     QLabel* groupLabel() const { return labelGroup_; }
     QLabel* shotCountLabel() const { return labelShots_; }
-    TFormShowSmry* summaryWindow() const;
-    TFormTarget* targetWindow() const;
+    SummaryWindow* summaryWindow() const;
+    TargetWindow* targetWindow() const;
     // The diagnosis window last opened by a double click, while it is open.
-    TFormDiagMsg* diagnosisWindow() const;
+    DiagnosisWindow* diagnosisWindow() const;
     // Opens the diagnosis window of the top selected shot (StringGridTestingDblClick).
     void OpenDiagnosis();
 
@@ -157,7 +150,7 @@ class TestingPage : public QWidget {
     int displayed_ = 0;
     int selected_ = 0;     // the selected shot of the targets
     int highlighted_ = 0;  // the shot whose hole is lime, 0 for none
-    int status_ = StatusHidden;
+    IndicatorState status_ = IndicatorState::Hidden;
 
     QLabel* labelTestName_;
     QLabel* labelGroup_;
@@ -171,9 +164,9 @@ class TestingPage : public QWidget {
     QTableView* grid_;
     ShotGridModel* model_;
 
-    QPointer<TFormShowSmry> summary_;
-    QPointer<TFormTarget> target_;
-    QPointer<TFormDiagMsg> diagnosis_;
+    QPointer<SummaryWindow> summary_;
+    QPointer<TargetWindow> target_;
+    QPointer<DiagnosisWindow> diagnosis_;
 };
 
 }  // namespace tnx

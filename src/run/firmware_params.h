@@ -1,6 +1,6 @@
 #pragma once
 // The check behind the "Use These Values" button of the firmware parameters window
-// (TFormFirmwareParams): the two timing windows the operator typed, each one byte on the wire.
+// (FirmwareParamsDialog): the two timing windows the operator typed, each one byte on the wire.
 
 #include <string>
 

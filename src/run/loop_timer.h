@@ -10,6 +10,10 @@ class QTimer;
 
 namespace tnx {
 
+// TimerTestLoop and TimerSafety.
+inline constexpr uint64_t kLoopIntervalMs = 250;
+inline constexpr uint64_t kSafetyIntervalMs = 9000;
+
 class LoopTimer {
   public:
     virtual ~LoopTimer() = default;

@@ -1,5 +1,5 @@
 #pragma once
-// The logic of the connection dialog TfrmReadyUSB: the connect loop with its advice boxes by
+// The logic of the connection dialog ReadyUsbDialog: the connect loop with its advice boxes by
 // attempt, and the ready loop that proves the link (arm, stop, a data set and the ready test, over
 // and over) until the operator clicks "Begin Test". The dialog's widgets sit behind ReadyUsbView;
 // the loops run on the GUI thread and let window events run through the clock, so that the

@@ -65,11 +65,11 @@ TestLoopController::~TestLoopController() {
 // ---------------------------------------------------------------------------------------------
 // Status indicator, pages and connection state
 
-void TestLoopController::SetStatusIndicator(int state) {
+void TestLoopController::SetStatusIndicator(IndicatorState state) {
     if (state == status_) return;
     status_ = state;
     p_.screen.showStatusIndicator(state);
-    if (state == IndicatorWorking) {
+    if (state == IndicatorState::Working) {
         // No second command may start while the unit is being talked to; the safety timer gives
         // the window back if that lasts too long.
         p_.safetyTimer.start();
@@ -95,7 +95,7 @@ void TestLoopController::ShowPage(int page) {
 void TestLoopController::SetConnected(bool connected) {
     p_.screen.showUnitConnected(connected);
     if (connected) return;
-    SetStatusIndicator(IndicatorHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
     p_.screen.showReadBurstPanel(false);
     p_.screen.enableNewGroup(true);
 }
@@ -162,7 +162,7 @@ void TestLoopController::startReplayGroup() {
         p_.screen.enableUnitButtons(false);
         p_.screen.enableNewGroup(false);
         p_.screen.prepareTestingPage();
-        ShowPage(2);
+        ShowPage(PageTesting);
         p_.screen.showTestName(p_.rec.TestName.str());
         p_.screen.showGroupNumber(p_.rec.GroupNo);
         p_.screen.showShotCount(shots);
@@ -176,7 +176,7 @@ void TestLoopController::startReplayGroup() {
     } else {
         p_.prompt.information(kNoShotData);
     }
-    SetStatusIndicator(IndicatorReplay);
+    SetStatusIndicator(IndicatorState::Replay);
 }
 
 void TestLoopController::startLiveGroup() {
@@ -193,7 +193,7 @@ void TestLoopController::startLiveGroup() {
 
     ConnectForTest();
     if (!UnitConnected) return;
-    ShowPage(2);
+    ShowPage(PageTesting);
     p_.screen.prepareTestingPage();
     const std::string name = p_.rec.TestName.str();
     p_.screen.showTestName(name);
@@ -211,7 +211,7 @@ void TestLoopController::startLiveGroup() {
     p_.screen.enableNewGroup(false);
     BurstPending = true;
     p_.screen.refreshTargets();
-    SetStatusIndicator(IndicatorWorking);
+    SetStatusIndicator(IndicatorState::Working);
     LoopState = kLoopArm;
     startLoopTimer();
 }
@@ -231,7 +231,7 @@ bool TestLoopController::secureTempGroup() {
 void TestLoopController::linkLost(const std::string& text) {
     UnitConnected = false;
     SetConnected(false);
-    SetStatusIndicator(IndicatorHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
     p_.prompt.error(text);
 }
 
@@ -239,7 +239,7 @@ void TestLoopController::TimerTestLoopTimer() {
     p_.loopTimer.stop();
     if (!UnitConnected) return;
     if (LoopState == kLoopArm) {
-        SetStatusIndicator(IndicatorWorking);
+        SetStatusIndicator(IndicatorState::Working);
         ArmTime = p_.clock.now();
         armTick_ = p_.clock.tickMs();
         const int code =
@@ -250,7 +250,7 @@ void TestLoopController::TimerTestLoopTimer() {
         }
         // Without the link watch the arm command is simply repeated on every tick.
         if (p_.rec.MeasureFlags[kMeasureArmed]) LoopState = kLoopArmed;
-        SetStatusIndicator(IndicatorReady);
+        SetStatusIndicator(IndicatorState::Ready);
         if (LoopTimerEnabled) startLoopTimer();
     } else if (LoopState == kLoopArmed) {
         if (!p_.unit.CheckLink()) {
@@ -259,7 +259,7 @@ void TestLoopController::TimerTestLoopTimer() {
         }
         if (p_.clock.tickMs() - armTick_ > kRearmAfterMs) {
             // The unit is stopped and armed afresh on the next tick.
-            SetStatusIndicator(IndicatorWorking);
+            SetStatusIndicator(IndicatorState::Working);
             p_.unit.SendCommand("X");
             LoopState = kLoopArm;
         }
@@ -275,7 +275,7 @@ void TestLoopController::TakeBurst() {
     p_.screen.showReadBurstPanel(false);
     p_.screen.enableNewGroup(true);
     BurstPending = false;
-    SetStatusIndicator(IndicatorWorking);
+    SetStatusIndicator(IndicatorState::Working);
     p_.clock.processEvents();
 
     p_.unit.RecordRawTNXData = p_.settings.RecordRawTNXData;
@@ -285,7 +285,7 @@ void TestLoopController::TakeBurst() {
     if (code != DevOk) {
         // The unit still holds the burst: marked not connected, the unit-status button
         // reconnects without a reset and takes it over again.
-        SetStatusIndicator(IndicatorHidden);
+        SetStatusIndicator(IndicatorState::Hidden);
         UnitConnected = false;
         SetConnected(false);
         p_.prompt.error(DeviceErrorTextOf(code));
@@ -296,7 +296,7 @@ void TestLoopController::TakeBurst() {
     computeAndShowShots();
     p_.screen.enableGrid();
     p_.screen.showShotCount(ShotsOf(p_.rec));
-    SetStatusIndicator(IndicatorHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
     p_.screen.refreshTargets();
     p_.screen.updateSummary(false);
     if (ShotsOf(p_.rec) > 0) keepGroupSafe();
@@ -385,7 +385,7 @@ void TestLoopController::bbnToMainScrn2Click() {
     p_.loopTimer.stop();
     EndTest();
     ReplayMode = false;
-    ShowPage(1);
+    ShowPage(PageMainScreen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,7 +393,7 @@ void TestLoopController::bbnToMainScrn2Click() {
 
 void TestLoopController::sbnBoxOff2Click() {
     p_.loopTimer.stop();
-    SetStatusIndicator(IndicatorHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
     p_.unit.SendCommand("X");
     if (ShotsOf(p_.rec) > 0) {
         ConnectForTest();
@@ -424,7 +424,7 @@ void TestLoopController::sbnBoxOn2Click() {
         return;
     }
     p_.loopTimer.stop();
-    SetStatusIndicator(IndicatorHidden);
+    SetStatusIndicator(IndicatorState::Hidden);
     p_.unit.SendCommand("X");
     if (p_.unit.ReadyTest()) {
         p_.prompt.information(kConnectedInfo);

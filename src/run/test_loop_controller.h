@@ -18,6 +18,7 @@
 #include "compute/shot_computation.h"
 #include "compute/timing_windows.h"
 #include "core/date_time.h"
+#include "core/status_indicator.h"
 
 namespace tnx {
 
@@ -63,16 +64,6 @@ using GroupEndJob =
 inline constexpr int kLoopArm = 2;    // arm the unit on the next tick
 inline constexpr int kLoopArmed = 3;  // armed: watch the link, re-arm every 960 s
 
-// Status indicator states.
-enum IndicatorState : int {
-    IndicatorHidden = 0,
-    IndicatorReady = 1,    // "   Ready"
-    IndicatorWorking = 2,  // " Working"
-    IndicatorReplay = 3,   // "  Replay"
-};
-
-inline constexpr uint64_t kLoopIntervalMs = 250;
-inline constexpr uint64_t kSafetyIntervalMs = 9000;
 inline constexpr uint64_t kRearmAfterMs = 960 * 1000;
 
 class TestLoopController {
@@ -89,10 +80,10 @@ class TestLoopController {
     bool LoopTimerEnabled = false;
     bool BurstPending = false;
     bool ReplayMode = false;
-    int StatusIndicator() const { return status_; }
+    IndicatorState StatusIndicator() const { return status_; }
 
     // --- hooks filled in by the main program ---
-    FirmwareWindowHook FirmwareWindow;  // opens TFormFirmwareParams (setting ShowTestParams)
+    FirmwareWindowHook FirmwareWindow;  // opens FirmwareParamsDialog (setting ShowTestParams)
     GroupEndJob RunGroupEndJob;
 
     // --- entry points ---
@@ -114,7 +105,7 @@ class TestLoopController {
     void SetConnected(bool connected);
     void ConnectForTest();
     void Reconnect(bool quiet);
-    void SetStatusIndicator(int state);
+    void SetStatusIndicator(IndicatorState state);
     // ShowPage: stops the loop timer, clears its re-enable flag and switches the pages.
     void ShowPage(int page);
 
@@ -136,7 +127,7 @@ class TestLoopController {
 
     TestLoopParts p_;
     GroupSetup setup_;
-    int status_ = IndicatorHidden;
+    IndicatorState status_ = IndicatorState::Hidden;
     uint64_t armTick_ = 0;
     std::unique_ptr<TestRecord> scratch_;  // for the group found in the temporary file
 };

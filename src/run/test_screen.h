@@ -6,7 +6,18 @@
 
 #include <string>
 
+#include "core/status_indicator.h"
+
 namespace tnx {
+
+// NotebookMain / NotebookTools pages.
+enum MainPage : int {
+    PageTitle = 0,
+    PageMainScreen = 1,
+    PageTesting = 2,
+    PagePickMeasurements = 3,  // tool bar only
+    PageEnterParameters = 4,   // tool bar only
+};
 
 struct TestRecord;
 
@@ -49,7 +60,7 @@ class TestScreen {
     virtual void showUnitConnected(bool connected) = 0;
     virtual void enableUnitButtons(bool on) = 0;
     // Status indicator: 0 hidden, 1 "   Ready", 2 " Working", 3 "  Replay".
-    virtual void showStatusIndicator(int state) = 0;
+    virtual void showStatusIndicator(IndicatorState state) = 0;
 
     // --- targets and windows ---
     // RefreshTargets: redraws the small target and, when open, the target window.

@@ -26,6 +26,7 @@
 #include "core/clock.h"
 #include "core/prompt.h"
 #include "core/temp_folder.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx::testing {
 

@@ -203,7 +203,7 @@ TEST_F(StartUp, TestButtonChecksEveryParameterBeforeTheTestLoopStarts) {
     EXPECT_EQ(ctx->Codes.FileErrorState, 1);
 
     type(2, "12");
-    w.ShowSetupPage(1);
+    w.ShowSetupPage(SetupMeasurements);
     w.bbnBeginTest1Click();
     EXPECT_EQ(loop.started, 1);
     EXPECT_EQ(w.setupPageIndex(), 0);

@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "core/test_record.h"
 #include "core/unit_system.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

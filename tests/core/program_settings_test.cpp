@@ -10,6 +10,7 @@
 #include "core/prompt.h"
 #include "core/temp_folder.h"
 #include "core/text_util.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

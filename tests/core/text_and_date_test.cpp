@@ -4,6 +4,7 @@
 #include "core/date_time.h"
 #include "core/prompt.h"
 #include "core/text_util.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

@@ -7,6 +7,7 @@
 #include "core/ini_file.h"
 #include "core/prompt.h"
 #include "core/temp_folder.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "core/clock.h"
 #include "core/prompt.h"
-#include "device/scripted_backend.h"
 #include "device/usb_driver.h"
+#include "support/scripted_backend.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

@@ -9,9 +9,10 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "device/data_set.h"
-#include "device/scripted_backend.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
+#include "support/scripted_backend.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

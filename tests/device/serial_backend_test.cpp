@@ -13,9 +13,10 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/temp_folder.h"
-#include "device/pty_unit_server.h"
+#include "device/sim/pty_unit_server.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

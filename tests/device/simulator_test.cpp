@@ -11,9 +11,10 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/test_record.h"
-#include "device/simulated_unit.h"
+#include "device/sim/simulated_unit.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

@@ -10,7 +10,8 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "device/serial_backend.h"
-#include "device/simulated_unit.h"
+#include "device/sim/simulated_unit.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {

@@ -1,8 +1,6 @@
 // The column layout of the shot grid, with text widths of 10 pixels a character so that every
 // position can be worked out by hand, and with the grid's real font.
 
-#include "display/column_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -10,6 +8,7 @@
 #include <QPainter>
 
 #include "display/colors.h"
+#include "display/column_painting.h"
 
 namespace tnx {
 namespace {

@@ -54,7 +54,7 @@ TEST(Screens, FullGroupShowsEveryLabelWhole) {
     page.ShowGroupNumber(world->record.GroupNo);
     page.ShowShotCount(400);
     page.SetEditedSign(true);
-    page.SetStatusIndicator(StatusReplay);
+    page.SetStatusIndicator(IndicatorState::Replay);
     for (int n = 1; n <= 400; ++n) page.ShowShotRow(n);
     page.RefreshTargets();
     page.ToggleSummary();

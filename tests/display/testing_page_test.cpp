@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "display/diag_msg.h"
+#include "display/diagnosis_window.h"
 #include "display/display_fixture.h"
 #include "display/equipment_picture.h"
 #include "display/magnified_target.h"
@@ -161,7 +161,7 @@ TEST_F(TestingPageTest, OmitRestoreTogglesTheShotAndRefreshesTheSummaryAndTarget
     page->ToggleTarget();
     ASSERT_TRUE(page->summaryOpen());
     ASSERT_TRUE(page->targetOpen());
-    TFormShowSmry* summary = page->summaryWindow();
+    SummaryWindow* summary = page->summaryWindow();
     EXPECT_EQ(summary->grid()->cell(2, 3), "3000");  // Vel12 High
     EXPECT_EQ(page->targetWindow()->image()->scene().holes.size(), 3u);
 
@@ -221,7 +221,7 @@ TEST_F(TestingPageTest, HolesLandWhereTheViewPutsThemForEveryDisplaySizeAndAnswe
     world->record.Gun.HoleSize = 0.45;
     showGroup();
     page->ToggleTarget();
-    TFormTarget* target = page->targetWindow();
+    TargetWindow* target = page->targetWindow();
     ASSERT_NE(target, nullptr);
     // Spans 2 + 4h = 3.8 in across and 1 + 4h = 2.8 in up: s = W / 3.8 pixels an inch. The view
     // is centred on the middle of the bounds (1, 0.5): its left edge is at -0.9 in and its top at
@@ -233,9 +233,9 @@ TEST_F(TestingPageTest, HolesLandWhereTheViewPutsThemForEveryDisplaySizeAndAnswe
         int hole;
     };
     const SizeCase cases[] = {
-        {TFormTarget::Small, 161, {{{38, 102}, {123, 59}, {123, 102}}}, {95, 88}, 19},
-        {TFormTarget::Medium, 300, {{{71, 189}, {229, 111}, {229, 189}}}, {176, 163}, 36},
-        {TFormTarget::Large, 560, {{{133, 354}, {427, 206}, {427, 354}}}, {329, 305}, 66},
+        {TargetWindow::Small, 161, {{{38, 102}, {123, 59}, {123, 102}}}, {95, 88}, 19},
+        {TargetWindow::Medium, 300, {{{71, 189}, {229, 111}, {229, 189}}}, {176, 163}, 36},
+        {TargetWindow::Large, 560, {{{133, 354}, {427, 206}, {427, 354}}}, {329, 305}, 66},
     };
     for (const SizeCase& c : cases) {
         target->clickSizeButton(c.tag);
@@ -269,10 +269,10 @@ TEST_F(TestingPageTest, TargetWindowSizesAndCollapsedControls) {
     world->putBurst(10);
     showGroup();
     page->ToggleTarget();
-    TFormTarget* target = page->targetWindow();
-    const std::tuple<int, QSize> sizes[] = {{TFormTarget::Small, {350, 165}},
-                                            {TFormTarget::Medium, {489, 304}},
-                                            {TFormTarget::Large, {751, 564}}};
+    TargetWindow* target = page->targetWindow();
+    const std::tuple<int, QSize> sizes[] = {{TargetWindow::Small, {350, 165}},
+                                            {TargetWindow::Medium, {489, 304}},
+                                            {TargetWindow::Large, {751, 564}}};
     for (auto [tag, client] : sizes) {
         target->clickSizeButton(tag);
         EXPECT_EQ(target->size(), client) << tag;
@@ -291,7 +291,7 @@ TEST_F(TestingPageTest, OneImpactShowsNoCentreAndTheSmallTargetOutlinesTheView) 
     world->putShot(1, 0.1, 2850, 0, 0);
     showGroup();
     page->ToggleTarget();
-    TFormTarget* target = page->targetWindow();
+    TargetWindow* target = page->targetWindow();
     EXPECT_DOUBLE_EQ(world->record.Gun.HoleSize, 0.31);
     EXPECT_FALSE(target->image()->scene().centreLabel.has_value());
     EXPECT_NEAR(target->image()->width() / target->view().scale, 1.86, 1e-9);
@@ -307,7 +307,7 @@ TEST_F(TestingPageTest, HoleSizeControlSetsTheGunHoleAndSmallHolesAreRaised) {
     world->record.Gun.HoleSize = 0.05;
     showGroup();
     page->ToggleTarget();
-    TFormTarget* target = page->targetWindow();
+    TargetWindow* target = page->targetWindow();
     // 5 is below the control's minimum: it shows 31 and the group takes 0.31.
     EXPECT_EQ(target->holeSizeControl()->position(), 31);
     EXPECT_DOUBLE_EQ(world->record.Gun.HoleSize, 0.31);
@@ -434,17 +434,17 @@ TEST_F(TestingPageTest, PreparingAPageShowsDistancesAndOpensWindowsAutomatically
 
 TEST_F(TestingPageTest, StatusIndicatorStates) {
     QLabel* indicator = page->equipment()->statusIndicator();
-    const std::tuple<int, const char*, QColor> states[] = {
-        {StatusReady, "   Ready", QColor(0, 255, 0)},
-        {StatusWorking, " Working", QColor(255, 255, 0)},
-        {StatusReplay, "  Replay", QColor(0, 255, 255)}};
+    const std::tuple<IndicatorState, const char*, QColor> states[] = {
+        {IndicatorState::Ready, "   Ready", QColor(0, 255, 0)},
+        {IndicatorState::Working, " Working", QColor(255, 255, 0)},
+        {IndicatorState::Replay, "  Replay", QColor(0, 255, 255)}};
     for (auto [state, text, color] : states) {
         page->SetStatusIndicator(state);
         EXPECT_TRUE(indicator->isVisible());
         EXPECT_EQ(indicator->text(), text);
         EXPECT_EQ(indicator->palette().color(QPalette::Window), color);
     }
-    page->SetStatusIndicator(StatusHidden);
+    page->SetStatusIndicator(IndicatorState::Hidden);
     EXPECT_FALSE(indicator->isVisible());
 }
 
@@ -459,7 +459,7 @@ TEST_F(TestingPageTest, DoubleClickOpensTheDiagnosisOfTheShotWithItsRawTimes) {
     QTest::mouseDClick(page->grid()->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened.at(0).at(0).toInt(), 2);
-    TFormDiagMsg* diag = page->diagnosisWindow();
+    DiagnosisWindow* diag = page->diagnosisWindow();
     ASSERT_NE(diag, nullptr);
     EXPECT_EQ(diag->windowTitle(), "Diagnostic Message");
     const QString text = diag->text();

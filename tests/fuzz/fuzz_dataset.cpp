@@ -17,9 +17,10 @@
 #include "device/burst_buffer.h"
 #include "device/data_set.h"
 #include "device/device_status.h"
-#include "device/scripted_backend.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
+#include "support/scripted_backend.h"
+#include "support/scripted_prompt.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "library/record_listing.h"
 #include "library/record_rename.h"
 #include "library/test_templates.h"
+#include "support/scripted_prompt.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "core/status_codes.h"
 #include "core/test_record.h"
 #include "library/record_files.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx::testing {
 

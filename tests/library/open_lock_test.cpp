@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "library/library_fixture.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx::testing {
 namespace {

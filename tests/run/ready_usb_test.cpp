@@ -3,6 +3,7 @@
 // the link, and the recovery mode that connects without a reset.
 
 #include "run/run_fixture.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx::testing {
 namespace {

@@ -20,8 +20,8 @@
 #include "core/temp_folder.h"
 #include "core/test_record.h"
 #include "device/burst_buffer.h"
-#include "device/simulated_unit.h"
-#include "device/simulator_settings.h"
+#include "device/sim/simulated_unit.h"
+#include "device/sim/simulator_settings.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
 #include "library/record_files.h"
@@ -30,6 +30,7 @@
 #include "run/test_loop_controller.h"
 #include "run/test_screen.h"
 #include "run/unit_connector.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx::testing {
 
@@ -75,7 +76,7 @@ class FakeScreen : public TestScreen {
     bool newGroupEnabled = true;
     bool connected = false;
     bool unitButtonsEnabled = true;
-    std::vector<int> statusStates;
+    std::vector<IndicatorState> statusStates;
     int targetRefreshes = 0;
     int summaryUpdates = 0;
     int windowCloses = 0;
@@ -113,7 +114,7 @@ class FakeScreen : public TestScreen {
     void enableNewGroup(bool on) override { newGroupEnabled = on; }
     void showUnitConnected(bool c) override { connected = c; }
     void enableUnitButtons(bool on) override { unitButtonsEnabled = on; }
-    void showStatusIndicator(int s) override { statusStates.push_back(s); }
+    void showStatusIndicator(IndicatorState s) override { statusStates.push_back(s); }
     void refreshTargets() override { ++targetRefreshes; }
     void selectShot(int) override {}
     void resetSummary() override {}

@@ -39,7 +39,7 @@ TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     EXPECT_TRUE(r.screen.readBurstPanel);
     EXPECT_FALSE(r.screen.newGroupEnabled);
     EXPECT_TRUE(r.screen.connected);
-    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorReady);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Ready);
     EXPECT_FALSE(r.screen.busy);
     // The unit was armed with the timing windows of a 600 rpm gun on a 36 in target.
     EXPECT_EQ(r.windows.Tmin, 98);
@@ -59,7 +59,7 @@ TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     EXPECT_EQ(r.rec->time(ChScreen1, kShots + 1), 0.0);
     EXPECT_FALSE(r.screen.readBurstPanel);
     EXPECT_TRUE(r.screen.newGroupEnabled);
-    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorHidden);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Hidden);
     // The group is safe in the temporary file before it is stored.
     EXPECT_EQ(r.recordsIn(r.settings.TempFilePath), 1u);
     EXPECT_EQ(r.readRecord(r.settings.TempFilePath, 1)->ShotCount, kShots);
@@ -175,7 +175,7 @@ TEST(TestLoop, PulledCableWhileArmedReportsTheLostLinkAndTheStatusButtonRecovers
     EXPECT_FALSE(r.screen.connected);
     EXPECT_FALSE(r.loopTimer.active());
     EXPECT_FALSE(r.screen.readBurstPanel);
-    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorHidden);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Hidden);
     EXPECT_EQ(r.screen.groupNumber, 1);
 
     // Cable back in: the button connects without resetting the unit and takes its burst.
@@ -262,7 +262,7 @@ TEST(TestLoop, ArmFailureShowsTheCodeTextAndStopsTheLoop) {
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_FALSE(r.loopTimer.active());
     EXPECT_EQ(r.screen.page, 2);
-    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorHidden);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Hidden);
     EXPECT_FALSE(r.screen.busy);
 }
 
@@ -354,7 +354,7 @@ TEST(TestLoop, ReplayShowsTheStoredGroupAndWritesItBackInPlace) {
     r.loop->BeginReplay();
     EXPECT_EQ(r.screen.page, 2);
     EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
-    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorReplay);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Replay);
     EXPECT_FALSE(r.screen.unitButtonsEnabled);
     EXPECT_FALSE(r.screen.newGroupEnabled);
     EXPECT_EQ(r.sim.unit().wireToUnit.size(), wire);  // the unit is not involved
@@ -376,7 +376,7 @@ TEST(TestLoop, ReplayOfAGroupWithoutShotsSaysSo) {
     r.loop->BeginReplay();
     EXPECT_EQ(r.prompt.lastText(), "This test doesn't contain any shot data.");
     EXPECT_EQ(r.screen.page, 1);
-    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorReplay);
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Replay);
 }
 
 TEST(TestLoop, GroupEndJobRunsForEveryStoredGroupWhenAnAutomaticOptionIsOn) {
@@ -413,7 +413,7 @@ TEST(TestLoop, NewGroupWithoutShotsRestartsTheSameGroupNumber) {
 
 TEST(TestLoop, SafetyTimerGivesTheWindowBackWhenWorkingLastsTooLong) {
     Rig r;
-    r.loop->SetStatusIndicator(IndicatorWorking);
+    r.loop->SetStatusIndicator(IndicatorState::Working);
     EXPECT_TRUE(r.screen.busy);
     r.run(kSafetyIntervalMs - 1);
     EXPECT_TRUE(r.screen.busy);
@@ -422,9 +422,9 @@ TEST(TestLoop, SafetyTimerGivesTheWindowBackWhenWorkingLastsTooLong) {
     EXPECT_FALSE(r.safetyTimer.active());
     // Setting the state it already has does nothing.
     const size_t shown = r.screen.statusStates.size();
-    r.loop->SetStatusIndicator(IndicatorWorking);
+    r.loop->SetStatusIndicator(IndicatorState::Working);
     EXPECT_EQ(r.screen.statusStates.size(), shown);
-    r.loop->SetStatusIndicator(IndicatorReady);
+    r.loop->SetStatusIndicator(IndicatorState::Ready);
     EXPECT_FALSE(r.screen.busy);
 }
 

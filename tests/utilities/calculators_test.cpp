@@ -13,6 +13,7 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/unit_system.h"
+#include "support/scripted_prompt.h"
 #include "utilities/field_exit.h"
 #include "utilities/humidity_dialog.h"
 #include "utilities/pressure_dialog.h"

@@ -17,9 +17,10 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "device/burst_buffer.h"
-#include "device/simulated_unit.h"
+#include "device/sim/simulated_unit.h"
 #include "device/usb_driver.h"
 #include "device/usb_unit.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {
@@ -46,7 +47,7 @@ struct UnitRig {
 
 TEST(ReadyUsbDialog, ShowsTheReadyUnitAndClosesWithTheResultOfBeginTest) {
     UnitRig r;
-    TfrmReadyUSB dialog(r.unit, r.codes, r.prompt, r.clock);
+    ReadyUsbDialog dialog(r.unit, r.codes, r.prompt, r.clock);
     EXPECT_EQ(dialog.size(), QSize(495, 129));
     EXPECT_FALSE(dialog.bbnBeginTest->isEnabled());
     EXPECT_TRUE(dialog.lblTitle->text().isEmpty());
@@ -73,7 +74,7 @@ TEST(ReadyUsbDialog, ShowsTheReadyUnitAndClosesWithTheResultOfBeginTest) {
 TEST(ReadyUsbDialog, EscapeActsAsCancelAndStopsTheConnectLoop) {
     UnitRig r;
     r.sim.faults().NoAnswer = "R";  // the unit never comes out of reset
-    TfrmReadyUSB dialog(r.unit, r.codes, r.prompt, r.clock);
+    ReadyUsbDialog dialog(r.unit, r.codes, r.prompt, r.clock);
     r.clock.operatorLooks = [&] {
         if (dialog.TimerProgress->isActive() && dialog.bbnAbort->isEnabled()) dialog.reject();
     };
@@ -90,7 +91,7 @@ TEST(ReadyUsbDialog, FailedConnectHidesTheBarAndShowsTheCodeInTheTitle) {
     UnitRig r;
     r.sim.faults().Unplugged = true;
     r.prompt.answers = {Answer::Cancel};
-    TfrmReadyUSB dialog(r.unit, r.codes, r.prompt, r.clock);
+    ReadyUsbDialog dialog(r.unit, r.codes, r.prompt, r.clock);
     dialog.controller().FormActivate();
     EXPECT_FALSE(dialog.Connected());
     EXPECT_EQ(dialog.lblTitle->text(), "Connection failed.  Error code: 2");
@@ -101,7 +102,7 @@ TEST(ReadyUsbDialog, FailedConnectHidesTheBarAndShowsTheCodeInTheTitle) {
 TEST(FirmwareParamsDialog, ShowsTheComputedValuesAndTakesOnlyAcceptableOnes) {
     ScriptedPrompt prompt;
     TimingWindows w{"M", 98, 6};
-    TFormFirmwareParams window(w, prompt);
+    FirmwareParamsDialog window(w, prompt);
     EXPECT_EQ(window.windowTitle(), "Tmin and TmaxTrg");
     window.show();
     EXPECT_EQ(window.EditTmin->text(), "98");
@@ -134,7 +135,7 @@ TEST(FirmwareParamsDialog, ShowsTheComputedValuesAndTakesOnlyAcceptableOnes) {
 TEST(FirmwareParamsDialog, ClosingAfterARefusedEntryKeepsTheComputedValues) {
     ScriptedPrompt prompt;
     TimingWindows w{"M", 98, 6};
-    TFormFirmwareParams window(w, prompt);
+    FirmwareParamsDialog window(w, prompt);
     window.show();
     window.EditTmin->setText("");
     window.bbnUseValues->click();

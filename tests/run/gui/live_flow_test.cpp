@@ -25,6 +25,7 @@
 #include "display/target_window.h"
 #include "display/testing_page.h"
 #include "run/run_fixture.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx::testing {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
 
     p.pass(500);
     EXPECT_EQ(p.controller().LoopState, kLoopArmed);
-    EXPECT_EQ(p.page().statusIndicator(), 1);
+    EXPECT_EQ(p.page().statusIndicator(), IndicatorState::Ready);
     EXPECT_TRUE(p.win->isEnabled());
     p.pass(4000);
     p.clickReadBurst();
@@ -162,7 +163,7 @@ TEST_F(LiveFlow, PulledCableReportsTheLostLinkAndTheStatusButtonReconnects) {
     EXPECT_TRUE(p.win->sbnBoxOff2->isVisible());
     EXPECT_FALSE(p.win->sbnBoxOn2->isVisible());
     EXPECT_FALSE(p.loop->PanelReadBurst->isVisible());
-    EXPECT_EQ(p.page().statusIndicator(), 0);
+    EXPECT_EQ(p.page().statusIndicator(), IndicatorState::Hidden);
     EXPECT_TRUE(p.win->isEnabled());
 
     p.sim->faults().Unplugged = false;

@@ -1,4 +1,4 @@
-#include "display/diag_msg.h"
+#include "display/diagnosis_window.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -12,12 +12,13 @@
 
 namespace tnx {
 
-TFormDiagMsg::TFormDiagMsg(const TestRecord& record, const UnitSystem& units, int shot,
-                           NumberSeparators sep, QWidget* parent)
+DiagnosisWindow::DiagnosisWindow(const TestRecord& record, const UnitSystem& units, int shot,
+                                 NumberSeparators sep, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       record_(record),
       shot_(shot),
       sep_(sep) {
+    setObjectName(QStringLiteral("TFormDiagMsg"));
     setWindowTitle(QStringLiteral("Diagnostic Message"));
     setFont(ArialPx(15));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -33,7 +34,7 @@ TFormDiagMsg::TFormDiagMsg(const TestRecord& record, const UnitSystem& units, in
     top->addWidget(bbnRawData_);
     top->addStretch();
     connect(bbnClose_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbnRawData_, &QPushButton::clicked, this, &TFormDiagMsg::bbnRawDataClick);
+    connect(bbnRawData_, &QPushButton::clicked, this, &DiagnosisWindow::bbnRawDataClick);
 
     memoMain_ = new QPlainTextEdit(this);
     memoMain_->setReadOnly(true);
@@ -50,18 +51,18 @@ TFormDiagMsg::TFormDiagMsg(const TestRecord& record, const UnitSystem& units, in
     bbnRawData_->setEnabled(true);
 }
 
-void TFormDiagMsg::bbnRawDataClick() {
+void DiagnosisWindow::bbnRawDataClick() {
     if (!bbnRawData_->isEnabled()) return;
     message_ = AppendRawData(message_, record_, shot_, sep_);
     memoMain_->setPlainText(Qs(CrLfToLf(message_)));
     bbnRawData_->setEnabled(false);
 }
 
-QString TFormDiagMsg::text() const {
+QString DiagnosisWindow::text() const {
     return memoMain_->toPlainText();
 }
 
-void TFormDiagMsg::showEvent(QShowEvent* event) {
+void DiagnosisWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (bbnRawData_->isEnabled()) {
         bbnRawDataClick();

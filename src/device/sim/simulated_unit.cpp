@@ -1,4 +1,4 @@
-#include "device/simulated_unit.h"
+#include "device/sim/simulated_unit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/prompt.h"
+#include "support/scripted_prompt.h"
 
 namespace tnx {
 

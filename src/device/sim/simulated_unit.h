@@ -12,7 +12,7 @@
 #include <string>
 
 #include "device/driver_backend.h"
-#include "device/unit_model.h"
+#include "device/sim/unit_model.h"
 
 namespace tnx {
 

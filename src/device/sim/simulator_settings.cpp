@@ -1,4 +1,4 @@
-#include "device/simulator_settings.h"
+#include "device/sim/simulator_settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,5 @@
-#include "display/column_layout.h"
+#include "compute/column_layout.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 
 namespace tnx {
@@ -63,13 +61,6 @@ MeasureSelection MeasureSelection::FromRecord(const TestRecord& rec) {
     s.MuzzleTime = rec.MeasureFlags[19] != 0;
     s.MuzzleRof = rec.MeasureFlags[20] != 0;
     return s;
-}
-
-TextWidth WidthsOf(const QFontMetrics& metrics) {
-    return [metrics](std::string_view text) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
 }
 
 std::string_view SlotHeading(int slot) {
@@ -145,21 +136,6 @@ bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection,
 
     layout = std::move(out);
     return true;
-}
-
-void PaintSampleHeading(QPainter& painter, const ColumnLayout& layout, const QColor& heading,
-                        const QFont& font) {
-    painter.save();
-    painter.fillRect(painter.window(), heading);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetrics fm(font);
-    for (const UpperHeading& u : layout.upper)
-        painter.drawText(u.left + layout.margin, 1 + fm.ascent(), QString::fromStdString(u.text));
-    for (const LaidOutColumn& c : layout.columns)
-        painter.drawText(c.left + layout.margin, 22 + fm.ascent(),
-                         QString::fromStdString(c.heading));
-    painter.restore();
 }
 
 }  // namespace tnx

@@ -1,6 +1,6 @@
 #pragma once
-// The diagnostic message window (TFormDiagMsg): why values of a shot are missing, followed by the
-// shot's raw event times. Opened modally by a double click on the shot grid; freed on close.
+// The diagnostic message window (DiagnosisWindow): why values of a shot are missing, followed by
+// the shot's raw event times. Opened modally by a double click on the shot grid; freed on close.
 
 #include <QDialog>
 
@@ -13,12 +13,12 @@ class QPushButton;
 
 namespace tnx {
 
-class TFormDiagMsg : public QDialog {
+class DiagnosisWindow : public QDialog {
     Q_OBJECT
   public:
     // FormCreate: the diagnosis of shot n in the memo, the raw-data button enabled.
-    TFormDiagMsg(const TestRecord& record, const UnitSystem& units, int shot,
-                 NumberSeparators sep = {}, QWidget* parent = nullptr);
+    DiagnosisWindow(const TestRecord& record, const UnitSystem& units, int shot,
+                    NumberSeparators sep = {}, QWidget* parent = nullptr);
 
     // bbnRawDataClick: appends the raw times once, then disables the button.
     void bbnRawDataClick();

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/burst_model.h"
-#include "device/simulator_settings.h"
+#include "device/sim/burst_model.h"
+#include "device/sim/simulator_settings.h"
 
 namespace tnx {
 

@@ -1,4 +1,4 @@
-#include "device/pty_unit_server.h"
+#include "device/sim/pty_unit_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

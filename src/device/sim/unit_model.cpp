@@ -1,4 +1,4 @@
-#include "device/unit_model.h"
+#include "device/sim/unit_model.h"
 
 #include <algorithm>
 

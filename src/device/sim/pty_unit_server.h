@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "device/unit_model.h"
+#include "device/sim/unit_model.h"
 
 namespace tnx {
 

@@ -1,11 +1,11 @@
-#include "device/burst_model.h"
+#include "device/sim/burst_model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "core/air.h"
-#include "device/simulator_settings.h"
+#include "device/sim/simulator_settings.h"
 
 namespace tnx {
 

@@ -1,11 +1,10 @@
 #pragma once
 // The column layout of the shot grid: which columns the measurement selections ask for, how wide
 // each is for the grid's font, the gap between them and the upper headings ("Muzzle", "Target")
-// that span them. The grid, the summary window and the sample printout heading of the setup page
-// all use the same layout.
+// that span them. The grid, the summary window, the sample printout heading of the setup page and
+// the printed shot table all use the same layout; widths come from whoever draws it, so nothing
+// here knows a font or a widget.
 
-#include <QColor>
-#include <QFont>
 #include <array>
 #include <functional>
 #include <string>
@@ -14,9 +13,6 @@
 
 #include "compute/shot_texts.h"
 #include "core/test_record.h"
-
-class QPainter;
-class QFontMetrics;
 
 namespace tnx {
 
@@ -35,7 +31,6 @@ struct MeasureSelection {
 
 // Widths of texts in pixels, in the font the columns are laid out for.
 using TextWidth = std::function<int(std::string_view)>;
-TextWidth WidthsOf(const QFontMetrics& metrics);
 
 // The slots of the layout, 0..8 (slot 1 is never used).
 inline constexpr int kColumnSlots = 9;
@@ -79,10 +74,5 @@ std::string_view SlotSample(int slot);
 // A word padded with "-" on both sides, one on each side at a time, until it is at least as wide
 // as `span` less the width of "--".
 std::string PadHeadingWord(std::string_view word, int span, const TextWidth& width);
-
-// The sample printout heading of the setup page: the heading colour as background, the upper
-// headings at y = 1 and the lower headings at y = 22, each at its left position plus the margin.
-void PaintSampleHeading(QPainter& painter, const ColumnLayout& layout, const QColor& heading,
-                        const QFont& font);
 
 }  // namespace tnx

@@ -548,9 +548,9 @@ void MainWindow::DrawSampleHeading() {
     const bool fits = PrintoutHeading::LayOut(measureSelection(), layout);
     if (fits) columns_ = layout;
     const QColor colour = HeadingColor(ctx_.Settings);
-    measurements_->heading()->show(layout, fits, colour);
+    measurements_->heading()->showLayout(layout, fits, colour);
     measurements_->showSelection(ctx_.MeasureSel);
-    equipmentHeading_->show(layout, fits, colour);
+    equipmentHeading_->showLayout(layout, fits, colour);
 }
 
 void MainWindow::sbnViewPrintout0Click() {

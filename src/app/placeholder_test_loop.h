@@ -1,7 +1,7 @@
 #pragma once
-// The test loop used until the live test loop is plugged into the main window: the Test button
-// shows the testing page for the test on the parameter page, without a unit; Main Display
-// returns. Nothing is recorded.
+// The main window's own test loop when none is plugged in (main() plugs in the live one; tests of
+// the window alone keep this): the Test button shows the testing page for the test on the
+// parameter page without any unit; Main Display returns. Nothing is recorded.
 
 #include "app/test_loop.h"
 

@@ -20,7 +20,7 @@ bool PrintoutHeading::LayOut(const MeasureSelection& selection, ColumnLayout& la
     return LayOutColumns(WidthsOf(QFontMetrics(ArialPx(kGridFontPixels))), selection, layout);
 }
 
-void PrintoutHeading::show(const ColumnLayout& layout, bool fits, const QColor& heading) {
+void PrintoutHeading::showLayout(const ColumnLayout& layout, bool fits, const QColor& heading) {
     layout_ = layout;
     fits_ = fits;
     heading_ = heading;

@@ -19,7 +19,7 @@ class PrintoutHeading : public QWidget {
     static bool LayOut(const MeasureSelection& selection, ColumnLayout& layout);
 
     // Shows a layout on the heading colour; `fits` false shows no heading.
-    void show(const ColumnLayout& layout, bool fits, const QColor& heading);
+    void showLayout(const ColumnLayout& layout, bool fits, const QColor& heading);
     bool showsHeading() const { return fits_; }
     const ColumnLayout& layout() const { return layout_; }
 

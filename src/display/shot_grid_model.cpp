@@ -23,7 +23,8 @@ QString ShotGridModel::cellText(int row, int column) const {
     const int shot = row + 1;
     if (row < 0 || row >= rows_ || column < 0 || column >= layout_.count()) return {};
     if (!shown_.test(shot) || !ctx_.results.computed(shot)) return {};
-    // Only the asked column is formatted: a repaint of the visible rows stays cheap.
+    // The whole row's eight texts are formatted and the asked one is taken: a repaint touches
+    // only the visible rows, so this stays cheap without a cache.
     const auto texts = ShotRowTexts(ctx_.results[shot], shot, ctx_.units, ctx_.positionDecimals(),
                                     ctx_.separators());
     return Qs(texts[layout_.columns[column].quantity]);

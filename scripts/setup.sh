@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   python3 python3-xlrd poppler-utils

@@ -1,4 +1,6 @@
 // tarnx-cli units: the units attached, with their serial numbers, as the connection finds them.
+// On the USB link every FTDI device is listed with its USB device node; one this user may not
+// open says why and what fixes it, since the connection itself can only report that it failed.
 
 #include <ostream>
 
@@ -6,6 +8,7 @@
 #include "cli/console_prompt.h"
 #include "cli/unit_options.h"
 #include "core/clock.h"
+#include "device/ftdi_backend.h"
 #include "device/serial_backend.h"
 #include "device/unit_link.h"
 
@@ -27,29 +30,41 @@ int Units(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     SystemClock clock;
     auto backend = MakeDriverBackend(o.settings.UnitLink, clock, o.simulator);
     struct Unit {
-        std::string serial, port;
+        std::string serial, port, description, advice;
     };
     std::vector<Unit> units;
     if (auto* serial = dynamic_cast<SerialBackend*>(backend.get())) {
-        for (const auto& p : serial->listPorts()) units.push_back({p.serial, p.location});
+        for (const auto& p : serial->listPorts()) units.push_back({p.serial, p.location, {}, {}});
+    } else if (auto* usb = dynamic_cast<FtdiBackend*>(backend.get())) {
+        for (const auto& d : usb->listDevices())
+            units.push_back({d.serial, d.node(), d.description, UsbAccessAdvice(d)});
     } else {
         uint32_t count = 0;
         backend->countDevices(count);
         for (uint32_t i = 0; i < count; ++i) {
             std::string sn;
-            if (backend->serialNumberByIndex(i, sn) == DrvOk) units.push_back({sn, "simulator"});
+            if (backend->serialNumberByIndex(i, sn) == DrvOk)
+                units.push_back({sn, "simulator", {}, {}});
         }
     }
     if (json) {
         out << "{\"units\":[";
         for (size_t i = 0; i < units.size(); ++i)
             out << (i ? "," : "") << "{\"serial\":" << jsonString(units[i].serial)
-                << ",\"port\":" << jsonString(units[i].port) << "}";
+                << ",\"port\":" << jsonString(units[i].port)
+                << ",\"description\":" << jsonString(units[i].description)
+                << ",\"access\":" << (units[i].advice.empty() ? "true" : "false")
+                << ",\"advice\":" << jsonString(units[i].advice) << "}";
         out << "]}\n";
     } else if (units.empty()) {
         out << "No unit found.\n";
     } else {
-        for (const auto& u : units) out << u.serial << "  " << u.port << "\n";
+        for (const auto& u : units) {
+            out << (u.serial.empty() ? "(serial number unreadable)" : u.serial) << "  " << u.port;
+            if (!u.description.empty()) out << "  " << u.description;
+            out << "\n";
+            if (!u.advice.empty()) out << "  " << u.advice << "\n";
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/program_settings.h"
 #include "core/text_util.h"
+#include "device/ftdi_backend.h"
 #include "device/serial_backend.h"
 #include "device/sim/simulated_unit.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<DriverBackend> MakeDriverBackend(const std::string& unitLink, Cl
         case UnitLinkKind::Invalid:
             break;
     }
-    return std::make_unique<SerialBackend>(clock);
+    return std::make_unique<FtdiBackend>(clock, MakeLibFtdi());
 }
 
 DeviceLink::DeviceLink(std::unique_ptr<DriverBackend> backend, Clock& clock, Prompt& prompt,

@@ -1,8 +1,8 @@
 #pragma once
-// The link to the unit as the settings choose it (UnitLink): "usb" the unit on its USB-serial
-// chip, "simulator" the simulated unit (set up by the "Simulator" section), or the path of a
-// serial port. DeviceLink bundles the driver and the protocol over that backend; the main program
-// and tarnx-cli own one and hand it down.
+// The link to the unit as the settings choose it (UnitLink): "usb" the unit on its FTDI USB-serial
+// chip through libftdi1, "simulator" the simulated unit (set up by the "Simulator" section), or the
+// path of a serial port. DeviceLink bundles the driver and the protocol over that backend; the main
+// program and tarnx-cli own one and hand it down.
 
 #include <memory>
 #include <string>
@@ -28,7 +28,8 @@ enum class UnitLinkKind { Usb, Simulator, PortPath, Invalid };
 UnitLinkKind ClassifyUnitLink(const std::string& unitLink);
 
 // The backend for a UnitLink text; an invalid text gives the USB backend, which then finds no
-// unit rather than opening whatever the text names.
+// unit rather than opening whatever the text names. A port path is opened through the tty layer
+// (Qt Serial Port), which raises DTR on open: for ports that are not FTDI USB devices.
 std::unique_ptr<DriverBackend> MakeDriverBackend(const std::string& unitLink, Clock& clock,
                                                  const SimulatorSettings& simulator);
 

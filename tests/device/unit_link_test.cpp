@@ -9,6 +9,7 @@
 #include "core/program_settings.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
+#include "device/ftdi_backend.h"
 #include "device/serial_backend.h"
 #include "device/sim/simulated_unit.h"
 #include "support/scripted_prompt.h"
@@ -36,8 +37,9 @@ TEST(UnitLink, TheSettingNamesTheBackend) {
     SimulatorSettings sim;
     EXPECT_NE(dynamic_cast<SimulatedUnit*>(MakeDriverBackend("simulator", clock, sim).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<SerialBackend*>(MakeDriverBackend("usb", clock, sim).get()), nullptr);
-    EXPECT_NE(dynamic_cast<SerialBackend*>(MakeDriverBackend("ttyUSB0", clock, sim).get()),
+    EXPECT_NE(dynamic_cast<FtdiBackend*>(MakeDriverBackend("usb", clock, sim).get()), nullptr);
+    EXPECT_NE(dynamic_cast<FtdiBackend*>(MakeDriverBackend("ttyUSB0", clock, sim).get()), nullptr);
+    EXPECT_NE(dynamic_cast<SerialBackend*>(MakeDriverBackend("/dev/ttyS0", clock, sim).get()),
               nullptr);
 }
 
@@ -95,7 +97,7 @@ TEST(SimulatorSettings, TheSectionIsReadWithRangesAndFaults) {
 TEST(SimulatorSettings, TheShippedSectionListsEveryKeyAtItsDefault) {
     IniFile shipped;
     ASSERT_TRUE(shipped.load(std::string(TARNX_DATA_DIR) + "/tnxparam.ini"));
-    EXPECT_EQ(shipped.keys(kSimulatorSection).size(), 34u);
+    EXPECT_EQ(shipped.keys(kSimulatorSection).size(), 35u);
     const SimulatorSettings s = ReadSimulatorSettings(shipped);
     const SimulatorSettings d;
     EXPECT_EQ(s.SerialNo, d.SerialNo);

@@ -5,8 +5,10 @@
 //
 // Driver behaviour modelled: a fresh handle runs at 9600 baud until configured, and the unit
 // understands nothing sent at another speed or framing; a read waits up to the read time-out for
-// the first byte and then returns what has arrived; DTR holds the unit in reset; a pulled cable
-// removes the device from the list and fails every call on the open handle.
+// the first byte and then returns what has arrived; DTR holds the unit in reset and only the
+// DTR calls drive it, as the USB backend drives the chip (opening and closing leave it alone,
+// unlike a tty: see PtyUnitServer); a pulled cable removes the device from the list and fails
+// every call on the open handle.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,9 @@
 // tarnx-cli burst: connects to the unit (or the simulated one), arms it, waits while the burst is
 // fired, stops it, transfers the data set and prints the decoded burst.
 
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <ostream>
 
@@ -20,6 +22,26 @@ namespace {
 const char* kUsage =
     "burst [--link usb|simulator|PATH] [--wait SECONDS] [--shots N] [--sim-settings FILE] "
     "[--keep | --held] [--real-time] [--capture FILE] [--json] [--raw]";
+
+// Ctrl-C asks the running step to stop; the handler only sets the flag, the clock's event pump
+// hands it to the protocol, which then ends the transfer with the unit told it is done.
+std::atomic<bool> g_interrupted{false};
+
+void OnInterrupt(int) {
+    g_interrupted = true;
+}
+
+class InterruptScope {
+  public:
+    InterruptScope() {
+        g_interrupted = false;
+        previous_ = std::signal(SIGINT, OnInterrupt);
+    }
+    ~InterruptScope() { std::signal(SIGINT, previous_); }
+
+  private:
+    void (*previous_)(int) = SIG_DFL;
+};
 
 int Fail(std::ostream& err, const std::string& text) {
     err << "tarnx-cli burst: " << text << "\n";
@@ -72,6 +94,12 @@ int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     UsbUnit& unit = link.unit();
     unit.RecordRawTNXData = raw;
     unit.KeepDataOnConnect = keep;
+    InterruptScope interrupt;
+    auto checkInterrupt = [&unit] {
+        if (g_interrupted) unit.UserAbort = true;
+    };
+    systemClock.eventPump = checkInterrupt;
+    virtualClock.onAdvance([&](uint64_t) { checkInterrupt(); });
 
     bool transferred = false;
     if (unit.ConnectUnit()) {
@@ -99,6 +127,10 @@ int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     else
         PrintBurst(report, out);
     unit.CloseUnit(false);
+    if (g_interrupted) {
+        err << "tarnx-cli burst: interrupted; the unit keeps what it holds (take it with --held)\n";
+        return 130;
+    }
     return unit.DeviceStatus() == 0 && transferred ? 0 : 1;
 }
 

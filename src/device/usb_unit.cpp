@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/program_settings.h"
+#include "core/progress.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/text_util.h"
@@ -31,6 +32,34 @@ constexpr int kMaxDataSetFields = 8 * BurstBuffer::kMaxShots + 8;
 constexpr size_t kMaxBlockBytes = 16384;
 // An answer is a few characters; more is noise and need not be kept.
 constexpr size_t kMaxAnswerBytes = 4096;
+
+// A field is at most ten digits and its comma; every block costs its 51-byte request and the
+// unit's turnaround. The bound is four times that wire time plus three seconds.
+constexpr uint64_t kFieldBytes = 11;
+constexpr uint64_t kRequestBytesPerBlock = 51;
+constexpr uint64_t kBlockTurnaroundMs = 20;
+constexpr uint64_t kBoundFactor = 4;
+constexpr uint64_t kBoundSlackMs = 3000;
+constexpr double kWireBytesPerMs = 115200.0 / 10.0 / 1000.0;
+
+// The decimal value of field k of a partly received data set, or -1 while it is incomplete.
+long long FieldValue(const std::string& text, int k) {
+    size_t start = 0;
+    for (int i = 0; i < k; ++i) {
+        start = text.find(',', start);
+        if (start == std::string::npos) return -1;
+        ++start;
+    }
+    const size_t end = text.find(',', start);
+    if (end == std::string::npos) return -1;
+    long long v = 0;
+    for (size_t i = start; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        v = v * 10 + (text[i] - '0');
+        if (v > 1000000) return v;
+    }
+    return v;
+}
 
 const std::string kFirstRequest = "D" + std::string(50, 'N');
 const std::string kNextRequest(51, 'N');
@@ -380,6 +409,15 @@ void UsbUnit::ReadDataSet() {
     setReadTimeout(ReadTimeoutShort);
 }
 
+uint64_t UsbUnit::TransferBoundMs(int fields) {
+    const uint64_t n = static_cast<uint64_t>(std::clamp(fields, 8, kMaxDataSetFields));
+    const uint64_t blocks = n / kCommasPerBlock + 1;
+    const double bytes = static_cast<double>(n * kFieldBytes + blocks * kRequestBytesPerBlock);
+    const auto wireMs =
+        static_cast<uint64_t>(bytes / kWireBytesPerMs) + blocks * kBlockTurnaroundMs;
+    return kBoundFactor * wireMs + kBoundSlackMs;
+}
+
 void UsbUnit::transferOnce() {
     DataSetText.clear();
     DataSetFieldTotal = 0;
@@ -389,6 +427,12 @@ void UsbUnit::transferOnce() {
     TransferStart = clock_.now();
 
     TransferFailCode = 0;
+    const uint64_t startTick = clock_.tickMs();
+    TransferDeadlineMs = TransferBoundMs(kMaxDataSetFields);
+    int announcedShots = -1;
+    auto aborted = [this] {
+        return UserAbort || (TransferProgress && TransferProgress->cancelled());
+    };
     auto fail = [this](int code) {
         setStatus(code);
         TransferFailCode = code;
@@ -401,7 +445,7 @@ void UsbUnit::transferOnce() {
     } else {
         std::string block;
         for (;;) {
-            if (UserAbort) {
+            if (aborted()) {
                 fail(DevUserAborted);
                 break;
             }
@@ -410,7 +454,7 @@ void UsbUnit::transferOnce() {
             int emptyReads = 0;
             bool complete = false;
             while (!DataSetFailed) {
-                if (UserAbort) {
+                if (aborted()) {
                     fail(DevUserAborted);
                     break;
                 }
@@ -427,6 +471,33 @@ void UsbUnit::transferOnce() {
                 }
                 emptyReads = 0;
                 block += text;
+                if (announcedShots < 0 && DataSetText.empty()) {
+                    // Fields 1 (shots) and 3 (fields) tighten the bound once they are in.
+                    const long long shots = FieldValue(block, 1);
+                    const long long fields = FieldValue(block, 3);
+                    if (shots >= 0 && fields >= 0) {
+                        announcedShots =
+                            static_cast<int>(std::min<long long>(shots, BurstBuffer::kMaxShots));
+                        const long long need =
+                            std::max<long long>(fields, 8LL * announcedShots + 8);
+                        TransferDeadlineMs = TransferBoundMs(
+                            static_cast<int>(std::min<long long>(need, kMaxDataSetFields)));
+                    }
+                }
+                if (TransferProgress) {
+                    const auto commasIn =
+                        static_cast<size_t>(DataSetFieldTotal + commas) +
+                        static_cast<size_t>(std::count(text.begin(), text.end(), ','));
+                    int received = commasIn > 4 ? static_cast<int>((commasIn - 4) / 8) : 0;
+                    if (announcedShots >= 0) received = std::min(received, announcedShots);
+                    TransferProgress->report(received, std::max(announcedShots, 0),
+                                             "Taking the burst from the Tarnex");
+                }
+                if (clock_.tickMs() - startTick > TransferDeadlineMs) {
+                    // A unit that keeps a transfer alive with a byte now and then is garbling it.
+                    fail(DevTooManyFields);
+                    break;
+                }
                 if (text.back() == 'Z') {
                     complete = true;
                     break;

@@ -19,6 +19,7 @@
 namespace tnx {
 
 class Clock;
+class Progress;
 class Prompt;
 class UsbDriver;
 struct StatusCodes;
@@ -60,6 +61,12 @@ class UsbUnit {
     int DataSetFieldTotal = 0;
     DateTime TransferStart = 0;
     double TransferSeconds = 0;
+    // The bound of the last transfer in ms, from the size the unit announced (or the largest
+    // data set until it has announced one).
+    uint64_t TransferDeadlineMs = 0;
+    // Told of a transfer as the data set arrives: the shots whose fields are complete out of
+    // those the unit announced (0 until it has); its cancel ends the transfer as UserAbort does.
+    Progress* TransferProgress = nullptr;
     std::string FirmwareVersion;
     std::vector<std::string> RawDataLines;  // rebuilt on every decode while RecordRawTNXData
 
@@ -88,6 +95,10 @@ class UsbUnit {
     bool ResetUnit();
     // Collects what the unit sends for up to `ms` ms, stopping as soon as it equals `expected`.
     std::string CollectAnswer(uint64_t ms, const std::string& expected);
+
+    // The longest a transfer of a data set of `fields` fields may take: a generous multiple of
+    // its wire time, so a unit that trickles bytes cannot hold a transfer for minutes.
+    static uint64_t TransferBoundMs(int fields);
 
   private:
     void setStatus(int code);

@@ -299,5 +299,27 @@ TEST(Simulator, AnUnconfiguredLinkIsNoise) {
     EXPECT_TRUE(r.unit.ReadyTest());
 }
 
+TEST(Simulator, AUnitThatTricklesItsDataSetCannotHoldTheTransferForMinutes) {
+    // One byte every 150 ms is below every read time-out: only the bound from the announced
+    // size ends it (at full pace 10 shots would take 100 s, 400 shots an hour and a half).
+    for (int shots : {10, 400}) {
+        SCOPED_TRACE(shots);
+        SimulatorSettings s = Shots(shots);
+        s.Faults.TrickleMs = 150;
+        SimRig r(s);
+        ASSERT_TRUE(r.unit.ConnectUnit());
+        r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
+        const uint64_t start = r.clock.tickMs();
+        r.unit.ReadDataSet();
+        const uint64_t took = r.clock.tickMs() - start;
+        EXPECT_LE(took, UsbUnit::TransferBoundMs(8 * shots + 8) + 1000);
+        EXPECT_EQ(r.unit.TransferFailCode, DevTooManyFields);
+        EXPECT_TRUE(r.unit.DeviceStatus() == DevBadChecksum ||
+                    r.unit.DeviceStatus() == DevTooFewFields);
+        EXPECT_EQ(r.model().transfersStarted(), 1);
+        EXPECT_EQ(r.model().wireToUnit.back(), 'Z');  // the unit is told the transfer is over
+    }
+}
+
 }  // namespace
 }  // namespace tnx

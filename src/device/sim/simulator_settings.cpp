@@ -71,6 +71,7 @@ SimulatorSettings ReadSimulatorSettings(const IniFile& ini) {
     integer("LostCommaBlock", f.LostCommaBlock, 0, 1000);
     integer("ExtraCommaBlock", f.ExtraCommaBlock, 0, 1000);
     integer("StallBlock", f.StallBlock, 0, 1000);
+    integer("TrickleMs", f.TrickleMs, 0, 10000);
     f.NoAnswer = Letters(ini.readString(sec, "NoAnswer", ""), "EXMDR");
     f.Garbage = ini.readBool(sec, "Garbage", false);
     f.Chatter = ini.readBool(sec, "Chatter", false);

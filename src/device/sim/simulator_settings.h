@@ -28,6 +28,7 @@
 //   BadChecksum     no | once | always                                    no
 //   LostCommaBlock, ExtraCommaBlock   block number (1 = first) sent with a comma missing or extra
 //   StallBlock      block number after whose first half the unit goes quiet
+//   TrickleMs       ms between the bytes of a data set (0: the line's pace)   0
 //   NoAnswer        commands the unit ignores: letters of E, X, M, D, and R for the reset
 //   Garbage         noise bytes before every answer                       False
 //   Chatter         the unit talks without end                            False
@@ -54,6 +55,7 @@ struct SimulatorFaults {
     int LostCommaBlock = 0;
     int ExtraCommaBlock = 0;
     int StallBlock = 0;
+    int TrickleMs = 0;
     std::string NoAnswer;
     bool Garbage = false;
     bool Chatter = false;

@@ -22,8 +22,12 @@ void UnitModel::send(std::string_view text, double t) {
     if (faults().PowerLoss || inReset_) return;
     std::string bytes = faults().Garbage ? kNoise + std::string(text) : std::string(text);
     double at = std::max(t + settings_.LatencyMs * 1000.0, lineFreeUs_);
+    // A unit that trickles its data set keeps a transfer alive with a byte now and then.
+    const double gap = transferring_ && faults().TrickleMs > 0
+                           ? std::max(kByteMicros, faults().TrickleMs * 1000.0)
+                           : kByteMicros;
     for (char c : bytes) {
-        at += kByteMicros;
+        at += gap;
         line_.emplace_back(c, at);
     }
     lineFreeUs_ = at;

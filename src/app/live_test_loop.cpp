@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -125,6 +126,10 @@ void LiveTestLoop::CloseUnit() {
     loop_->UnitConnected = false;
 }
 
+bool LiveTestLoop::TakingBurst() const {
+    return loop_->TakingBurst();
+}
+
 void LiveTestLoop::CloseWindows(ProgramSettings&) {
     page().CloseWindows();
 }
@@ -217,6 +222,32 @@ void LiveTestLoop::enableUnitButtons(bool on) {
 void LiveTestLoop::showStatusIndicator(IndicatorState state) {
     page().SetStatusIndicator(state);
 }
+void LiveTestLoop::showTransferProgress(int received, int announced) {
+    if (received < 0) {
+        transfer_.reset();
+        page().ShowStatusText({});
+        return;
+    }
+    page().ShowStatusText(announced >= 0
+                              ? " " + std::to_string(received) + "/" + std::to_string(announced)
+                              : " " + std::to_string(received));
+    if (!transfer_) {
+        // A window of its own: the main window is disabled while the unit is talked to, and
+        // the operator must be able to abort at any moment.
+        transfer_ = std::make_unique<QProgressDialog>(
+            QStringLiteral("Taking the burst from the Tarnex"), QStringLiteral("Abort"), 0, 1);
+        transfer_->setWindowTitle(QStringLiteral("GET BURST DATA"));
+        transfer_->setWindowModality(Qt::NonModal);
+        transfer_->setAutoClose(false);
+        transfer_->setAutoReset(false);
+        transfer_->setMinimumDuration(1000);
+        QObject::connect(transfer_.get(), &QProgressDialog::canceled, this,
+                         [this] { loop_->AbortTransfer(); });
+    }
+    transfer_->setMaximum(announced > 0 ? announced : 0);
+    transfer_->setValue(announced > 0 ? received : 0);
+}
+
 void LiveTestLoop::refreshTargets() {
     page().RefreshTargets();
 }

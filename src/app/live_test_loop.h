@@ -16,6 +16,7 @@
 #include "run/unit_connector.h"
 
 class QLabel;
+class QProgressDialog;
 
 namespace tnx {
 
@@ -50,6 +51,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     void EndTest() override;
     void CloseUnit() override;
     void CloseWindows(ProgramSettings& settings) override;
+    bool TakingBurst() const override;
 
     // --- UnitConnector ---
     bool showReadyUsb() override;
@@ -73,6 +75,9 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     void showUnitConnected(bool connected) override;
     void enableUnitButtons(bool on) override;
     void showStatusIndicator(IndicatorState state) override;
+    // The shots received in the status indicator, and a window with Abort once the transfer
+    // lasts (the main window is disabled meanwhile).
+    void showTransferProgress(int received, int announced) override;
     void refreshTargets() override;
     void selectShot(int n) override;
     void resetSummary() override;
@@ -90,6 +95,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     TimingWindows windows_;
     double speedOfSound_ = 0;
     std::unique_ptr<TestLoopController> loop_;
+    std::unique_ptr<QProgressDialog> transfer_;
 };
 
 }  // namespace tnx

@@ -398,6 +398,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // The transfer runs below this event on the stack; the window goes once the burst is in.
+    if (testLoop_->TakingBurst()) {
+        event->ignore();
+        return;
+    }
     closing_ = true;
     // Each step on its own: a failure of one does not stop the next.
     if (ctx_.FirstActivationDone) {
@@ -602,12 +607,14 @@ void MainWindow::bbnBeginTest1Click() {
 }
 
 void MainWindow::bbnToMainScrn2Click() {
+    if (testLoop_->TakingBurst()) return;
     TimerTestLoop.stop();
     testLoop_->EndTest();
     ShowPage(PageMainScreen);
 }
 
 void MainWindow::bbnClose1Click() {
+    if (testLoop_->TakingBurst()) return;
     try {
         testLoop_->CloseUnit();
     } catch (...) {

@@ -26,6 +26,8 @@ class TestLoop {
     // The main window is closing: remember the positions of the summary and target windows in
     // the settings and free them.
     virtual void CloseWindows(ProgramSettings& settings) = 0;
+    // A burst is being taken from the unit: the window's own buttons and closing wait for it.
+    virtual bool TakingBurst() const { return false; }
 };
 
 }  // namespace tnx

@@ -20,6 +20,11 @@ struct BurstBuffer {
     void clear() { *this = BurstBuffer{}; }
 };
 
+// The shots of measured data the burst holds (a unit without measured data holds none).
+inline int ShotsHeld(const BurstBuffer& burst) {
+    return burst.BurstType == 'M' ? burst.BurstShotCount : 0;
+}
+
 // A raw count in seconds: one count is 32/33 µs.
 inline double CountToSeconds(uint32_t count) {
     return static_cast<double>(count) * 0.969696969697 / 1000000.0;

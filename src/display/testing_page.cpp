@@ -310,6 +310,12 @@ void TestingPage::SetStatusIndicator(IndicatorState state) {
                           state == IndicatorState::Replay);
 }
 
+void TestingPage::ShowStatusText(const std::string& text) {
+    QLabel* indicator = equipment_->statusIndicator();
+    indicator->setText(text.empty() ? QString::fromLatin1(LookOf(status_).text)
+                                    : QString::fromStdString(text));
+}
+
 void TestingPage::ClearSelection() {
     grid_->clearSelection();
     grid_->selectionModel()->clearCurrentIndex();

@@ -59,6 +59,9 @@ class TestingPage : public QWidget {
     // The status indicator; setting the state it has does nothing.
     void SetStatusIndicator(IndicatorState state);
     IndicatorState statusIndicator() const { return status_; }
+    // Text in the status indicator in place of its state's own (the progress of a transfer);
+    // empty gives the state's text back.
+    void ShowStatusText(const std::string& text);
     // Clears the grid's selection and the selected shot (a group starts).
     void ClearSelection();
 

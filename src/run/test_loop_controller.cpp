@@ -1,9 +1,12 @@
 #include "run/test_loop_controller.h"
 
+#include <fstream>
+
 #include "compute/shot_results.h"
 #include "core/clock.h"
 #include "core/program_folder.h"
 #include "core/program_settings.h"
+#include "core/progress.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/test_record.h"
@@ -37,6 +40,19 @@ const char* const kNothingRecovered =
 const char* const kBurstPendingWarning =
     "There may be burst data, so first click\r\non the GET BURST DATA panel";
 
+// A transfer's progress in the status indicator; the operator's abort cancels it.
+class ScreenProgress : public Progress {
+  public:
+    explicit ScreenProgress(TestScreen& screen) : screen_(screen) {}
+    void report(int64_t done, int64_t total, const std::string&) override {
+        screen_.showTransferProgress(static_cast<int>(done),
+                                     total > 0 ? static_cast<int>(total) : -1);
+    }
+
+  private:
+    TestScreen& screen_;
+};
+
 std::string TempFileError(const std::string& path) {
     return "Could not save test data to temp file: " + path + "\r\nError No: 0009";
 }
@@ -49,10 +65,36 @@ std::string SaveTestError(const std::string& path) {
 
 }  // namespace
 
+std::string HeldBurstMarkerPath(const std::string& tempFilePath) {
+    return tempFilePath + ".armed";
+}
+
+std::string HeldBurstQuestion(int shots) {
+    return "The unit holds " + std::to_string(shots) +
+           " shots of a burst that was not taken. Take them now?";
+}
+
 TestLoopController::TestLoopController(TestLoopParts parts)
     : p_(std::move(parts)), scratch_(std::make_unique<TestRecord>()) {
     p_.loopTimer.onTimer = [this] { TimerTestLoopTimer(); };
     p_.safetyTimer.onTimer = [this] { TimerSafetyTimer(); };
+    const std::string& temp = p_.settings.TempFilePath;
+    heldBurstMarkerFound_ = !temp.empty() && FileExists(HeldBurstMarkerPath(temp));
+    heldBurstMarkerSet_ = heldBurstMarkerFound_;
+}
+
+void TestLoopController::setHeldBurstMarker(bool armed) {
+    const std::string& temp = p_.settings.TempFilePath;
+    if (temp.empty() || armed == heldBurstMarkerSet_) return;
+    heldBurstMarkerSet_ = armed;
+    const std::string marker = HeldBurstMarkerPath(temp);
+    if (!armed) {
+        RecordFiles::DeleteDataFile(marker);
+        return;
+    }
+    // Best effort: without the marker a crash only loses what the program lost before.
+    std::ofstream out(marker, std::ios::trunc);
+    out << p_.rec.TestName.str() << "\n" << p_.rec.GroupNo << "\n";
 }
 
 TestLoopController::~TestLoopController() {
@@ -131,18 +173,21 @@ std::string TestLoopController::rawDataFileName() const {
 // Starting a group
 
 void TestLoopController::BeginTest() {
+    if (takingBurst_) return;
     ReplayMode = false;
     LoopTimerEnabled = false;
     StartGroup();
 }
 
 void TestLoopController::BeginReplay() {
+    if (takingBurst_) return;
     ReplayMode = true;
     LoopTimerEnabled = false;
     StartGroup();
 }
 
 void TestLoopController::StartGroup() {
+    if (takingBurst_) return;
     p_.screen.hideAutoOmitSign();
     p_.screen.showEditedSign(false);
     p_.screen.showReadBurstPanel(false);
@@ -191,8 +236,15 @@ void TestLoopController::startLiveGroup() {
     setup_ = GroupSetup::For(p_.rec);
     p_.screen.resetSummary();
 
-    ConnectForTest();
-    if (!UnitConnected) return;
+    // The first connection after a program that ended with the unit armed asks the unit, before
+    // any reset, for the burst nobody took.
+    const HeldBurst held = heldBurstMarkerFound_ ? offerHeldBurst() : HeldBurst::None;
+    if (held == HeldBurst::Unread) return;
+    const bool recovered = held == HeldBurst::Taken;
+    if (!recovered) {
+        ConnectForTest();
+        if (!UnitConnected) return;
+    }
     ShowPage(PageTesting);
     p_.screen.prepareTestingPage();
     const std::string name = p_.rec.TestName.str();
@@ -206,6 +258,12 @@ void TestLoopController::startLiveGroup() {
     p_.screen.showGroupNumber(group);
     p_.rec.ShotCount = 0;
     p_.screen.showShotCount(0);
+    if (recovered) {
+        // The burst is the group's first: shown and kept safe as GET BURST DATA does, with the
+        // unit left stopped until New Group.
+        finishTakingBurst();
+        return;
+    }
     LoopTimerEnabled = true;
     p_.screen.showReadBurstPanel(true);
     p_.screen.enableNewGroup(false);
@@ -214,6 +272,48 @@ void TestLoopController::startLiveGroup() {
     SetStatusIndicator(IndicatorState::Working);
     LoopState = kLoopArm;
     startLoopTimer();
+}
+
+TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
+    heldBurstMarkerFound_ = false;
+    p_.loopTimer.stop();
+    UnitConnected = false;
+    if (p_.windows.ArmCommand.empty())
+        ComputeTimingWindows(p_.rec, p_.settings, p_.windows, p_.speedOfSound, FirmwareWindow);
+    p_.unit.KeepDataOnConnect = true;
+    const bool connected = p_.connector.showReadyUsb();
+    p_.unit.KeepDataOnConnect = false;
+    if (!connected) return HeldBurst::None;
+
+    takingBurst_ = true;
+    SetStatusIndicator(IndicatorState::Working);
+    readBurst(true);
+    SetStatusIndicator(IndicatorState::Hidden);
+    takingBurst_ = false;
+    if (p_.codes.DeviceStatus != DevOk) {
+        // The unit may still hold the burst: no group starts (which would reset it), and the
+        // next Test asks again.
+        heldBurstMarkerFound_ = true;
+        UnitConnected = false;
+        SetConnected(false);
+        p_.prompt.error(DeviceErrorTextOf(transferAborted_ ? static_cast<int>(DevUserAborted)
+                                                           : p_.codes.DeviceStatus));
+        return HeldBurst::Unread;
+    }
+    const int shots = ShotsHeld(p_.burst);
+    bool take = false;
+    if (shots > 0)
+        take = p_.prompt.message(MessageKind::Confirmation, HeldBurstQuestion(shots),
+                                 Buttons::YesNo) == Answer::Yes;
+    setHeldBurstMarker(false);
+    if (take) {
+        UnitConnected = true;
+        SetConnected(true);
+        return HeldBurst::Taken;
+    }
+    // Declined or nothing held: the connection starts afresh and resets the unit, as always.
+    p_.unit.CloseUnit(false);
+    return HeldBurst::None;
 }
 
 bool TestLoopController::secureTempGroup() {
@@ -237,7 +337,7 @@ void TestLoopController::linkLost(const std::string& text) {
 
 void TestLoopController::TimerTestLoopTimer() {
     p_.loopTimer.stop();
-    if (!UnitConnected) return;
+    if (!UnitConnected || takingBurst_) return;
     if (LoopState == kLoopArm) {
         SetStatusIndicator(IndicatorState::Working);
         ArmTime = p_.clock.now();
@@ -248,6 +348,7 @@ void TestLoopController::TimerTestLoopTimer() {
             linkLost(DeviceErrorTextOf(code));
             return;
         }
+        setHeldBurstMarker(true);
         // Without the link watch the arm command is simply repeated on every tick.
         if (p_.rec.MeasureFlags[kMeasureArmed]) LoopState = kLoopArmed;
         SetStatusIndicator(IndicatorState::Ready);
@@ -258,30 +359,78 @@ void TestLoopController::TimerTestLoopTimer() {
             return;
         }
         if (p_.clock.tickMs() - armTick_ > kRearmAfterMs) {
-            // The unit is stopped and armed afresh on the next tick.
-            SetStatusIndicator(IndicatorState::Working);
-            p_.unit.SendCommand("X");
-            LoopState = kLoopArm;
+            if (!rearmIfEmpty()) return;
         }
         if (LoopTimerEnabled) startLoopTimer();
     }
+}
+
+bool TestLoopController::rearmIfEmpty() {
+    // Arming empties the unit's memory, and the operator may have fired and walked downrange:
+    // the unit is stopped and asked what it holds first, and a burst is taken over as GET BURST
+    // DATA takes it instead of being armed away.
+    SetStatusIndicator(IndicatorState::Working);
+    if (p_.unit.SendCommand("X") != DevOk) {
+        // Whether the unit holds shots cannot be known; arming could wipe them, so the link is
+        // reported lost and the status button takes over whatever the unit holds.
+        linkLost(DeviceErrorTextOf(p_.codes.DeviceStatus));
+        return false;
+    }
+    takingBurst_ = true;
+    readBurst(false);
+    if (p_.codes.DeviceStatus == DevOk && ShotsHeld(p_.burst) == 0) {
+        takingBurst_ = false;
+        LoopState = kLoopArm;  // the unit is armed afresh on the next tick
+        return true;
+    }
+    beginTakingBurst();
+    finishTakingBurst();
+    takingBurst_ = false;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Taking a burst over
 
 void TestLoopController::TakeBurst() {
+    // The whole take is one step: the safety timer may give the window back while the unit
+    // still sends, and a click then must not stop the unit or purge the link under the transfer.
+    if (takingBurst_) return;
+    takingBurst_ = true;
+    beginTakingBurst();
+    p_.clock.processEvents();
+    readBurst(true);
+    finishTakingBurst();
+    takingBurst_ = false;
+}
+
+void TestLoopController::readBurst(bool stop) {
+    ScreenProgress progress(p_.screen);
+    transfer_ = &progress;
+    p_.unit.TransferProgress = &progress;
+    p_.unit.RecordRawTNXData = p_.settings.RecordRawTNXData;
+    if (stop) p_.unit.SendCommand("X");
+    p_.unit.ReadDataSet();
+    p_.unit.TransferProgress = nullptr;
+    transfer_ = nullptr;
+    p_.screen.showTransferProgress(-1, -1);
+    transferAborted_ = progress.cancelled();
+}
+
+void TestLoopController::AbortTransfer() {
+    if (transfer_) transfer_->requestCancel();
+}
+
+void TestLoopController::beginTakingBurst() {
     p_.loopTimer.stop();
     p_.screen.showReadBurstPanel(false);
     p_.screen.enableNewGroup(true);
     BurstPending = false;
     SetStatusIndicator(IndicatorState::Working);
-    p_.clock.processEvents();
+}
 
-    p_.unit.RecordRawTNXData = p_.settings.RecordRawTNXData;
-    p_.unit.SendCommand("X");
-    p_.unit.ReadDataSet();
-    const int code = p_.codes.DeviceStatus;
+void TestLoopController::finishTakingBurst() {
+    const int code = transferAborted_ ? static_cast<int>(DevUserAborted) : p_.codes.DeviceStatus;
     if (code != DevOk) {
         // The unit still holds the burst: marked not connected, the unit-status button
         // reconnects without a reset and takes it over again.
@@ -292,6 +441,8 @@ void TestLoopController::TakeBurst() {
         return;
     }
 
+    // The unit has given its burst up: nothing is left to recover after a restart.
+    setHeldBurstMarker(false);
     TakeOverBurst(p_.burst, p_.rec);
     computeAndShowShots();
     p_.screen.enableGrid();
@@ -330,6 +481,7 @@ void TestLoopController::runGroupEndJob() {
 }
 
 void TestLoopController::sbnNewGroupClick() {
+    if (takingBurst_) return;
     p_.loopTimer.stop();
     if (ShotsOf(p_.rec) > 0) {
         if (p_.prompt.message(MessageKind::Confirmation, kAskNewGroup, Buttons::YesNo) !=
@@ -354,6 +506,7 @@ void TestLoopController::sbnNewGroupClick() {
 }
 
 void TestLoopController::EndTest() {
+    if (takingBurst_) return;
     if (ReplayMode) {
         p_.codes.FileErrorState = 0;
         const std::string name = p_.rec.TestName.str();
@@ -382,6 +535,7 @@ void TestLoopController::EndTest() {
 }
 
 void TestLoopController::bbnToMainScrn2Click() {
+    if (takingBurst_) return;
     p_.loopTimer.stop();
     EndTest();
     ReplayMode = false;
@@ -392,6 +546,7 @@ void TestLoopController::bbnToMainScrn2Click() {
 // The unit-status buttons
 
 void TestLoopController::sbnBoxOff2Click() {
+    if (takingBurst_) return;
     p_.loopTimer.stop();
     SetStatusIndicator(IndicatorState::Hidden);
     p_.unit.SendCommand("X");
@@ -419,6 +574,7 @@ void TestLoopController::sbnBoxOff2Click() {
 }
 
 void TestLoopController::sbnBoxOn2Click() {
+    if (takingBurst_) return;
     if (LoopTimerEnabled && p_.rec.MeasureFlags[kMeasureArmed] && BurstPending) {
         p_.prompt.warning(kBurstPendingWarning);
         return;

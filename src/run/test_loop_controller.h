@@ -24,6 +24,7 @@ namespace tnx {
 
 class Clock;
 class LoopTimer;
+class Progress;
 class Prompt;
 class RecordFiles;
 class ShotResults;
@@ -66,6 +67,11 @@ inline constexpr int kLoopArmed = 3;  // armed: watch the link, re-arm every 960
 
 inline constexpr uint64_t kRearmAfterMs = 960 * 1000;
 
+// The marker kept beside the temporary file while the unit is armed: a program that finds it at
+// start-up asks the unit, without resetting it, for a burst that was not taken.
+std::string HeldBurstMarkerPath(const std::string& tempFilePath);
+std::string HeldBurstQuestion(int shots);
+
 class TestLoopController {
   public:
     explicit TestLoopController(TestLoopParts parts);
@@ -81,6 +87,8 @@ class TestLoopController {
     bool BurstPending = false;
     bool ReplayMode = false;
     IndicatorState StatusIndicator() const { return status_; }
+    // A burst is being taken from the unit: every handler ignores its click until it ends.
+    bool TakingBurst() const { return takingBurst_; }
 
     // --- hooks filled in by the main program ---
     FirmwareWindowHook FirmwareWindow;  // opens FirmwareParamsDialog (setting ShowTestParams)
@@ -101,6 +109,9 @@ class TestLoopController {
     void sbnBoxOff2Click();      // unit-status button while not connected
     void sbnBoxOn2Click();       // unit-status button while connected
     void TimerSafetyTimer();
+    // The operator's abort of a running transfer: it ends at its next read and the unit keeps
+    // the burst for the status button.
+    void AbortTransfer();
 
     void SetConnected(bool connected);
     void ConnectForTest();
@@ -123,11 +134,31 @@ class TestLoopController {
     bool appendGroup();
     void runGroupEndJob();
     void linkLost(const std::string& text);
+    // Stops the unit (when `stop`) and transfers its data set, with the handlers locked out and
+    // the progress shown.
+    void readBurst(bool stop);
+    // After a restart that found the held-burst marker: connects without a reset and offers the
+    // shots the unit holds: Taken into the group being started, None (declined, nothing held, or
+    // no connection: the group starts as always), or Unread (the transfer failed; no group).
+    enum class HeldBurst { None, Taken, Unread };
+    HeldBurst offerHeldBurst();
+    void setHeldBurstMarker(bool armed);
+    // The 960-second re-arm: false when it took a burst over (or lost the link) instead.
+    bool rearmIfEmpty();
+    // TakeBurst around the stop and the transfer.
+    void beginTakingBurst();
+    void finishTakingBurst();
     void startLoopTimer();
 
     TestLoopParts p_;
     GroupSetup setup_;
     IndicatorState status_ = IndicatorState::Hidden;
+    bool takingBurst_ = false;
+    bool transferAborted_ = false;
+    Progress* transfer_ = nullptr;  // the running transfer's progress
+    // A marker left by a program that ended while the unit was armed was found at start-up.
+    bool heldBurstMarkerFound_ = false;
+    bool heldBurstMarkerSet_ = false;  // the marker file is there
     uint64_t armTick_ = 0;
     std::unique_ptr<TestRecord> scratch_;  // for the group found in the temporary file
 };

@@ -61,6 +61,12 @@ class TestScreen {
     virtual void enableUnitButtons(bool on) = 0;
     // Status indicator: 0 hidden, 1 "   Ready", 2 " Working", 3 "  Replay".
     virtual void showStatusIndicator(IndicatorState state) = 0;
+    // While a burst is taken: the shots received of those the unit announced (-1 until it has),
+    // with a way for the operator to abort. `received` -1 ends the display.
+    virtual void showTransferProgress(int received, int announced) {
+        (void)received;
+        (void)announced;
+    }
 
     // --- targets and windows ---
     // RefreshTargets: redraws the small target and, when open, the target window.

@@ -115,6 +115,10 @@ class FakeScreen : public TestScreen {
     void showUnitConnected(bool c) override { connected = c; }
     void enableUnitButtons(bool on) override { unitButtonsEnabled = on; }
     void showStatusIndicator(IndicatorState s) override { statusStates.push_back(s); }
+    std::vector<std::pair<int, int>> progress;  // received and announced shots; -1 -1 the end
+    void showTransferProgress(int received, int announced) override {
+        progress.emplace_back(received, announced);
+    }
     void refreshTargets() override { ++targetRefreshes; }
     void selectShot(int) override {}
     void resetSummary() override {}

@@ -3,6 +3,8 @@
 // lost while armed, failed transfers and writes, the recovery of a group after a restart, replay.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "device/device_status.h"
 #include "run/raw_data_file.h"
@@ -205,8 +207,10 @@ TEST(TestLoop, StatusButtonWithoutAHeldBurstSaysNothingWasRecovered) {
               "Unable to recover any data.  Use the\r\n\"New Group\" button to start a new test.");
 }
 
-TEST(TestLoop, UnitIsStoppedAndArmedAgainAfter960Seconds) {
-    Rig r;
+TEST(TestLoop, AnIdleUnitIsStoppedAskedAndArmedAgainAfter960Seconds) {
+    SimulatorSettings nothingFired;
+    nothingFired.Shots = 0;
+    Rig r(nothingFired);
     r.startArmed();
     const std::string& wire = r.sim.unit().wireToUnit;
     const size_t before = wire.size();
@@ -216,10 +220,148 @@ TEST(TestLoop, UnitIsStoppedAndArmedAgainAfter960Seconds) {
     const std::string rearm = wire.substr(before);
     const std::string arm =
         std::string("M") + static_cast<char>(r.windows.Tmin) + static_cast<char>(r.windows.TmaxTrg);
-    EXPECT_EQ(rearm, "X" + arm);
+    // Stopped, asked for its data set (empty), and armed again.
+    EXPECT_EQ(rearm, "XD" + std::string(50, 'N') + "Z" + arm);
     EXPECT_EQ(r.loop->LoopState, kLoopArmed);
     EXPECT_TRUE(r.sim.unit().armed());
+    EXPECT_TRUE(r.screen.readBurstPanel);
     EXPECT_TRUE(r.prompt.shown.empty());
+}
+
+TEST(TestLoop, ABurstFiredBeforeTheRearmIsTakenOverNotArmedAway) {
+    Rig r;
+    r.startArmed();
+    r.run(4000);  // fired; the operator walks downrange
+    r.run(960 * 1000);
+    EXPECT_FALSE(r.sim.unit().armed());
+    EXPECT_EQ(r.rec->ShotCount, kShots);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    EXPECT_TRUE(r.folder.exists(kTempFileName));
+    EXPECT_FALSE(r.screen.readBurstPanel);
+    EXPECT_FALSE(r.loopTimer.active());
+    EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Hidden);
+    EXPECT_TRUE(r.prompt.shown.empty()) << r.prompt.lastText();
+
+    // A transfer that fails at the re-arm leaves the burst in the unit for the status button.
+    Rig f;
+    f.startArmed();
+    f.run(4000);
+    f.sim.faults().BadChecksum = ChecksumFault::Always;
+    f.run(960 * 1000);
+    EXPECT_FALSE(f.sim.unit().armed());
+    EXPECT_EQ(f.prompt.lastText(), "Error, Invalid Checksum");
+    EXPECT_FALSE(f.loop->UnitConnected);
+    f.sim.faults().BadChecksum = ChecksumFault::None;
+    f.loop->sbnBoxOff2Click();
+    EXPECT_EQ(f.rec->ShotCount, kShots);
+}
+
+// Runs `f` once, as soon as the unit is asked for its data set: mid-transfer. True once it ran.
+std::shared_ptr<bool> OnceTheTransferStarts(Rig& r, std::function<void()> f) {
+    auto ran = std::make_shared<bool>(false);
+    const int before = r.sim.unit().transfersStarted();
+    r.clock.onAdvance([&r, ran, before, f = std::move(f)](uint64_t) {
+        if (*ran || r.sim.unit().transfersStarted() == before) return;
+        *ran = true;
+        f();
+    });
+    return ran;
+}
+
+TEST(TestLoop, ClicksWhileABurstIsTakenAreIgnoredAndTheProgressIsShown) {
+    SimulatorSettings big;
+    big.Shots = 400;
+    Rig r(big);
+    r.startArmed();
+    r.run(45 * 1000);  // 400 shots at 600 rounds a minute
+    const int transfersBefore = r.sim.unit().transfersStarted();
+    auto clicked = OnceTheTransferStarts(r, [&] {
+        // The safety timer gives the window back and the operator clicks around.
+        r.loop->TimerSafetyTimer();
+        r.loop->bbnToMainScrn2Click();
+        r.loop->sbnNewGroupClick();
+        r.loop->sbnBoxOn2Click();
+        r.loop->sbnBoxOff2Click();
+        r.loop->TakeBurst();
+        r.loop->BeginTest();
+        r.loop->TimerTestLoopTimer();
+    });
+    r.loop->TakeBurst();
+    ASSERT_TRUE(*clicked);
+    EXPECT_EQ(r.rec->ShotCount, 400);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(400));
+    EXPECT_EQ(r.screen.page, PageTesting);
+    EXPECT_TRUE(r.prompt.shown.empty()) << r.prompt.lastText();
+    EXPECT_EQ(r.sim.unit().transfersStarted(), transfersBefore + 1);
+    // Progress rises to the announced count, then the display ends.
+    ASSERT_GE(r.screen.progress.size(), 3u);
+    EXPECT_EQ(r.screen.progress.back(), std::make_pair(-1, -1));
+    const auto last = r.screen.progress[r.screen.progress.size() - 2];
+    EXPECT_EQ(last, std::make_pair(400, 400));
+    for (size_t i = 1; i + 1 < r.screen.progress.size(); ++i)
+        EXPECT_GE(r.screen.progress[i].first, r.screen.progress[i - 1].first);
+    // Once the burst is in, the handlers work again.
+    r.loop->bbnToMainScrn2Click();
+    EXPECT_EQ(r.screen.page, PageMainScreen);
+}
+
+TEST(TestLoop, TheOperatorCanAbortATransferAndTheUnitKeepsTheBurst) {
+    Rig r;
+    r.startArmed();
+    r.run(4000);
+    auto aborted = OnceTheTransferStarts(r, [&] { r.loop->AbortTransfer(); });
+    r.loop->TakeBurst();
+    ASSERT_TRUE(*aborted);
+    EXPECT_EQ(r.prompt.lastText(), "User Aborted");
+    EXPECT_EQ(r.rec->ShotCount, 0);
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_FALSE(r.loop->TakingBurst());
+    r.loop->sbnBoxOff2Click();
+    EXPECT_EQ(r.rec->ShotCount, kShots);
+}
+
+TEST(TestLoop, ABurstHeldAcrossARestartIsOfferedAtTheFirstConnection) {
+    const std::string question =
+        "The unit holds 10 shots of a burst that was not taken. Take them now?";
+    auto crashAfterFiring = [](Rig& r) {
+        r.startArmed();
+        r.run(4000);
+        ASSERT_TRUE(r.folder.exists(std::string(kTempFileName) + ".armed"));
+        // The program dies with the unit armed: its handle goes with it.
+        r.unit.CloseUnit(false);
+        r.windows = TimingWindows{};
+        r.newLoop();
+    };
+    {
+        Rig r;
+        crashAfterFiring(r);
+        r.prompt.answers = {Answer::Yes};
+        r.loop->BeginTest();
+        ASSERT_EQ(r.prompt.shown.size(), 1u);
+        EXPECT_EQ(r.prompt.shown[0].text, question);
+        EXPECT_TRUE(r.loop->UnitConnected);
+        EXPECT_EQ(r.rec->ShotCount, kShots);
+        EXPECT_EQ(r.rec->GroupNo, 1);
+        EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+        EXPECT_TRUE(r.folder.exists(kTempFileName));
+        EXPECT_FALSE(r.folder.exists(std::string(kTempFileName) + ".armed"));
+        EXPECT_FALSE(r.screen.readBurstPanel);
+        EXPECT_FALSE(r.loopTimer.active());
+        // The group is stored as any other.
+        r.loop->bbnToMainScrn2Click();
+        EXPECT_EQ(r.readRecord(r.settings.TestFile, 1)->ShotCount, kShots);
+    }
+    {
+        Rig r;
+        crashAfterFiring(r);
+        r.prompt.answers = {Answer::No};
+        r.loop->BeginTest();
+        EXPECT_EQ(r.prompt.lastText(), question);
+        EXPECT_EQ(r.sim.unit().heldShots(), 0u);  // reset, as a connection does
+        EXPECT_EQ(r.rec->ShotCount, 0);
+        r.run(600);
+        EXPECT_EQ(r.loop->LoopState, kLoopArmed);
+    }
 }
 
 TEST(TestLoop, BurstOfZeroShotsWritesNothing) {

@@ -2,13 +2,15 @@
 // bytes: through the protocol to the simulated unit on the real clock, and through the serial
 // backend to the simulated unit on a pseudo-terminal. Each run reports `ratio`, the elapsed time
 // over the lower bound (bytes both ways × 10 bits / 115200 baud, plus the unit's answer latency
-// once per block). Also: decoding a 400-shot data set, and the same transfer on virtual time (what
-// a protocol test costs).
+// once per block). Also: the recovery of a held burst after a restart against a normal connection
+// and transfer, decoding a 400-shot data set, and the same transfer on virtual time (what a
+// protocol test costs).
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <chrono>
+#include <functional>
 
 #include "core/clock.h"
 #include "core/prompt.h"
@@ -44,10 +46,11 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The protocol over `backend`: opened, configured, and timed transferring `text` at each
+// The protocol over `backend`: opened, configured, given the burst (`hold` returns its data set
+// text; after the open, which resets a unit behind a tty), and timed transferring it at each
 // iteration; reports the last transfer against the wire time.
-void TimeTransfers(benchmark::State& state, DriverBackend& backend, const std::string& text,
-                   int latencyMs) {
+void TimeTransfers(benchmark::State& state, DriverBackend& backend,
+                   const std::function<std::string()>& hold, int latencyMs) {
     SystemClock clock;
     ScriptedPrompt prompt;
     UsbDriver driver(backend, prompt);
@@ -58,6 +61,8 @@ void TimeTransfers(benchmark::State& state, DriverBackend& backend, const std::s
         state.SkipWithError("the unit could not be opened");
         return;
     }
+    unit.WaitMs(400);  // a unit reset by the open has restarted
+    const std::string text = hold();
     double elapsed = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -76,8 +81,11 @@ void TimeTransfers(benchmark::State& state, DriverBackend& backend, const std::s
 void BM_SimulatedTransfer400(benchmark::State& state) {
     SystemClock clock;
     SimulatedUnit sim(clock, FourHundred());
-    sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
-    TimeTransfers(state, sim, sim.unit().dataSetText(), sim.unit().settings().LatencyMs);
+    auto hold = [&] {
+        sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
+        return sim.unit().dataSetText();
+    };
+    TimeTransfers(state, sim, hold, sim.unit().settings().LatencyMs);
 }
 BENCHMARK(BM_SimulatedTransfer400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -87,17 +95,61 @@ void BM_PtyTransfer400(benchmark::State& state) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    std::string text;
-    server.withUnit([&](UnitModel& u) {
-        u.holdBurst(GenerateBurst(u.settings(), 0));
-        text = u.dataSetText();
-    });
+    auto hold = [&] {
+        std::string text;
+        server.withUnit([&](UnitModel& u) {
+            u.holdBurst(GenerateBurst(u.settings(), 0));
+            text = u.dataSetText();
+        });
+        return text;
+    };
     server.start();
     SystemClock clock;
     SerialBackend backend(clock, server.portPath());
-    TimeTransfers(state, backend, text, FourHundred().LatencyMs);
+    TimeTransfers(state, backend, hold, FourHundred().LatencyMs);
 }
 BENCHMARK(BM_PtyTransfer400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The recovery of a held 400-shot burst after a restart (a connection that keeps the unit's data,
+// the stop and the transfer) against a normal connection with its reset followed by the same
+// stop and transfer; `ratio` is recovery over normal.
+void BM_RecoverHeldBurst400(benchmark::State& state) {
+    SystemClock clock;
+    ScriptedPrompt prompt;
+    SimulatedUnit sim(clock, FourHundred());
+    UsbDriver driver(sim, prompt);
+    StatusCodes status;
+    BurstBuffer burst;
+    UsbUnit unit(driver, clock, prompt, status, burst);
+    auto takeHeld = [&] {
+        unit.SendCommand("X");
+        unit.ReadDataSet();
+        return unit.DeviceStatus() == 0 && burst.BurstShotCount == 400;
+    };
+    double normal = 0, recover = 0;
+    for (auto _ : state) {
+        unit.CloseUnit(false);
+        unit.KeepDataOnConnect = false;
+        auto t0 = std::chrono::steady_clock::now();
+        const bool connected = unit.ConnectUnit();
+        sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
+        if (!connected || !takeHeld()) state.SkipWithError("normal transfer failed");
+        normal = Seconds(t0);
+
+        // The program ended with the unit holding a burst: its handle went with it.
+        unit.CloseUnit(false);
+        sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
+        t0 = std::chrono::steady_clock::now();
+        unit.KeepDataOnConnect = true;
+        if (!unit.ConnectUnit() || !takeHeld()) state.SkipWithError("recovery failed");
+        recover = Seconds(t0);
+        state.SetIterationTime(recover);
+    }
+    state.counters["ratio"] = recover / normal;
+    state.counters["normal_s"] = normal;
+    state.counters["recover_s"] = recover;
+}
+BENCHMARK(BM_RecoverHeldBurst400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_VirtualTransfer400(benchmark::State& state) {
     VirtualClock clock;

@@ -5,7 +5,10 @@
 //
 //   tarnex-sim [--settings FILE] [--shots N]
 //
-// A pseudo-terminal has no DTR line: connect with data kept, or expect the reset to fail.
+// A pseudo-terminal has no DTR line. The server resets the unit where a real USB-serial tty would
+// have pulsed it (every open of the port, as the tty layer raises DTR), but the program's own
+// reset cannot reach it and fails with code 10: connect with data kept. Unplugged=True pulls the
+// cable at once (the port disappears).
 
 #include <atomic>
 #include <csignal>

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/usbdevice_fs.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ SerialBackend::SerialBackend(Clock& clock, std::string portPath)
     : clock_(clock), portPath_(std::move(portPath)), port_(std::make_unique<QSerialPort>()) {}
 
 SerialBackend::~SerialBackend() {
-    if (port_->isOpen()) port_->close();
+    close();
 }
 
 std::vector<SerialBackend::Port> SerialBackend::listPorts() const {
@@ -94,6 +95,11 @@ DriverStatus SerialBackend::openBySerialNumber(const std::string& serial) {
         port_->clearError();
         return DrvDeviceNotOpened;
     }
+    // The tty layer raised DTR, the unit's reset line, on the open (or when Qt set the speed on
+    // a port left at speed 0): dropped at once, so the raise is as short as Linux allows. A
+    // pseudo-terminal has no DTR to drop.
+    port_->setDataTerminalReady(false);
+    port_->clearError();
     openLocation_ = it->location;
     return DrvOk;
 }
@@ -103,7 +109,25 @@ bool SerialBackend::isOpen() const {
 }
 
 DriverStatus SerialBackend::close() {
-    if (port_->isOpen()) port_->close();
+    if (port_->isOpen()) {
+        // Qt puts back the settings it found at open, HUPCL and a speed among them, and a last
+        // close with HUPCL drops DTR while a later open at a speed other than 0 raises it. A
+        // second descriptor keeps Qt's close from being the last one; the port is then left at
+        // speed 0 without HUPCL, so a reopen while the device stays plugged in raises nothing
+        // at the open itself.
+        const int keep = ::fcntl(static_cast<int>(port_->handle()), F_DUPFD_CLOEXEC, 0);
+        port_->close();
+        if (keep >= 0) {
+            termios t{};
+            if (::tcgetattr(keep, &t) == 0) {
+                t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+                ::cfsetispeed(&t, B0);
+                ::cfsetospeed(&t, B0);
+                ::tcsetattr(keep, TCSANOW, &t);
+            }
+            ::close(keep);
+        }
+    }
     port_->clearError();
     openLocation_.clear();
     return DrvOk;

@@ -3,7 +3,10 @@
 
 #include "device/serial_backend.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +42,14 @@ struct PtyRig {
         unit = std::make_unique<UsbUnit>(*driver, clock, prompt, status, burst);
     }
     bool ok() const { return unit != nullptr; }
+
+    // Opening the port pulsed the unit's reset line, so the first ready test meets a unit that
+    // is restarting, and the reset the program then tries cannot be given on a pty. The port
+    // stays open and the unit answers once it has restarted.
+    bool connect() {
+        unit->KeepDataOnConnect = true;
+        return unit->ConnectUnit() || unit->ConnectUnit();
+    }
 
     // Waits (through the protocol's own wait) until `done` holds, for at most two seconds.
     bool waitFor(const std::function<bool()>& done) {
@@ -84,9 +95,50 @@ TEST(SerialBackend, AResetFailsForWantOfDtrButKeepingDataConnects) {
     EXPECT_TRUE(r.unit->PortOpen);
     EXPECT_TRUE(r.unit->PortConfigured);
 
-    r.unit->KeepDataOnConnect = true;
-    EXPECT_TRUE(r.unit->ConnectUnit());
+    EXPECT_TRUE(r.connect());
     EXPECT_EQ(r.unit->ConnectedSerialNo, r.server.portPath());
+}
+
+TEST(SerialBackend, EveryOpenOfTheTtyPulsesTheResetLineAndCloseLeavesItAtSpeedZero) {
+    PtyRig r;
+    REQUIRE_PTY(r);
+    ASSERT_TRUE(r.connect());
+    EXPECT_EQ(r.server.resetsByTty(), 1);  // the first open after plugging in
+    r.server.withUnit([](UnitModel& u) { u.holdBurst(GenerateBurst(u.settings(), 0)); });
+    r.unit->CloseUnit(false);
+
+    // Closed without HUPCL and at speed 0: a reopen raises nothing at the open itself.
+    const int fd = ::open(r.server.portPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(::tcgetattr(fd, &t), 0);
+    ::close(fd);
+    EXPECT_EQ(t.c_cflag & HUPCL, 0u);
+    EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B0));
+
+    // But the port must leave speed 0 to talk, and that raises DTR as well: through the tty the
+    // held burst is lost on every reconnect. Only the USB backend keeps it.
+    r.unit->KeepDataOnConnect = true;
+    r.unit->ConnectUnit();
+    r.waitFor([&] { return r.server.resetsByTty() == 2; });
+    EXPECT_EQ(r.server.resetsByTty(), 2);
+    size_t held = 1;
+    r.server.withUnit([&](UnitModel& u) { held = u.heldShots(); });
+    EXPECT_EQ(held, 0u);
+}
+
+TEST(SerialBackend, AUnitThatTricklesItsDataSetIsCutOffByTheAnnouncedSize) {
+    SimulatorSettings s;
+    s.Shots = 10;
+    s.Faults.TrickleMs = 150;
+    PtyRig r(s);
+    REQUIRE_PTY(r);
+    ASSERT_TRUE(r.connect());
+    r.server.withUnit([](UnitModel& u) { u.holdBurst(GenerateBurst(u.settings(), 0)); });
+    const uint64_t start = r.clock.tickMs();
+    r.unit->ReadDataSet();
+    EXPECT_LE(r.clock.tickMs() - start, UsbUnit::TransferBoundMs(88) + 1000);
+    EXPECT_EQ(r.unit->TransferFailCode, DevTooManyFields);
 }
 
 TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
@@ -94,8 +146,7 @@ TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
     s.Shots = 40;  // two blocks
     PtyRig r(s);
     REQUIRE_PTY(r);
-    r.unit->KeepDataOnConnect = true;
-    ASSERT_TRUE(r.unit->ConnectUnit());
+    ASSERT_TRUE(r.connect());
     EXPECT_EQ(r.unit->SendCommand("M", 20, 10), DevOk);
     EXPECT_EQ(r.unit->SendCommand("X"), DevOk);
     std::string expected;
@@ -112,14 +163,17 @@ TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
         r.server.withUnit([&](UnitModel& u) { toUnit = u.wireToUnit; });
         return !toUnit.empty() && toUnit.back() == 'Z';
     });
-    EXPECT_EQ(toUnit, "EM\x14\nXD" + std::string(50, 'N') + std::string(51, 'N') + "Z");
+    // Ready tests ("E") first, as many as the restart after the open took.
+    ASSERT_NE(toUnit.find('M'), std::string::npos);
+    EXPECT_EQ(toUnit.substr(0, toUnit.find('M')).find_first_not_of('E'), std::string::npos);
+    EXPECT_EQ(toUnit.substr(toUnit.find('M')),
+              "M\x14\nXD" + std::string(50, 'N') + std::string(51, 'N') + "Z");
 }
 
 TEST(SerialBackend, PurgeDiscardsWhatArrived) {
     PtyRig r;
     REQUIRE_PTY(r);
-    r.unit->KeepDataOnConnect = true;
-    ASSERT_TRUE(r.unit->ConnectUnit());
+    ASSERT_TRUE(r.connect());
     uint32_t queued = 0;
     r.driver->Write("E");
     EXPECT_TRUE(
@@ -132,8 +186,7 @@ TEST(SerialBackend, PurgeDiscardsWhatArrived) {
 TEST(SerialBackend, APulledCableReadsAsAnError) {
     PtyRig r;
     REQUIRE_PTY(r);
-    r.unit->KeepDataOnConnect = true;
-    ASSERT_TRUE(r.unit->ConnectUnit());
+    ASSERT_TRUE(r.connect());
     r.server.unplug();
     EXPECT_FALSE(r.unit->CheckLink());
     EXPECT_EQ(r.unit->DeviceStatus(), DevStatusReadError);

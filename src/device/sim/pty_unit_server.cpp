@@ -49,6 +49,10 @@ bool PtyUnitServer::open() {
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    // No end of our own stays open: the master then reports a hang-up exactly while no program
+    // has the port open, which is how the server sees opens and closes.
+    ::close(slave_);
+    slave_ = -1;
     portPath_ = name;
     return true;
 }
@@ -67,10 +71,47 @@ void PtyUnitServer::withUnit(const std::function<void(UnitModel&)>& f) {
 void PtyUnitServer::serve(const std::atomic<bool>& stop) {
     char buf[4096];
     std::string pending;  // taken from the unit but not yet accepted by the tty
+    bool clientOpen = false;
+    termios seen{};  // the port's settings as last seen (while closed: those an open finds)
+    ::tcgetattr(master_, &seen);
     while (!stop && !stop_ && master_ >= 0) {
-        if (unplug_) {
+        bool pulled = unplug_;
+        if (!pulled) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pulled = unit_.faults().Unplugged;
+        }
+        if (pulled) {
             closeFds();
             break;
+        }
+        // The reset line as a tty drives it.
+        struct pollfd hup = {master_, 0, 0};
+        ::poll(&hup, 1, 0);
+        const bool open = (hup.revents & POLLHUP) == 0;
+        termios now{};
+        ::tcgetattr(master_, &now);
+        bool pulse = false;
+        if (open && !clientOpen && ::cfgetospeed(&seen) != B0) pulse = true;  // raised on open
+        if (open && ::cfgetospeed(&seen) == B0 && ::cfgetospeed(&now) != B0) pulse = true;
+        clientOpen = open;
+        seen = now;
+        if (pulse) {
+            ++resetsByTty_;
+            std::lock_guard<std::mutex> lock(mutex_);
+            const double t = nowUs();
+            unit_.setReset(true, t);
+            unit_.setReset(false, t);
+        }
+        if (!open) {
+            // Nobody has the port: what the unit sends is lost, and the master only reports
+            // the hang-up, so the loop waits rather than polls.
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                unit_.take(nowUs(), 65536);
+            }
+            pending.clear();
+            ::usleep(1000);
+            continue;
         }
         double next = -1;
         {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -171,6 +173,41 @@ TEST_F(LiveFlow, PulledCableReportsTheLostLinkAndTheStatusButtonReconnects) {
     EXPECT_TRUE(p.win->sbnBoxOn2->isVisible());
     EXPECT_EQ(p.rows(), 10);  // the burst the unit held
     EXPECT_TRUE(folder.exists(kTempFileName));
+}
+
+TEST_F(LiveFlow, WhileABurstIsTakenTheWindowWaitsAndTheProgressWindowAborts) {
+    Program p(folder, clock);
+    p.fillSetupPage("Lot 7");
+    p.win->bbnBeginTest1->click();
+    p.pass(4500);
+    bool done = false;
+    clock.onAdvance([&](uint64_t) {
+        if (done) return;
+        QProgressDialog* progress = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w)) progress = d;
+        if (!progress) return;
+        done = true;
+        // The safety timer gives the window back mid-transfer; Main Display and closing the
+        // window wait, and the progress window's Abort ends the transfer.
+        p.controller().TimerSafetyTimer();
+        ASSERT_TRUE(p.win->isEnabled());
+        p.win->bbnToMainScrn2->click();
+        p.win->close();
+        QPushButton* abort = progress->findChild<QPushButton*>();
+        ASSERT_NE(abort, nullptr);
+        EXPECT_EQ(abort->text(), "Abort");
+        abort->click();
+    });
+    p.clickReadBurst();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(p.win->isVisible());
+    EXPECT_EQ(p.win->mainPage(), PageTesting);
+    EXPECT_EQ(p.prompt.lastText(), "User Aborted");
+    EXPECT_EQ(p.rows(), 0);
+    // The unit kept the burst: the status button takes it.
+    p.win->sbnBoxOff2->click();
+    EXPECT_EQ(p.rows(), 10);
 }
 
 TEST_F(LiveFlow, GroupOfAKilledProgramIsInTheTestFileOnceAfterTheNextStart) {

@@ -417,7 +417,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } catch (...) {
     }
     if (ctx_.SettingsRead) {
-        ctx_.Settings.DefaultTestTemplate = Trim(setupPage_->fieldText(1));
+        ctx_.Settings.DefaultTestTemplate = Trim(setupPage_->fieldText(Parameter::TestName));
         try {
             WriteSettings(ctx_.Settings, ctx_.ProgramFolder);
         } catch (...) {
@@ -519,12 +519,12 @@ void MainWindow::SetFullConfiguration() {
     equipment_->setPage(ctx_.EquipmentConfig);
     DrawSampleHeading();
     ShowEquipmentLabels();
-    for (int n = 1; n <= ParameterTable::kCount; ++n) ctx_.Table.entry(n).Active = true;
+    ctx_.Table.activateAll();
     updateViewButtons();
 }
 
 void MainWindow::RedrawEquipment() {
-    for (int n = 1; n <= ParameterTable::kCount; ++n) ctx_.Table.entry(n).Active = true;
+    ctx_.Table.activateAll();
     equipment_->setPage(ctx_.EquipmentConfig);
     ShowEquipmentLabels();
     updateViewButtons();
@@ -537,10 +537,9 @@ MeasureSelection MainWindow::measureSelection() const {
 
 void MainWindow::ShowEquipmentLabels() {
     // The distances as the page shows them, each field rewritten in its parameter's format.
-    scratch_->MuzlToScr1 = setupPage_->reformatField(2);
-    scratch_->Scr1ToScr2 = setupPage_->reformatField(3);
-    scratch_->MuzlToTrgt = setupPage_->reformatField(5);
-    scratch_->TrgtSize = setupPage_->reformatField(6);
+    for (Parameter p :
+         {Parameter::MuzlToScr1, Parameter::Scr1ToScr2, Parameter::MuzlToTrgt, Parameter::TrgtSize})
+        SetStoredNumber(*scratch_, p, setupPage_->reformatField(p));
     const EquipmentLabelTexts t = EquipmentLabelsFor(*scratch_, ctx_.Table, ctx_.Units);
     equipment_->setLabel(SetupEquipmentPicture::MuzToScr1, Qs(t.MuzToScr1));
     equipment_->setLabel(SetupEquipmentPicture::Scr1ToScr3, Qs(t.Scr1ToScr3));

@@ -16,7 +16,7 @@ void PlaceholderTestLoop::StartTest() {
     TestingPage& testing = win_.testingPage();
     win_.ShowPage(PageTesting);
     testing.PrepareTestingPage(win_.measureSelection());
-    testing.ShowTestName(Trim(page.fieldText(1)));
+    testing.ShowTestName(Trim(page.fieldText(Parameter::TestName)));
     testing.ShowGroupNumber(page.EditTestGroup->text().toInt());
     testing.ShowShotCount(0);
 }

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "app/app_context.h"
 #include "compute/environment.h"
@@ -238,16 +239,12 @@ void SetupPage::build() {
         fileLabels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
 
-    fields_ = {{1, EditTestName},   {2, EditMuzlToScr1}, {3, EditScr1ToScr3},  {4, EditTrgtVel},
-               {5, EditMuzlToTrgt}, {6, EditTrgtSize},   {7, EditTemperature}, {8, EditHumidity},
-               {9, EditAltitude},   {10, EditBaroPress}, {15, EditGunName},    {16, EditMfgModel},
-               {17, EditCaliber},   {18, EditSerNo},     {19, EditGunMaxROF},  {28, EditLoadName},
-               {29, EditBullMfg},   {30, EditBullWgt},   {31, EditBullStyle},  {32, EditBC},
-               {33, EditPowder},    {34, EditPowderWgt}, {35, EditLotNumber},  {36, EditPrimer},
-               {37, EditBrass},     {41, EditOperator},  {42, EditTestBay},    {48, EditLoad12},
-               {49, EditLoad13}};
-    for (const auto& [n, field] : fields_) {
-        const int parameter = n;
+    // Each bound parameter's entry, found by the object name the binding gives it.
+    for (const ParameterBinding& b : ParameterBindings()) {
+        auto* field = findChild<QLineEdit*>(QString::fromLatin1(b.setupField));
+        if (!field) throw std::logic_error(std::string("no setup field ") + b.setupField);
+        fields_[b.parameter] = field;
+        const Parameter parameter = b.parameter;
         OnFieldExit(field, [this, parameter] { return fieldExit(parameter); });
     }
 
@@ -280,31 +277,32 @@ void SetupPage::popTemplateMenu(TemplatePanel panel, QToolButton* button) {
     PopupMenuLoadSave->popup(button->mapToGlobal(QPoint(-48, button->height())));
 }
 
-QLineEdit* SetupPage::fieldOf(int parameter) const {
+QLineEdit* SetupPage::fieldOf(Parameter parameter) const {
     auto it = fields_.find(parameter);
     return it == fields_.end() ? nullptr : it->second;
 }
 
-std::string SetupPage::fieldText(int parameter) const {
+std::string SetupPage::fieldText(Parameter parameter) const {
     QLineEdit* f = fieldOf(parameter);
     return f ? f->text().toStdString() : std::string();
 }
 
-void SetupPage::setFieldText(int parameter, const std::string& text) {
+void SetupPage::setFieldText(Parameter parameter, const std::string& text) {
     if (QLineEdit* f = fieldOf(parameter)) {
         f->setText(Qs(text));
         f->setCursorPosition(0);
     }
 }
 
-bool SetupPage::fieldExit(int parameter) {
+bool SetupPage::fieldExit(Parameter parameter) {
     const auto r = ctx_.Table.ValidateEntry(parameter, fieldText(parameter), ctx_.prompt);
     setFieldText(parameter, r.text);
     if (r.outOfRange) return false;
-    if (parameter == 1) EditTestGroup->setText(QStringLiteral("0"));
-    if ((parameter == 2 || parameter == 3 || parameter == 5 || parameter == 6) &&
-        onDistancesChanged)
-        onDistancesChanged();
+    if (parameter == Parameter::TestName) EditTestGroup->setText(QStringLiteral("0"));
+    const bool distance = parameter == Parameter::MuzlToScr1 ||
+                          parameter == Parameter::Scr1ToScr2 ||
+                          parameter == Parameter::MuzlToTrgt || parameter == Parameter::TrgtSize;
+    if (distance && onDistancesChanged) onDistancesChanged();
     return true;
 }
 
@@ -329,23 +327,35 @@ void SetupPage::setLoadNote(const std::string& note) {
     MemoLoadNote->setTextCursor(c);
 }
 
+template <typename Record>
+void SetupPage::partFromScreen(RecordPart part, Record& rec) {
+    for (const ParameterBinding& b : ParameterBindings()) {
+        if (b.part != part) continue;
+        if (b.number)
+            SetStoredNumber(rec, b.parameter,
+                            ctx_.Table.ParseParameter(b.parameter, fieldText(b.parameter)).value);
+        else
+            SetStoredText(rec, b.parameter, Trim(fieldText(b.parameter)));
+    }
+}
+
+template <typename Record>
+void SetupPage::partToScreen(RecordPart part, const Record& rec) {
+    for (const ParameterBinding& b : ParameterBindings()) {
+        if (b.part != part) continue;
+        if (b.number)
+            setFieldText(b.parameter,
+                         ctx_.Table.FormatParameter(b.parameter, StoredNumber(rec, b.parameter)));
+        else
+            setFieldText(b.parameter, Trim(StoredText(rec, b.parameter)));
+    }
+}
+
 void SetupPage::TestRecordFromScreen(TestRecord& rec) {
-    const ParameterTable& t = ctx_.Table;
     rec.RecordId.setRaw(kTestRecordId);
     rec.Deleted = 0;
-    rec.TestName = Trim(fieldText(1));
+    partFromScreen(RecordPart::Test, rec);
     rec.GroupNo = static_cast<int16_t>(ParseIntDef(Trim(EditTestGroup->text().toStdString()), 0));
-    rec.Operator = Trim(fieldText(41));
-    rec.TestBay = Trim(fieldText(42));
-    rec.MuzlToScr1 = t.ParseParameter(2, fieldText(2)).value;
-    rec.Scr1ToScr2 = t.ParseParameter(3, fieldText(3)).value;
-    rec.TrgtVel = t.ParseParameter(4, fieldText(4)).value;
-    rec.MuzlToTrgt = t.ParseParameter(5, fieldText(5)).value;
-    rec.TrgtSize = t.ParseParameter(6, fieldText(6)).value;
-    rec.Temp = t.ParseParameter(7, fieldText(7)).value;
-    rec.Humid = t.ParseParameter(8, fieldText(8)).value;
-    rec.Alt = t.ParseParameter(9, fieldText(9)).value;
-    rec.Baro = t.ParseParameter(10, fieldText(10)).value;
     rec.TestDate = ctx_.CurrentStamp.value;
     GunRecordFromScreen(rec.Gun);
     LoadRecordFromScreen(rec.Load);
@@ -358,20 +368,8 @@ void SetupPage::TestRecordFromScreen(TestRecord& rec) {
 }
 
 void SetupPage::TestRecordToScreen(const TestRecord& rec) {
-    const ParameterTable& t = ctx_.Table;
-    setFieldText(1, Trim(rec.TestName.str()));
+    partToScreen(RecordPart::Test, rec);
     EditTestGroup->setText(QString::number(rec.GroupNo.get()));
-    setFieldText(41, Trim(rec.Operator.str()));
-    setFieldText(42, Trim(rec.TestBay.str()));
-    setFieldText(2, t.FormatParameter(2, rec.MuzlToScr1));
-    setFieldText(3, t.FormatParameter(3, rec.Scr1ToScr2));
-    setFieldText(4, t.FormatParameter(4, rec.TrgtVel));
-    setFieldText(5, t.FormatParameter(5, rec.MuzlToTrgt));
-    setFieldText(6, t.FormatParameter(6, rec.TrgtSize));
-    setFieldText(7, t.FormatParameter(7, rec.Temp));
-    setFieldText(8, t.FormatParameter(8, rec.Humid));
-    setFieldText(9, t.FormatParameter(9, rec.Alt));
-    setFieldText(10, t.FormatParameter(10, rec.Baro));
     ctx_.CurrentStamp = StampOf(rec.TestDate, ctx_.Settings.DateFormat);
     ShowStamp(ctx_.CurrentStamp);
     LabelTestDate->setText(rec.Edited ? QStringLiteral("Test Edit:")
@@ -387,56 +385,24 @@ void SetupPage::TestRecordToScreen(const TestRecord& rec) {
 void SetupPage::GunRecordFromScreen(GunRecord& gun) {
     gun.RecordId.setRaw(kGunRecordId);
     gun.Deleted = 0;
-    gun.GunName = Trim(fieldText(15));
-    gun.MfgModel = Trim(fieldText(16));
-    gun.Caliber = Trim(fieldText(17));
-    gun.SerNo = Trim(fieldText(18));
-    gun.RateOfFire = ctx_.Table.ParseParameter(19, fieldText(19)).value;
+    partFromScreen(RecordPart::Gun, gun);
 }
 
 void SetupPage::GunRecordToScreen(const GunRecord& gun) {
-    setFieldText(15, Trim(gun.GunName.str()));
-    setFieldText(16, Trim(gun.MfgModel.str()));
-    setFieldText(17, Trim(gun.Caliber.str()));
-    setFieldText(18, Trim(gun.SerNo.str()));
-    setFieldText(19, ctx_.Table.FormatParameter(19, gun.RateOfFire));
+    partToScreen(RecordPart::Gun, gun);
 }
 
 void SetupPage::LoadRecordFromScreen(LoadRecord& load) {
-    const ParameterTable& t = ctx_.Table;
     load.RecordId.setRaw(kLoadRecordId);
     load.Deleted = 0;
-    load.LoadName = Trim(fieldText(28));
-    load.BullMfg = Trim(fieldText(29));
-    load.BullWgt = t.ParseParameter(30, fieldText(30)).value;
-    load.BullStyle = Trim(fieldText(31));
-    load.BC = t.ParseParameter(32, fieldText(32)).value;
-    load.Powder = Trim(fieldText(33));
-    load.PowderWgt = t.ParseParameter(34, fieldText(34)).value;
-    load.LotNumber = Trim(fieldText(35));
-    load.Primer = Trim(fieldText(36));
-    load.Brass = Trim(fieldText(37));
-    load.Load12 = Trim(fieldText(48));
-    load.Load13 = Trim(fieldText(49));
+    partFromScreen(RecordPart::Load, load);
     load.Load12Label = Trim(LabelLoad12->text().toStdString());
     load.Load13Label = Trim(LabelLoad13->text().toStdString());
     load.LoadNote = loadNoteFromScreen();
 }
 
 void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
-    const ParameterTable& t = ctx_.Table;
-    setFieldText(28, Trim(load.LoadName.str()));
-    setFieldText(29, Trim(load.BullMfg.str()));
-    setFieldText(30, t.FormatParameter(30, load.BullWgt));
-    setFieldText(31, Trim(load.BullStyle.str()));
-    setFieldText(32, t.FormatParameter(32, load.BC));
-    setFieldText(33, Trim(load.Powder.str()));
-    setFieldText(34, t.FormatParameter(34, load.PowderWgt));
-    setFieldText(35, Trim(load.LotNumber.str()));
-    setFieldText(36, Trim(load.Primer.str()));
-    setFieldText(37, Trim(load.Brass.str()));
-    setFieldText(48, Trim(load.Load12.str()));
-    setFieldText(49, Trim(load.Load13.str()));
+    partToScreen(RecordPart::Load, load);
     const std::string l12 = Trim(load.Load12Label.str());
     const std::string l13 = Trim(load.Load13Label.str());
     LabelLoad12->setText(Qs(l12.empty() ? ctx_.Settings.LoadLabel12 : l12));
@@ -445,19 +411,18 @@ void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
 }
 
 void SetupPage::SetDefaultDescription() {
-    setFieldText(1, DefaultDescription::TestName);
+    for (const ParameterBinding& b : ParameterBindings())
+        setFieldText(b.parameter, b.number ? DefaultDescription::NumericValue : "");
+    setFieldText(Parameter::TestName, DefaultDescription::TestName);
     EditTestGroup->setText(QString::fromLatin1(DefaultDescription::TestGroup));
-    setFieldText(15, DefaultDescription::GunName);
-    setFieldText(28, DefaultDescription::LoadName);
-    for (int n : {41, 42, 16, 17, 18, 29, 31, 33, 35, 36, 37, 48, 49}) setFieldText(n, "");
+    setFieldText(Parameter::GunName, DefaultDescription::GunName);
+    setFieldText(Parameter::LoadName, DefaultDescription::LoadName);
     MemoLoadNote->clear();
-    for (int n : ParameterTable::numberFieldOrder())
-        setFieldText(n, DefaultDescription::NumericValue);
     for (int i = 0; i < 5; ++i) {
         ctx_.EquipSel[i] = DefaultDescription::Equipment[i];
         ctx_.MeasureSel[i] = DefaultDescription::Measurement[i];
     }
-    for (int n = 1; n <= ParameterTable::kCount; ++n) ctx_.Table.entry(n).Active = true;
+    ctx_.Table.activateAll();
 }
 
 void SetupPage::StampNow() {
@@ -471,11 +436,11 @@ void SetupPage::ShowStamp(const Stamp& stamp) {
 }
 
 void SetupPage::ReformatParameters() {
-    for (int n : ParameterTable::numberFieldOrder())
-        setFieldText(n, ctx_.Table.CheckParameter(n, fieldText(n)).text);
+    for (Parameter p : ParameterTable::numberFieldOrder())
+        setFieldText(p, ctx_.Table.CheckParameter(p, fieldText(p)).text);
 }
 
-double SetupPage::reformatField(int parameter) {
+double SetupPage::reformatField(Parameter parameter) {
     const ParameterTable& t = ctx_.Table;
     const double display =
         t.textToNumber(fieldText(parameter), t.toDisplay(parameter, t.entry(parameter).Default));

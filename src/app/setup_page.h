@@ -2,14 +2,15 @@
 // The parameter page of the Main Display (NotebookSetup page 0, "Enter Parameters"): the test,
 // range, weather, gun and load fields of the current test description with their unit labels,
 // the load note and the optional load labels. Outside the setup wizard the page is read-only and
-// shows the current description; every field goes through the parameter table by its number,
-// on exit and when the page and the current records are copied into each other.
+// shows the current description; every field goes through the parameter table and the parameter
+// binding, on exit and when the page and the current records are copied into each other.
 
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
 
+#include "core/parameter_binding.h"
 #include "core/parameter_table.h"
 #include "library/test_templates.h"
 
@@ -78,10 +79,10 @@ class SetupPage : public QWidget {
     QAction* pmLoad;
     QAction* pmSave;
 
-    // The field of a parameter number (1..49), nullptr when the page has none.
-    QLineEdit* fieldOf(int parameter) const;
-    std::string fieldText(int parameter) const;
-    void setFieldText(int parameter, const std::string& text);
+    // The field of a parameter, nullptr when the page has none.
+    QLineEdit* fieldOf(Parameter parameter) const;
+    std::string fieldText(Parameter parameter) const;
+    void setFieldText(Parameter parameter, const std::string& text);
 
     // --- The page and the records ---
     void TestRecordFromScreen(TestRecord& rec);
@@ -100,7 +101,7 @@ class SetupPage : public QWidget {
     void ReformatParameters();
     // Rewrites a numeric field in its parameter's format (no range check) and returns the stored
     // value it shows.
-    double reformatField(int parameter);
+    double reformatField(Parameter parameter);
 
     // Fields, calculator buttons and template buttons editable or read-only.
     void SetFieldsEditable(bool on);
@@ -129,13 +130,13 @@ class SetupPage : public QWidget {
     void sbnCalcBaroPressClick();
 
     // The exit check of a field (what leaving it runs); false when the entry was refused.
-    bool fieldExit(int parameter);
+    bool fieldExit(Parameter parameter);
 
   private:
     class Texts : public ParameterTable::FieldTexts {
       public:
         explicit Texts(const SetupPage& page) : page_(page) {}
-        std::string text(int n) const override { return page_.fieldText(n); }
+        std::string text(Parameter p) const override { return page_.fieldText(p); }
 
       private:
         const SetupPage& page_;
@@ -143,12 +144,17 @@ class SetupPage : public QWidget {
 
     void build();
     void popTemplateMenu(TemplatePanel panel, QToolButton* button);
+    // The bound fields of one record part from the page into a record, and back.
+    template <typename Record>
+    void partFromScreen(RecordPart part, Record& rec);
+    template <typename Record>
+    void partToScreen(RecordPart part, const Record& rec);
     std::string loadNoteFromScreen() const;
     void setLoadNote(const std::string& note);
 
     AppContext& ctx_;
     Texts texts_;
-    std::map<int, QLineEdit*> fields_;
+    std::map<Parameter, QLineEdit*> fields_;
     std::map<std::string, QLabel*> unitLabels_;
     std::array<QLabel*, 3> fileLabels_{};
     bool editable_ = true;

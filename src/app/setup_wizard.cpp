@@ -89,7 +89,7 @@ void SetupWizard::closeWizard() {
 void SetupWizard::bbnParamFinishClick() {
     SetupPage& page = win_.setupPage();
     ProgramSettings& s = ctx_.Settings;
-    if (CharCount(Trim(page.fieldText(1))) < 2) {
+    if (CharCount(Trim(page.fieldText(Parameter::TestName))) < 2) {
         ctx_.prompt.warning(kNameTooShortText);
         return;
     }
@@ -108,7 +108,7 @@ void SetupWizard::bbnParamFinishClick() {
             return;
         }
         target = ctx_.Codes.LastRecordNo;
-    } else if (ctx_.Files.FindTestRecord(s.TestFile, page.fieldText(1), 0)) {
+    } else if (ctx_.Files.FindTestRecord(s.TestFile, page.fieldText(Parameter::TestName), 0)) {
         target = ctx_.Codes.LastRecordNo;
         busy.reset();
         if (ctx_.prompt.message(MessageKind::Warning, kUseWithoutSavingText, Buttons::YesNo) ==

@@ -101,12 +101,16 @@ void TemplateCommands::loadLoad() {
 void TemplateCommands::saveGun() {
     SetupPage& page = win_.setupPage();
     saveTemplate(
-        ctx_, kGunTexts, page.fieldText(15), ctx_.Settings.GunFile,
+        ctx_, kGunTexts, page.fieldText(Parameter::GunName), ctx_.Settings.GunFile,
         [this](const std::string& path, const std::string& name) {
             return ctx_.Files.FindGunRecord(path, name);
         },
         [&] {
-            page.setFieldText(19, ctx_.Table.CheckParameter(19, page.fieldText(19)).text);
+            page.setFieldText(
+                Parameter::RateOfFire,
+                ctx_.Table
+                    .CheckParameter(Parameter::RateOfFire, page.fieldText(Parameter::RateOfFire))
+                    .text);
             page.GunRecordFromScreen(ctx_.Gun);
         },
         [this](const std::string& path, int target) {
@@ -117,13 +121,13 @@ void TemplateCommands::saveGun() {
 void TemplateCommands::saveLoad() {
     SetupPage& page = win_.setupPage();
     saveTemplate(
-        ctx_, kLoadTexts, page.fieldText(28), ctx_.Settings.LoadFile,
+        ctx_, kLoadTexts, page.fieldText(Parameter::LoadName), ctx_.Settings.LoadFile,
         [this](const std::string& path, const std::string& name) {
             return ctx_.Files.FindLoadRecord(path, name);
         },
         [&] {
-            for (int n : {30, 32, 34})
-                page.setFieldText(n, ctx_.Table.CheckParameter(n, page.fieldText(n)).text);
+            for (Parameter p : {Parameter::BullWgt, Parameter::BC, Parameter::PowderWgt})
+                page.setFieldText(p, ctx_.Table.CheckParameter(p, page.fieldText(p)).text);
             page.LoadRecordFromScreen(ctx_.Load);
         },
         [this](const std::string& path, int target) {

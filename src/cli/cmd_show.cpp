@@ -183,7 +183,7 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
         bool useEnglish = false;
         LoadUnits(units, useEnglish, folder, session.prompt, decimal);
     }
-    g.positionDecimals = table.entry(50).DPFormat;
+    g.positionDecimals = table.entry(Parameter::Target).DPFormat;
 
     // As a replay does it: the air, the target frame, every shot in order, then the statistics.
     g.setup = GroupSetup::For(*g.rec);

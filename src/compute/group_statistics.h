@@ -52,7 +52,7 @@ GroupGeometry ComputeGeometry(std::span<const double> horz, std::span<const doub
 
 // The statistics of shots 1..ShotsOf(rec) of the record: Velocity (> 0), MuzzleROF (present,
 // shots 2..n), the geometry, Horz and Vert (shots with both present), TargetROF (present).
-// positionDecimals is the DPFormat of parameter 50 (Target): the positions' High and Low are
+// positionDecimals is the DPFormat of the Target parameter: the positions' High and Low are
 // rounded to one decimal more before their spread is taken.
 void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results, int positionDecimals,
                             GroupStats& stats);

@@ -31,7 +31,7 @@ const std::array<const char*, kShotColumns>& ShotColumnHeadings();
 
 // The texts of shot n's row: " n"; times with 6 decimals; rates and velocity with none ("xxx" for
 // shot 1's rates of fire, "----" for any other missing value); positions with positionDecimals
-// (the DPFormat of parameter 50) in the length unit; `sep` the decimal separator shown.
+// (the DPFormat of the Target parameter) in the length unit; `sep` the decimal separator shown.
 std::array<std::string, kShotColumns> ShotRowTexts(const ShotResult& r, int n,
                                                    const UnitSystem& units, int positionDecimals,
                                                    NumberSeparators sep = {});

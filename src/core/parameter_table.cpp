@@ -18,37 +18,39 @@ struct Fixed {
     bool text;
 };
 
-const std::map<int, Fixed>& fixedTable() {
-    static const std::map<int, Fixed> t = {
-        {1, {"TestName", UnitKind::None, "", true}},
-        {2, {"MuzlToScr1", UnitKind::Distance, "Muzl to Scr1", false}},
-        {3, {"Scr1ToScr2", UnitKind::Distance, "Scr1 to Scr2", false}},
-        {4, {"TrgtVel", UnitKind::Distance, "Target Vel", false}},
-        {5, {"MuzlToTrgt", UnitKind::Distance, "Muzl to Trgt", false}},
-        {6, {"TrgtSize", UnitKind::SmallLength, "Target Size", false}},
-        {7, {"Temp", UnitKind::Temperature, "Temperature", false}},
-        {8, {"Humid", UnitKind::None, "Humidity", false}},
-        {9, {"Alt", UnitKind::Distance, "Altitude", false}},
-        {10, {"Baro", UnitKind::Pressure, "Baro Press", false}},
-        {15, {"GunName", UnitKind::None, "", true}},
-        {19, {"RateOfFire", UnitKind::None, "Maximum ROF", false}},
-        {28, {"LoadName", UnitKind::None, "", true}},
-        {30, {"BullWgt", UnitKind::BulletWeight, "Bullet Wgt", false}},
-        {32, {"BC", UnitKind::None, "B.C.", false}},
-        {34, {"PowderWgt", UnitKind::Weight, "Powder Wgt", false}},
-        {50, {"Target", UnitKind::SmallLength, "", false}},
+using P = Parameter;
+
+const std::map<Parameter, Fixed>& fixedTable() {
+    static const std::map<Parameter, Fixed> t = {
+        {P::TestName, {"TestName", UnitKind::None, "", true}},
+        {P::MuzlToScr1, {"MuzlToScr1", UnitKind::Distance, "Muzl to Scr1", false}},
+        {P::Scr1ToScr2, {"Scr1ToScr2", UnitKind::Distance, "Scr1 to Scr2", false}},
+        {P::TrgtVel, {"TrgtVel", UnitKind::Distance, "Target Vel", false}},
+        {P::MuzlToTrgt, {"MuzlToTrgt", UnitKind::Distance, "Muzl to Trgt", false}},
+        {P::TrgtSize, {"TrgtSize", UnitKind::SmallLength, "Target Size", false}},
+        {P::Temp, {"Temp", UnitKind::Temperature, "Temperature", false}},
+        {P::Humid, {"Humid", UnitKind::None, "Humidity", false}},
+        {P::Alt, {"Alt", UnitKind::Distance, "Altitude", false}},
+        {P::Baro, {"Baro", UnitKind::Pressure, "Baro Press", false}},
+        {P::GunName, {"GunName", UnitKind::None, "", true}},
+        {P::RateOfFire, {"RateOfFire", UnitKind::None, "Maximum ROF", false}},
+        {P::LoadName, {"LoadName", UnitKind::None, "", true}},
+        {P::BullWgt, {"BullWgt", UnitKind::BulletWeight, "Bullet Wgt", false}},
+        {P::BC, {"BC", UnitKind::None, "B.C.", false}},
+        {P::PowderWgt, {"PowderWgt", UnitKind::Weight, "Powder Wgt", false}},
+        {P::Target, {"Target", UnitKind::SmallLength, "", false}},
     };
     return t;
 }
 
-const Fixed* fixedOf(int n) {
-    auto it = fixedTable().find(n);
+const Fixed* fixedOf(Parameter p) {
+    auto it = fixedTable().find(p);
     return it == fixedTable().end() ? nullptr : &it->second;
 }
 
-// The parameters whose exit handler validates the entry.
-bool validatedOnExit(int n) {
-    return (n >= 1 && n <= 10) || n == 15 || n == 19 || n == 28 || n == 30 || n == 32 || n == 34;
+// The parameters whose exit handler validates the entry: those with a settings key and a field.
+bool validatedOnExit(Parameter p) {
+    return fixedOf(p) && p != P::Target;
 }
 
 const char* const kCrLf = "\r\n";
@@ -56,45 +58,45 @@ const char* const kCrLf = "\r\n";
 }  // namespace
 
 ParameterTable::ParameterTable() {
-    for (int n = 1; n <= kCount; ++n) entries_[n - 1].KeyName = keyName(n);
+    for (int n = 1; n <= kCount; ++n) entries_[n - 1].KeyName = keyName(ParameterAt(n));
 }
 
-std::string ParameterTable::keyName(int n) {
-    const Fixed* f = fixedOf(n);
+std::string ParameterTable::keyName(Parameter p) {
+    const Fixed* f = fixedOf(p);
     return f ? f->key : "";
 }
 
-bool ParameterTable::isText(int n) {
-    const Fixed* f = fixedOf(n);
+bool ParameterTable::isText(Parameter p) {
+    const Fixed* f = fixedOf(p);
     return f && f->text;
 }
 
-bool ParameterTable::isNumber(int n) {
-    const Fixed* f = fixedOf(n);
-    return f && !f->text && n != 50;
+bool ParameterTable::isNumber(Parameter p) {
+    const Fixed* f = fixedOf(p);
+    return f && !f->text && p != P::Target;
 }
 
-UnitKind ParameterTable::conversion(int n) {
-    const Fixed* f = fixedOf(n);
+UnitKind ParameterTable::conversion(Parameter p) {
+    const Fixed* f = fixedOf(p);
     return f ? f->conversion : UnitKind::None;
 }
 
-std::string ParameterTable::checkName(int n) {
-    const Fixed* f = fixedOf(n);
+std::string ParameterTable::checkName(Parameter p) {
+    const Fixed* f = fixedOf(p);
     return f ? f->checkName : "";
 }
 
-std::string ParameterTable::unitLabel(int n) const {
-    if (!units_ || n == 50) return {};
-    return units_->label(conversion(n));
+std::string ParameterTable::unitLabel(Parameter p) const {
+    if (!units_ || p == P::Target) return {};
+    return units_->label(conversion(p));
 }
 
-double ParameterTable::toDisplay(int n, double stored) const {
-    return units_ ? units_->toDisplay(conversion(n), stored) : stored;
+double ParameterTable::toDisplay(Parameter p, double stored) const {
+    return units_ ? units_->toDisplay(conversion(p), stored) : stored;
 }
 
-double ParameterTable::toStored(int n, double display) const {
-    return units_ ? units_->toStored(conversion(n), display) : display;
+double ParameterTable::toStored(Parameter p, double display) const {
+    return units_ ? units_->toStored(conversion(p), display) : display;
 }
 
 double ParameterTable::textToNumber(const std::string& text, double fallback) const {
@@ -104,44 +106,44 @@ double ParameterTable::textToNumber(const std::string& text, double fallback) co
     return static_cast<double>(static_cast<float>(v));
 }
 
-std::string ParameterTable::FormatParameter(int n, double stored) const {
-    const ParameterEntry& e = entry(n);
-    return FormatFixed(toDisplay(n, stored), e.WidthFormat, e.DPFormat, sep_);
+std::string ParameterTable::FormatParameter(Parameter p, double stored) const {
+    const ParameterEntry& e = entry(p);
+    return FormatFixed(toDisplay(p, stored), e.WidthFormat, e.DPFormat, sep_);
 }
 
-ParameterTable::Parsed ParameterTable::ParseParameter(int n, const std::string& text) const {
-    const ParameterEntry& e = entry(n);
-    double v = toStored(n, textToNumber(Trim(text), e.MinRange));
+ParameterTable::Parsed ParameterTable::ParseParameter(Parameter p, const std::string& text) const {
+    const ParameterEntry& e = entry(p);
+    double v = toStored(p, textToNumber(Trim(text), e.MinRange));
     if (v < e.MinRange || v > e.MaxRange) return {e.Default, true};
     return {v, false};
 }
 
-ParameterTable::Checked ParameterTable::CheckParameter(int n, const std::string& text) const {
+ParameterTable::Checked ParameterTable::CheckParameter(Parameter p, const std::string& text) const {
     Checked r{Trim(text), false};
-    const ParameterEntry& e = entry(n);
+    const ParameterEntry& e = entry(p);
     if (!e.Active) return r;
-    if (isText(n)) {
+    if (isText(p)) {
         r.outOfRange = CharCount(r.text) < e.MinRange;
         return r;
     }
-    if (!isNumber(n)) return r;
-    double display = textToNumber(r.text, toDisplay(n, e.Default));
+    if (!isNumber(p)) return r;
+    double display = textToNumber(r.text, toDisplay(p, e.Default));
     r.text = FormatFixed(display, e.WidthFormat, e.DPFormat, sep_);
-    double stored = toStored(n, textToNumber(r.text, e.MinRange));
+    double stored = toStored(p, textToNumber(r.text, e.MinRange));
     if (stored < e.MinRange || stored > e.MaxRange) {
         r.outOfRange = true;
-        r.text = FormatParameter(n, e.Default);
+        r.text = FormatParameter(p, e.Default);
     }
     return r;
 }
 
-ParameterTable::Checked ParameterTable::ValidateEntry(int n, const std::string& text,
+ParameterTable::Checked ParameterTable::ValidateEntry(Parameter p, const std::string& text,
                                                       Prompt& prompt) const {
-    if (!validatedOnExit(n)) return {Trim(text), false};
-    const ParameterEntry& e = entry(n);
+    if (!validatedOnExit(p)) return {Trim(text), false};
+    const ParameterEntry& e = entry(p);
     std::string msg;
     Checked r{Trim(text), false};
-    if (isText(n)) {
+    if (isText(p)) {
         if (CharCount(r.text) < e.MinRange) {
             r.outOfRange = true;
             msg = std::string("  <<< Length Error >>>") + kCrLf + kCrLf +
@@ -149,16 +151,16 @@ ParameterTable::Checked ParameterTable::ValidateEntry(int n, const std::string& 
                   std::to_string(Truncate(e.MinRange)) + " characters." + kCrLf + "Error No: 0024";
         }
     } else {
-        double display = textToNumber(r.text, toDisplay(n, e.Default));
+        double display = textToNumber(r.text, toDisplay(p, e.Default));
         std::string formatted = FormatFixed(display, e.WidthFormat, e.DPFormat, sep_);
-        double stored = toStored(n, textToNumber(formatted, e.MinRange));
+        double stored = toStored(p, textToNumber(formatted, e.MinRange));
         if (stored < e.MinRange || stored > e.MaxRange) {
             r.outOfRange = true;
-            std::string label = unitLabel(n);
+            std::string label = unitLabel(p);
             std::string suffix = label.empty() ? "" : " " + label;
             msg = std::string("  <<< Range Error >>>") + kCrLf + kCrLf +
-                  "Minumum Value:  " + FormatParameter(n, e.MinRange) + suffix + kCrLf +
-                  "Maximum Value:  " + FormatParameter(n, e.MaxRange) + suffix + kCrLf +
+                  "Minumum Value:  " + FormatParameter(p, e.MinRange) + suffix + kCrLf +
+                  "Maximum Value:  " + FormatParameter(p, e.MaxRange) + suffix + kCrLf +
                   "Error No: 0024";
         } else {
             r.text = formatted;
@@ -168,8 +170,10 @@ ParameterTable::Checked ParameterTable::ValidateEntry(int n, const std::string& 
     return r;
 }
 
-const std::array<int, 13>& ParameterTable::numberFieldOrder() {
-    static const std::array<int, 13> order = {2, 3, 5, 6, 4, 7, 8, 9, 10, 19, 30, 32, 34};
+const std::array<Parameter, 13>& ParameterTable::numberFieldOrder() {
+    static const std::array<Parameter, 13> order = {
+        P::MuzlToScr1, P::Scr1ToScr2, P::MuzlToTrgt, P::TrgtSize, P::TrgtVel, P::Temp,     P::Humid,
+        P::Alt,        P::Baro,       P::RateOfFire, P::BullWgt,  P::BC,      P::PowderWgt};
     return order;
 }
 
@@ -179,10 +183,10 @@ std::string ParameterTable::CheckAllParameters(const TestRecord& rec, const Fiel
         fileErrorState = 1;
         return "No test measurement selected";
     }
-    for (int n : numberFieldOrder()) {
-        if (CheckParameter(n, fields.text(n)).outOfRange) {
+    for (Parameter p : numberFieldOrder()) {
+        if (CheckParameter(p, fields.text(p)).outOfRange) {
             fileErrorState = 1;
-            return checkName(n) + " out of range";
+            return checkName(p) + " out of range";
         }
     }
     fileErrorState = 0;

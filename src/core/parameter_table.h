@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/number_format.h"
+#include "core/parameter.h"
 #include "core/unit_system.h"
 
 namespace tnx {
@@ -27,63 +28,68 @@ struct ParameterEntry {
 
 class ParameterTable {
   public:
-    static constexpr int kCount = 50;
+    static constexpr int kCount = kParameterCount;
 
     ParameterTable();
 
-    ParameterEntry& entry(int n) { return entries_.at(n - 1); }
-    const ParameterEntry& entry(int n) const { return entries_.at(n - 1); }
+    ParameterEntry& entry(Parameter p) { return entries_.at(NumberOf(p) - 1); }
+    const ParameterEntry& entry(Parameter p) const { return entries_.at(NumberOf(p) - 1); }
 
-    // The fixed facts of parameter n.
-    static std::string keyName(int n);
-    static bool isText(int n);    // 1, 15, 28
-    static bool isNumber(int n);  // the numeric parameters with a key name
-    static UnitKind conversion(int n);
-    static std::string checkName(int n);  // "Muzl to Scr1", ...; empty when none
-    std::string unitLabel(int n) const;   // label of the current units; empty when none
+    // Every entry checked again (the setup page is initialised or its pictures redrawn).
+    void activateAll() {
+        for (ParameterEntry& e : entries_) e.Active = true;
+    }
+
+    // The fixed facts of a parameter.
+    static std::string keyName(Parameter p);
+    static bool isText(Parameter p);    // 1, 15, 28
+    static bool isNumber(Parameter p);  // the numeric parameters with a key name
+    static UnitKind conversion(Parameter p);
+    static std::string checkName(Parameter p);  // "Muzl to Scr1", ...; empty when none
+    std::string unitLabel(Parameter p) const;   // label of the current units; empty when none
 
     // Units and separators in effect; the table keeps a pointer to the units.
     void setUnits(const UnitSystem* units) { units_ = units; }
     void setSeparators(NumberSeparators sep) { sep_ = sep; }
     NumberSeparators separators() const { return sep_; }
 
-    double toDisplay(int n, double stored) const;
-    double toStored(int n, double display) const;
+    double toDisplay(Parameter p, double stored) const;
+    double toStored(Parameter p, double display) const;
 
     // Converts text to a number: trimmed, cut at the first space, read with the decimal
     // separator, rounded to single precision; `fallback` when it does not convert.
     double textToNumber(const std::string& text, double fallback) const;
 
     // The stored value shown in display units with DPFormat decimals and WidthFormat digits.
-    std::string FormatParameter(int n, double stored) const;
+    std::string FormatParameter(Parameter p, double stored) const;
 
     struct Parsed {
         double value;  // stored units
         bool outOfRange;
     };
     // Text in display units to a stored value; Default when out of range.
-    Parsed ParseParameter(int n, const std::string& text) const;
+    Parsed ParseParameter(Parameter p, const std::string& text) const;
 
     struct Checked {
         std::string text;
         bool outOfRange;
     };
-    Checked CheckParameter(int n, const std::string& text) const;
+    Checked CheckParameter(Parameter p, const std::string& text) const;
     // As CheckParameter, but keeps the operator's text when out of range and shows the error
     // message (OK button) through the prompt.
-    Checked ValidateEntry(int n, const std::string& text, Prompt& prompt) const;
+    Checked ValidateEntry(Parameter p, const std::string& text, Prompt& prompt) const;
 
     // The texts of the setup fields by parameter number; returns the error text (empty when all
     // pass) and sets fileErrorState to 1 or 0.
     struct FieldTexts {
         virtual ~FieldTexts() = default;
-        virtual std::string text(int n) const = 0;
+        virtual std::string text(Parameter p) const = 0;
     };
     std::string CheckAllParameters(const TestRecord& rec, const FieldTexts& fields,
                                    int& fileErrorState) const;
 
     // The order in which the number fields are checked and tidied.
-    static const std::array<int, 13>& numberFieldOrder();
+    static const std::array<Parameter, 13>& numberFieldOrder();
 
   private:
     std::array<ParameterEntry, kCount> entries_;

@@ -222,8 +222,8 @@ int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& p
     if (!FileExists(path) || !ini.load(path)) return 2;
 
     for (int n = 1; n <= ParameterTable::kCount; ++n) {
-        ParameterEntry& e = table.entry(n);
-        const std::string k = LeftStr(ParameterTable::keyName(n), 10);
+        ParameterEntry& e = table.entry(ParameterAt(n));
+        const std::string k = LeftStr(ParameterTable::keyName(ParameterAt(n)), 10);
         const ParameterEntry defaults;
         e.KeyName = k;
         e.MinRange = ini.readReal(kRangeSection, k + "MinRange", defaults.MinRange, decimal);
@@ -298,7 +298,7 @@ bool WriteSettings(const ProgramSettings& s, const std::string& programFolder) {
 std::vector<SettingsKey> SettingsKeys() {
     std::vector<SettingsKey> out;
     for (int n = 1; n <= ParameterTable::kCount; ++n) {
-        const std::string k = LeftStr(ParameterTable::keyName(n), 10);
+        const std::string k = LeftStr(ParameterTable::keyName(ParameterAt(n)), 10);
         if (k.empty()) continue;
         for (const char* suffix : kRangeSuffixes)
             out.push_back({kRangeSection, k + suffix,

@@ -20,8 +20,8 @@ struct DisplayContext {
     const UnitSystem& units;    // display units
     const ParameterTable& parameters;  // formats of the distances and of the impact positions
 
-    // Decimals of impact positions: the display format of parameter 50 ("Target").
-    int positionDecimals() const { return parameters.entry(50).DPFormat; }
+    // Decimals of impact positions: the display format of the Target parameter.
+    int positionDecimals() const { return parameters.entry(Parameter::Target).DPFormat; }
     // The separators numbers are shown with (the locale's, as the parameter table uses them).
     NumberSeparators separators() const { return parameters.separators(); }
     // Inches to the display small length, and its short label ("in", "cm").

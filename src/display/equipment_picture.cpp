@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/parameter_binding.h"
 #include "display/colors.h"
 
 namespace tnx {
@@ -35,12 +36,14 @@ void CentreLabel(QLabel* label, int from, int to) {
 
 EquipmentLabelTexts EquipmentLabelsFor(const TestRecord& rec, const ParameterTable& parameters,
                                        const UnitSystem& units) {
+    using P = Parameter;
+    auto shown = [&](P p) { return parameters.FormatParameter(p, StoredNumber(rec, p)); };
     EquipmentLabelTexts t;
-    t.MuzToScr1 = Spaced(parameters.FormatParameter(2, rec.MuzlToScr1), units.LabelDist0);
-    t.Scr1ToScr3 = Spaced(parameters.FormatParameter(3, rec.Scr1ToScr2), units.LabelDist0);
+    t.MuzToScr1 = Spaced(shown(P::MuzlToScr1), units.LabelDist0);
+    t.Scr1ToScr3 = Spaced(shown(P::Scr1ToScr2), units.LabelDist0);
     const double toTarget = rec.MuzlToTrgt - rec.MuzlToScr1 - rec.Scr1ToScr2 / 2;
-    t.Scr2ToTrgt = Spaced(parameters.FormatParameter(5, toTarget), units.LabelDist0);
-    t.TrgtSize = Spaced(parameters.FormatParameter(6, rec.TrgtSize), units.LabelDist5);
+    t.Scr2ToTrgt = Spaced(parameters.FormatParameter(P::MuzlToTrgt, toTarget), units.LabelDist0);
+    t.TrgtSize = Spaced(shown(P::TrgtSize), units.LabelDist5);
     return t;
 }
 

@@ -17,10 +17,10 @@ namespace tnx {
 // " value unit " texts of the equipment pictures, each value in its parameter's format and the
 // short labels of the units.
 struct EquipmentLabelTexts {
-    std::string MuzToScr1;   // muzzle to screen 1 (parameter 2)
-    std::string Scr1ToScr3;  // screen spacing (parameter 3)
-    std::string Scr2ToTrgt;  // centre of the screen pair to the target, as parameter 5
-    std::string TrgtSize;    // target size (parameter 6)
+    std::string MuzToScr1;   // muzzle to screen 1 (MuzlToScr1)
+    std::string Scr1ToScr3;  // screen spacing (Scr1ToScr2)
+    std::string Scr2ToTrgt;  // centre of the screen pair to the target, as MuzlToTrgt
+    std::string TrgtSize;    // target size (TrgtSize)
 };
 EquipmentLabelTexts EquipmentLabelsFor(const TestRecord& rec, const ParameterTable& parameters,
                                        const UnitSystem& units);

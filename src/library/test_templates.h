@@ -42,15 +42,6 @@ struct DefaultDescription {
     static constexpr std::array<unsigned char, 5> Equipment = {0, 0, 1, 0, 1};
     // Measurement selections 12, 14, 18, 19, 20 (MeasureFlags at kMeasureFlagIndexes): all on.
     static constexpr std::array<unsigned char, 5> Measurement = {1, 1, 1, 1, 1};
-    // The fields of the page, by their names on the page.
-    static constexpr std::array<const char*, 13> EmptyFields = {
-        "EditOperator", "EditTestBay",   "EditMfgModel", "EditCaliber",   "EditSerNo",
-        "EditBullMfg",  "EditBullStyle", "EditPowder",   "EditLotNumber", "EditPrimer",
-        "EditBrass",    "EditLoad12",    "EditLoad13"};
-    static constexpr std::array<const char*, 13> NumericFields = {
-        "EditMuzlToScr1",  "EditScr1ToScr3", "EditMuzlToTrgt", "EditTrgtSize",  "EditTrgtVel",
-        "EditTemperature", "EditHumidity",   "EditAltitude",   "EditBaroPress", "EditGunMaxROF",
-        "EditBullWgt",     "EditBC",         "EditPowderWgt"};
 };
 
 // The date-time stamp of a record and its two read-only fields on the parameter page. One

@@ -11,8 +11,8 @@
 namespace tnx {
 
 namespace {
-constexpr int kTemperature = 7;
-constexpr int kHumidity = 8;
+constexpr Parameter kTemperature = Parameter::Temp;
+constexpr Parameter kHumidity = Parameter::Humid;
 }  // namespace
 
 HumidityDialog::HumidityDialog(const ParameterTable& table, Prompt& prompt,

@@ -12,8 +12,8 @@
 namespace tnx {
 
 namespace {
-constexpr int kAltitude = 9;
-constexpr int kBaro = 10;
+constexpr Parameter kAltitude = Parameter::Alt;
+constexpr Parameter kBaro = Parameter::Baro;
 }  // namespace
 
 PressureDialog::PressureDialog(const ParameterTable& table, Prompt& prompt,
@@ -35,7 +35,7 @@ PressureDialog::PressureDialog(const ParameterTable& table, Prompt& prompt,
     EditAbsolute()->setFocus();
 }
 
-double PressureDialog::stored(int parameter, QLineEdit* edit) const {
+double PressureDialog::stored(Parameter parameter, QLineEdit* edit) const {
     const double fallback = table_.toDisplay(parameter, table_.entry(parameter).Default);
     return table_.toStored(parameter, table_.textToNumber(edit->text().toStdString(), fallback));
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/parameter.h"
 #include "utilities/calculator_dialog.h"
 
 namespace tnx {
@@ -34,7 +35,7 @@ class PressureDialog : public CalculatorDialog {
   private:
     bool altitudeExit();
     bool absoluteExit();
-    double stored(int parameter, QLineEdit* edit) const;
+    double stored(Parameter parameter, QLineEdit* edit) const;
 
     const ParameterTable& table_;
     Prompt& prompt_;

@@ -111,8 +111,8 @@ class AppTest : public ::testing::Test {
     }
 
     SetupPage& page() { return window->setupPage(); }
-    std::string text(int parameter) { return page().fieldText(parameter); }
-    void type(int parameter, const std::string& t) { page().setFieldText(parameter, t); }
+    std::string text(Parameter parameter) { return page().fieldText(parameter); }
+    void type(Parameter parameter, const std::string& t) { page().setFieldText(parameter, t); }
     std::string testFile() const { return folder.file("TestData.tnx"); }
     int64_t sizeOf(const std::string& path) const {
         std::error_code ec;

@@ -27,7 +27,7 @@ TEST_F(FileMenus, ANewGunFileHoldsOnlyThePlaceholderAndBecomesCurrent) {
     EXPECT_TRUE(ListGunRecords(ctx->Files, path).empty());
 
     // The first template saved into it goes over the placeholder as record 1.
-    type(15, "M2HB");
+    type(Parameter::GunName, "M2HB");
     w.templates().saveGun();
     EXPECT_EQ(prompt.lastText(), "Gun template saved.\r\n\r\nNo errors reported.");
     EXPECT_EQ(sizeOf(path), 205);

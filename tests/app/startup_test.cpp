@@ -47,15 +47,15 @@ TEST_F(StartUp, MissingSettingsFileIsFatalAndEndsThroughTheAbortTimer) {
 TEST_F(StartUp, WithoutATemplateThePageShowsTheDefaultDescription) {
     MainWindow& w = start();
     EXPECT_TRUE(prompt.shown.empty());
-    EXPECT_EQ(text(1), "Default Test");
+    EXPECT_EQ(text(Parameter::TestName), "Default Test");
     EXPECT_EQ(page().EditTestGroup->text(), "0");
-    EXPECT_EQ(text(15), "Default Gun");
-    EXPECT_EQ(text(28), "Default Load");
-    EXPECT_EQ(text(41), "");
+    EXPECT_EQ(text(Parameter::GunName), "Default Gun");
+    EXPECT_EQ(text(Parameter::LoadName), "Default Load");
+    EXPECT_EQ(text(Parameter::Operator), "");
     // "-1" brought into range and format: out of range gives the default, in range stays.
-    EXPECT_EQ(text(2), "10.00");   // muzzle to screen 1: 0.5..100, default 10
-    EXPECT_EQ(text(7), "-1.0");    // temperature: -40..140
-    EXPECT_EQ(text(10), "29.53");  // pressure: 15..32, default 29.53
+    EXPECT_EQ(text(Parameter::MuzlToScr1), "10.00");  // muzzle to screen 1: 0.5..100, default 10
+    EXPECT_EQ(text(Parameter::Temp), "-1.0");         // temperature: -40..140
+    EXPECT_EQ(text(Parameter::Baro), "29.53");        // pressure: 15..32, default 29.53
     // The page was copied into the record, stamped now.
     EXPECT_EQ(ctx->Test->TestName.str(), "Default Test");
     EXPECT_DOUBLE_EQ(ctx->Test->TestDate, 45100.5);
@@ -74,11 +74,11 @@ TEST_F(StartUp, TheDefaultTemplateOfTheTestFileIsShown) {
     store(testFile(), *tmpl);
     setting("DefaultTestTemplate", "range 7");
     start();
-    EXPECT_EQ(text(1), "Range 7");
-    EXPECT_EQ(text(2), "12.50");
-    EXPECT_EQ(text(3), "4.000");
-    EXPECT_EQ(text(15), "M240");
-    EXPECT_EQ(text(19), "650");
+    EXPECT_EQ(text(Parameter::TestName), "Range 7");
+    EXPECT_EQ(text(Parameter::MuzlToScr1), "12.50");
+    EXPECT_EQ(text(Parameter::Scr1ToScr2), "4.000");
+    EXPECT_EQ(text(Parameter::GunName), "M240");
+    EXPECT_EQ(text(Parameter::RateOfFire), "650");
     EXPECT_EQ(page().LabelTestDate->text(), "Test Edit:");
     EXPECT_EQ(page().MemoLoadNote->toPlainText(), "line one\nline two");
     EXPECT_EQ(ctx->Test->GroupNo, 0);
@@ -89,7 +89,7 @@ TEST_F(StartUp, ATestStoredOnlyAsGroupsGivesTheDefaults) {
     store(testFile(), *record("Lot 9", 1, 2));
     setting("DefaultTestTemplate", "Lot 9");
     start();
-    EXPECT_EQ(text(1), "Default Test");
+    EXPECT_EQ(text(Parameter::TestName), "Default Test");
 }
 
 TEST_F(StartUp, FirstActivationShowsTheSplashOnce) {
@@ -174,7 +174,7 @@ TEST_F(StartUp, ATwoCharacterSerialNumberIsNotPreferred) {
 TEST_F(StartUp, ClosingSavesTheTestOnThePageAsTheDefaultTemplate) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "  Bay 3 Acceptance ");
+    type(Parameter::TestName, "  Bay 3 Acceptance ");
     w.close();
     EXPECT_EQ(loop.windowsClosed, 1);
     const std::string ini = folder.read("tnxparam.ini");
@@ -193,7 +193,7 @@ TEST_F(StartUp, CloseButtonClosesTheUnitThenTheWindow) {
 
 TEST_F(StartUp, TestButtonChecksEveryParameterBeforeTheTestLoopStarts) {
     MainWindow& w = start();
-    type(2, "250");  // muzzle to screen 1 above its 100 feet
+    type(Parameter::MuzlToScr1, "250");  // muzzle to screen 1 above its 100 feet
     w.bbnBeginTest1Click();
     EXPECT_EQ(loop.started, 0);
     ASSERT_EQ(prompt.shown.size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(StartUp, TestButtonChecksEveryParameterBeforeTheTestLoopStarts) {
         "Parameter Error:  Muzl to Scr1 out of range\r\n\r\nPlease correct\r\nError No: 0023");
     EXPECT_EQ(ctx->Codes.FileErrorState, 1);
 
-    type(2, "12");
+    type(Parameter::MuzlToScr1, "12");
     w.ShowSetupPage(SetupMeasurements);
     w.bbnBeginTest1Click();
     EXPECT_EQ(loop.started, 1);

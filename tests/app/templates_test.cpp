@@ -42,9 +42,9 @@ class Templates : public AppTest {
 
 TEST_F(Templates, SavingAGunIntoAMissingFileCreatesItWithTheTemplateAsRecordOne) {
     MainWindow& w = start();
-    type(15, "M2HB");
-    type(16, "General Dynamics");
-    type(19, "550");
+    type(Parameter::GunName, "M2HB");
+    type(Parameter::MfgModel, "General Dynamics");
+    type(Parameter::RateOfFire, "550");
     w.templates().saveGun();
     ASSERT_EQ(sizeOf(gunFile()), 205);
     const GunRecord g = gunAt(1);
@@ -52,7 +52,7 @@ TEST_F(Templates, SavingAGunIntoAMissingFileCreatesItWithTheTemplateAsRecordOne)
     EXPECT_EQ(g.MfgModel.str(), "General Dynamics");
     EXPECT_DOUBLE_EQ(g.RateOfFire, 550);
     EXPECT_EQ(g.Deleted, 0);
-    EXPECT_EQ(text(19), "550");
+    EXPECT_EQ(text(Parameter::RateOfFire), "550");
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Information);
     EXPECT_EQ(prompt.shown[0].text, "Gun template saved.\r\n\r\nNo errors reported.");
@@ -62,8 +62,8 @@ TEST_F(Templates, AGunOfTheSameNameInOtherLetterCaseIsOverwrittenOnYes) {
     storeGun("M2HB", 500);
     storeGun("M60", 600);
     MainWindow& w = start();
-    type(15, " m2hb ");
-    type(19, "575");
+    type(Parameter::GunName, " m2hb ");
+    type(Parameter::RateOfFire, "575");
     prompt.answers = {Answer::No};
     w.templates().saveGun();
     EXPECT_EQ(prompt.shown[0].text,
@@ -82,9 +82,9 @@ TEST_F(Templates, AGunOfTheSameNameInOtherLetterCaseIsOverwrittenOnYes) {
 
 TEST_F(Templates, ShortNamesAreRefused) {
     MainWindow& w = start();
-    type(15, "M");
+    type(Parameter::GunName, "M");
     w.templates().saveGun();
-    type(28, " ");
+    type(Parameter::LoadName, " ");
     w.templates().saveLoad();
     ASSERT_EQ(prompt.shown.size(), 2u);
     EXPECT_EQ(prompt.shown[0].text,
@@ -99,7 +99,7 @@ TEST_F(Templates, AFileOfAnotherKindIsNotWritten) {
     store(gunFile(), *record("A test", 0));
     const int64_t size = sizeOf(gunFile());
     MainWindow& w = start();
-    type(15, "M2HB");
+    type(Parameter::GunName, "M2HB");
     w.templates().saveGun();
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
@@ -111,16 +111,16 @@ TEST_F(Templates, AFileOfAnotherKindIsNotWritten) {
 
 TEST_F(Templates, SavingALoadStoresItsLabelsAndNote) {
     MainWindow& w = start();
-    type(28, "M80 Ball");
-    type(30, "147");
-    type(48, "52000 psi");
+    type(Parameter::LoadName, "M80 Ball");
+    type(Parameter::BullWgt, "147");
+    type(Parameter::Load12, "52000 psi");
     page().MemoLoadNote->setPlainText(QStringLiteral("lot 4 of 7"));
     w.templates().saveLoad();
     EXPECT_EQ(prompt.lastText(), "Load template saved.\r\n\r\nNo errors reported.");
     const LoadRecord l = loadAt(1);
     EXPECT_EQ(l.LoadName.str(), "M80 Ball");
     EXPECT_DOUBLE_EQ(l.BullWgt, 147);
-    EXPECT_EQ(text(30), "147.0");
+    EXPECT_EQ(text(Parameter::BullWgt), "147.0");
     EXPECT_EQ(l.Load12.str(), "52000 psi");
     EXPECT_EQ(l.Load12Label.str(), "Max Avg Press");
     EXPECT_EQ(l.Load13Label.str(), "Avg Velocity");
@@ -144,8 +144,8 @@ TEST_F(Templates, LoadingALoadWithoutLabelsShowsTheLabelsOfTheSettings) {
     page().LabelLoad12->setText(QStringLiteral("something"));
     picker->load = 1;
     w.templates().loadLoad();
-    EXPECT_EQ(text(28), "Match 175");
-    EXPECT_EQ(text(30), "175.0");
+    EXPECT_EQ(text(Parameter::LoadName), "Match 175");
+    EXPECT_EQ(text(Parameter::BullWgt), "175.0");
     EXPECT_EQ(page().LabelLoad12->text(), "Chamber Press");
     EXPECT_EQ(page().LabelLoad13->text(), "Avg Velocity");
     EXPECT_EQ(page().MemoLoadNote->toPlainText(), "a\nb");
@@ -158,11 +158,11 @@ TEST_F(Templates, LoadingAGunFillsThePanelAndNothingChosenLeavesIt) {
     MainWindow& w = start();
     picker->gun = 0;
     w.templates().loadGun();
-    EXPECT_EQ(text(15), "Default Gun");
+    EXPECT_EQ(text(Parameter::GunName), "Default Gun");
     picker->gun = 1;
     w.templates().loadGun();
-    EXPECT_EQ(text(15), "M240B");
-    EXPECT_EQ(text(19), "750");
+    EXPECT_EQ(text(Parameter::GunName), "M240B");
+    EXPECT_EQ(text(Parameter::RateOfFire), "750");
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST_F(Wizard, FinishWithANewNameAppendsTheTemplate) {
     store(testFile(), *record("Other", 1, 4));
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "Lot 12 Acceptance");
-    type(41, "J. Smith");
-    type(7, "71.5");
+    type(Parameter::TestName, "Lot 12 Acceptance");
+    type(Parameter::Operator, "J. Smith");
+    type(Parameter::Temp, "71.5");
     clock.advance(60000);
     w.wizard().bbnParamFinishClick();
 
@@ -69,8 +69,8 @@ TEST_F(Wizard, ExistingNameUsedWithoutSaving) {
     const auto before = bytes(testFile());
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "lot 9");
-    type(7, "80.0");
+    type(Parameter::TestName, "lot 9");
+    type(Parameter::Temp, "80.0");
     prompt.answers = {Answer::Yes};
     w.wizard().bbnParamFinishClick();
     EXPECT_EQ(bytes(testFile()), before);
@@ -90,7 +90,7 @@ TEST_F(Wizard, ExistingNameNotUsedAndNotOverwrittenKeepsTheWizardOpen) {
     const auto before = bytes(testFile());
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "Lot 9");
+    type(Parameter::TestName, "Lot 9");
     prompt.answers = {Answer::No, Answer::No};
     w.wizard().bbnParamFinishClick();
     EXPECT_EQ(bytes(testFile()), before);
@@ -107,8 +107,8 @@ TEST_F(Wizard, ExistingNameOverwritten) {
     store(testFile(), *record("Lot 9", 1, 3));
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "LOT 9");
-    type(7, "80.0");
+    type(Parameter::TestName, "LOT 9");
+    type(Parameter::Temp, "80.0");
     prompt.answers = {Answer::No, Answer::Yes};
     w.wizard().bbnParamFinishClick();
     ASSERT_EQ(records(testFile()), 2);
@@ -123,7 +123,7 @@ TEST_F(Wizard, ExistingNameOverwritten) {
 TEST_F(Wizard, OneCharacterNameIsRefused) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "A ");
+    type(Parameter::TestName, "A ");
     w.wizard().bbnParamFinishClick();
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
@@ -138,7 +138,7 @@ TEST_F(Wizard, AWriteFailureIsReportedWithItsCode) {
     writeForeignTestFile(testFile());
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "New Test");
+    type(Parameter::TestName, "New Test");
     w.wizard().bbnParamFinishClick();
     EXPECT_EQ(prompt.lastText(), "Error reported while saving record.\r\n\r\nError Code: 7");
     EXPECT_FALSE(wizardOpen());
@@ -147,7 +147,7 @@ TEST_F(Wizard, AWriteFailureIsReportedWithItsCode) {
 TEST_F(Wizard, DifferentLoadLabelsCanBeChangedToTheCurrentOnes) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "New Test");
+    type(Parameter::TestName, "New Test");
     page().LabelLoad12->setText(QStringLiteral("Case Length"));
     prompt.answers = {Answer::Yes};
     w.wizard().bbnParamFinishClick();
@@ -162,20 +162,20 @@ TEST_F(Wizard, DifferentLoadLabelsCanBeChangedToTheCurrentOnes) {
 TEST_F(Wizard, CancelRestoresOrKeepsTheEdits) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
-    type(1, "Changed");
-    type(7, "88.0");
+    type(Parameter::TestName, "Changed");
+    type(Parameter::Temp, "88.0");
     prompt.answers = {Answer::Yes};
     w.wizard().bbnParamCancelClick();
     EXPECT_EQ(prompt.shown.back().text, "Do you want to restore prior settings and values?");
-    EXPECT_EQ(text(1), "Default Test");
-    EXPECT_EQ(text(7), "-1.0");
+    EXPECT_EQ(text(Parameter::TestName), "Default Test");
+    EXPECT_EQ(text(Parameter::Temp), "-1.0");
     EXPECT_FALSE(wizardOpen());
 
     w.wizard().EditCurrentClick();
-    type(1, "Changed");
+    type(Parameter::TestName, "Changed");
     prompt.answers = {Answer::No};
     w.wizard().bbnParamCancelClick();
-    EXPECT_EQ(text(1), "Changed");
+    EXPECT_EQ(text(Parameter::TestName), "Changed");
     EXPECT_EQ(ctx->Test->TestName.str(), "Default Test");  // taken over at the next copy only
     EXPECT_FALSE(wizardOpen());
     EXPECT_FALSE(folder.exists("TestData.tnx"));
@@ -198,15 +198,15 @@ TEST_F(Wizard, LoadingATemplateShowsItReadOnly) {
     picker->test = 1;
     w.wizard().pmLoadTemplateClick();
     EXPECT_TRUE(picker->lastTemplates);
-    EXPECT_EQ(text(1), "Range 7");
-    EXPECT_EQ(text(41), "R. Jones");
+    EXPECT_EQ(text(Parameter::TestName), "Range 7");
+    EXPECT_EQ(text(Parameter::Operator), "R. Jones");
     EXPECT_FALSE(page().EditTestName->isEnabled());
     EXPECT_FALSE(wizardOpen());
     // Nothing chosen: the page stays as it is.
     picker->test = 0;
-    type(41, "kept");
+    type(Parameter::Operator, "kept");
     w.wizard().pmLoadTemplateClick();
-    EXPECT_EQ(text(41), "kept");
+    EXPECT_EQ(text(Parameter::Operator), "kept");
 }
 
 TEST_F(Wizard, ModifyingAGroupKeepsItsShotsAndMarksItEdited) {
@@ -227,7 +227,7 @@ TEST_F(Wizard, ModifyingAGroupKeepsItsShotsAndMarksItEdited) {
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
     EXPECT_TRUE(page().EditOperator->isEnabled());
 
-    type(41, "Corrected");
+    type(Parameter::Operator, "Corrected");
     clock.advance(3600000);
     w.wizard().bbnParamFinishClick();
     EXPECT_EQ(prompt.lastText(), "Test record saved.\r\n\r\nNo errors reported.");
@@ -254,24 +254,24 @@ TEST_F(Wizard, AModifiedGroupThatIsGoneIsReported) {
     picker->test = 1;
     w.wizard().Modifyatest1Click();
     std::filesystem::remove(testFile());
-    type(41, "Corrected");
+    type(Parameter::Operator, "Corrected");
     w.wizard().bbnParamFinishClick();
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(prompt.shown[0].text, "Couldn't locate the test you are editing.\r\nError No: 0013");
     EXPECT_FALSE(wizardOpen());
-    EXPECT_EQ(text(41), "Corrected");
+    EXPECT_EQ(text(Parameter::Operator), "Corrected");
     EXPECT_FALSE(folder.exists("TestData.tnx"));
 }
 
 TEST_F(Wizard, ModifyLeftWithoutAChoiceChangesNothing) {
     MainWindow& w = start();
     const auto before = std::make_unique<TestRecord>(*ctx->Test);
-    type(41, "typed");
+    type(Parameter::Operator, "typed");
     picker->test = 0;
     w.wizard().Modifyatest1Click();
     EXPECT_FALSE(wizardOpen());
-    EXPECT_EQ(text(41), "typed");
+    EXPECT_EQ(text(Parameter::Operator), "typed");
     EXPECT_EQ(ctx->Test->Operator.str(), "typed");  // the page was taken into the record first
     EXPECT_EQ(ctx->Test->TestName.str(), before->TestName.str());
 }
@@ -280,30 +280,30 @@ TEST_F(Wizard, ExitChecksFormatRefuseAndRedraw) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();
     page().EditTestGroup->setText(QStringLiteral("4"));
-    type(1, "Lot 12");
-    EXPECT_TRUE(page().fieldExit(1));
+    type(Parameter::TestName, "Lot 12");
+    EXPECT_TRUE(page().fieldExit(Parameter::TestName));
     EXPECT_EQ(page().EditTestGroup->text(), "0");
 
-    type(2, "12");
-    EXPECT_TRUE(page().fieldExit(2));
-    EXPECT_EQ(text(2), "12.00");
+    type(Parameter::MuzlToScr1, "12");
+    EXPECT_TRUE(page().fieldExit(Parameter::MuzlToScr1));
+    EXPECT_EQ(text(Parameter::MuzlToScr1), "12.00");
     EXPECT_EQ(w.equipmentPicture().label(SetupEquipmentPicture::MuzToScr1), " 12.00 ft ");
 
-    type(2, "101");
-    EXPECT_FALSE(page().fieldExit(2));
-    EXPECT_EQ(text(2), "101");
+    type(Parameter::MuzlToScr1, "101");
+    EXPECT_FALSE(page().fieldExit(Parameter::MuzlToScr1));
+    EXPECT_EQ(text(Parameter::MuzlToScr1), "101");
     EXPECT_EQ(prompt.lastText(),
               "  <<< Range Error >>>\r\n\r\nMinumum Value:  0.50 feet\r\nMaximum Value:  100.00 "
               "feet\r\nError No: 0024");
-    type(1, " X ");
-    EXPECT_FALSE(page().fieldExit(1));
+    type(Parameter::TestName, " X ");
+    EXPECT_FALSE(page().fieldExit(Parameter::TestName));
     EXPECT_EQ(prompt.lastText(),
               "  <<< Length Error >>>\r\n\r\nThe minimum length for this\r\nparameter is 2 "
               "characters.\r\nError No: 0024");
     // A text field is only trimmed.
-    type(41, "  Smith  ");
-    EXPECT_TRUE(page().fieldExit(41));
-    EXPECT_EQ(text(41), "Smith");
+    type(Parameter::Operator, "  Smith  ");
+    EXPECT_TRUE(page().fieldExit(Parameter::Operator));
+    EXPECT_EQ(text(Parameter::Operator), "Smith");
 }
 
 TEST_F(Wizard, LeavingARefusedFieldPutsTheFocusBack) {
@@ -312,7 +312,7 @@ TEST_F(Wizard, LeavingARefusedFieldPutsTheFocusBack) {
     QApplication::setActiveWindow(&w);
     w.wizard().EditCurrentClick();
     page().EditMuzlToScr1->setFocus();
-    type(2, "500");
+    type(Parameter::MuzlToScr1, "500");
     page().EditScr1ToScr3->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(prompt.shown.size(), 1u);
@@ -321,11 +321,11 @@ TEST_F(Wizard, LeavingARefusedFieldPutsTheFocusBack) {
     QApplication::processEvents();
     EXPECT_EQ(prompt.shown.size(), 1u);
     // A good entry is then taken and formatted when the field is left.
-    type(2, "20");
+    type(Parameter::MuzlToScr1, "20");
     page().EditScr1ToScr3->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(text(2), "20.00");
+    EXPECT_EQ(text(Parameter::MuzlToScr1), "20.00");
 }
 
 TEST_F(Wizard, EnterRunsDownThePageCheckingEachField) {
@@ -337,11 +337,11 @@ TEST_F(Wizard, EnterRunsDownThePageCheckingEachField) {
     QTest::keyClick(page().EditTestName, Qt::Key_Return);
     EXPECT_TRUE(page().EditOperator->hasFocus());
     page().EditMuzlToScr1->setFocus();
-    type(2, "12");
+    type(Parameter::MuzlToScr1, "12");
     QTest::keyClick(page().EditMuzlToScr1, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(page().EditScr1ToScr3->hasFocus());
-    EXPECT_EQ(text(2), "12.00");
+    EXPECT_EQ(text(Parameter::MuzlToScr1), "12.00");
 }
 
 TEST_F(Wizard, LoadNoteLinesAreStoredWithCrLfAndCut) {

@@ -87,9 +87,9 @@ TEST(ParameterBinding, NamesAgreeWithTheParameterTableAndAreUnique) {
         EXPECT_TRUE(parameters.insert(b.parameter).second) << b.recordField;
         EXPECT_TRUE(records.insert(b.recordField).second) << b.recordField;
         EXPECT_TRUE(fields.insert(b.setupField).second) << b.setupField;
-        EXPECT_EQ(b.number, ParameterTable::isNumber(NumberOf(b.parameter))) << b.recordField;
+        EXPECT_EQ(b.number, ParameterTable::isNumber(b.parameter)) << b.recordField;
         // A parameter with a settings key is keyed by the name of its record field.
-        const std::string key = ParameterTable::keyName(NumberOf(b.parameter));
+        const std::string key = ParameterTable::keyName(b.parameter);
         if (!key.empty()) EXPECT_EQ(key, b.recordField);
         EXPECT_EQ(BindingOf(b.parameter), &b);
     }

@@ -76,7 +76,7 @@ TEST_F(SettingsTest, BrokenFilesReadAsDefaults) {
         EXPECT_EQ(written(s), written(defaultsIn(dir.path())));
         EXPECT_EQ(s.TminReduction, 2);
         EXPECT_EQ(s.UnitLink, "usb");
-        EXPECT_EQ(table.entry(4).MaxRange, 999999);
+        EXPECT_EQ(table.entry(Parameter::TrgtVel).MaxRange, 999999);
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(SettingsTest, RealsReadWithEitherSeparator) {
                  .c_str(),
              c.decimal);
         EXPECT_EQ(s.TminMultiplier, c.value.value_or(1.0)) << c.text << " with " << c.decimal;
-        EXPECT_EQ(table.entry(10).MinRange, c.value.value_or(0.0)) << c.text;
+        EXPECT_EQ(table.entry(Parameter::Baro).MinRange, c.value.value_or(0.0)) << c.text;
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, RangeAndFormatFillsTheParameterTable) {
         "[Range and Format]\nTrgtVelMinRange=1150\nTrgtVelMaxRange=5000.5\nTrgtVelDefault=2500\n"
         "TrgtVelDPFormat=0\nTrgtVelWidthFormat=5\n"
         "MinRange=3\nDPFormat=1\n");
-    const ParameterEntry& v = table.entry(4);
+    const ParameterEntry& v = table.entry(Parameter::TrgtVel);
     EXPECT_EQ(v.KeyName, "TrgtVel");
     EXPECT_EQ(v.MinRange, 1150);
     EXPECT_EQ(v.MaxRange, 5000.5);
@@ -160,12 +160,12 @@ TEST_F(SettingsTest, RangeAndFormatFillsTheParameterTable) {
     EXPECT_EQ(v.DPFormat, 0);
     EXPECT_EQ(v.WidthFormat, 5);
     // Parameters without a key name read the bare keys; named ones without keys the defaults.
-    EXPECT_EQ(table.entry(11).MinRange, 3);
-    EXPECT_EQ(table.entry(11).DPFormat, 1);
-    EXPECT_EQ(table.entry(2).MinRange, 0);
-    EXPECT_EQ(table.entry(2).MaxRange, 999999);
-    EXPECT_EQ(table.entry(2).DPFormat, 2);
-    EXPECT_EQ(table.entry(2).WidthFormat, 7);
+    EXPECT_EQ(table.entry(ParameterAt(11)).MinRange, 3);
+    EXPECT_EQ(table.entry(ParameterAt(11)).DPFormat, 1);
+    EXPECT_EQ(table.entry(Parameter::MuzlToScr1).MinRange, 0);
+    EXPECT_EQ(table.entry(Parameter::MuzlToScr1).MaxRange, 999999);
+    EXPECT_EQ(table.entry(Parameter::MuzlToScr1).DPFormat, 2);
+    EXPECT_EQ(table.entry(Parameter::MuzlToScr1).WidthFormat, 7);
 }
 
 TEST_F(SettingsTest, WriteKeepsHandEditsAndReadsBackTheSame) {
@@ -292,15 +292,17 @@ TEST_F(SettingsTest, ShippedFileHoldsEveryKeyAtItsDefault) {
     EXPECT_EQ(s.UnitLink, "usb");
     // Ranges in English units as shipped.
     struct Range {
-        int n;
+        Parameter p;
         double min, max;
         int decimals;
     };
-    for (auto r : {Range{1, 2, 30, 0}, Range{4, 1150, 5000, 0}, Range{8, 0, 100, 0},
-                   Range{10, 15, 32, 2}, Range{50, 0, 999999, 2}}) {
-        EXPECT_EQ(table.entry(r.n).MinRange, r.min) << r.n;
-        EXPECT_EQ(table.entry(r.n).MaxRange, r.max) << r.n;
-        EXPECT_EQ(table.entry(r.n).DPFormat, r.decimals) << r.n;
+    using P = Parameter;
+    for (auto r :
+         {Range{P::TestName, 2, 30, 0}, Range{P::TrgtVel, 1150, 5000, 0},
+          Range{P::Humid, 0, 100, 0}, Range{P::Baro, 15, 32, 2}, Range{P::Target, 0, 999999, 2}}) {
+        EXPECT_EQ(table.entry(r.p).MinRange, r.min) << NumberOf(r.p);
+        EXPECT_EQ(table.entry(r.p).MaxRange, r.max) << NumberOf(r.p);
+        EXPECT_EQ(table.entry(r.p).DPFormat, r.decimals) << NumberOf(r.p);
     }
 }
 

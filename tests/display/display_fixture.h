@@ -41,7 +41,7 @@ struct DisplayWorld {
         record.Humid = 78;
         record.Baro = 29.53;
         parameters.setUnits(&units);
-        parameters.entry(50).DPFormat = 2;
+        parameters.entry(Parameter::Target).DPFormat = 2;
     }
 
     // Shot n fired at screen-1 time s1 with `velocity` ft/s, crossing the target at (x, y)

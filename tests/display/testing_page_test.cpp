@@ -94,7 +94,7 @@ TEST_F(TestingPageTest, GridRowsShowEveryColumnInTheUnitsOfTheRun) {
 
 TEST_F(TestingPageTest, MetricGridUsesTheMetricFactorsAndTheTargetDecimals) {
     world->units = UnitSystem::MetricDefaults();
-    world->parameters.entry(50).DPFormat = 1;
+    world->parameters.entry(Parameter::Target).DPFormat = 1;
     world->putShot(1, 0.1, 2850, 2.5, -1.25);
     showGroup();
     // 2850 ft/s = 868.68 m/s; 2.5 in = 6.35 cm, -1.25 in = -3.175 cm, one decimal.

@@ -32,17 +32,17 @@ class Calculators : public ::testing::Test {
         units = u;
         units.computeReciprocals();
         table.setUnits(&units);
-        auto set = [&](int n, double lo, double hi, double def, int dp) {
-            ParameterEntry& e = table.entry(n);
+        auto set = [&](Parameter p, double lo, double hi, double def, int dp) {
+            ParameterEntry& e = table.entry(p);
             e.MinRange = lo;
             e.MaxRange = hi;
             e.Default = def;
             e.DPFormat = dp;
         };
-        set(7, -40, 140, 59, 1);
-        set(8, 0, 100, 50, 0);
-        set(9, -1500, 15000, 0, 0);
-        set(10, 15, 32, 29.53, 2);
+        set(Parameter::Temp, -40, 140, 59, 1);
+        set(Parameter::Humid, 0, 100, 50, 0);
+        set(Parameter::Alt, -1500, 15000, 0, 0);
+        set(Parameter::Baro, 15, 32, 29.53, 2);
     }
 
     std::string humidity(const QString& dry, const QString& wet, bool* accepted = nullptr) {
@@ -77,7 +77,8 @@ TEST_F(Calculators, EqualBulbsGiveSaturatedAir) {
 
 TEST_F(Calculators, HumidityIsLookedUpForTheBulbsInFahrenheit) {
     StatusCodes codes;
-    const std::string expected = table.FormatParameter(8, HumidityFromBulbs(77, 68, kTable, codes));
+    const std::string expected =
+        table.FormatParameter(Parameter::Humid, HumidityFromBulbs(77, 68, kTable, codes));
     ASSERT_EQ(codes.FileErrorState, 0);
     EXPECT_EQ(humidity("77.0", "68.0"), expected);
     // The same air entered in Celsius gives the same humidity.
@@ -126,7 +127,7 @@ TEST_F(Calculators, PressureDialogReportsTheSeaLevelPressure) {
     QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.pressureText().toStdString(),
-              table.FormatParameter(10, ReportedBaroFromAbsolute(24.90, 5000)));
+              table.FormatParameter(Parameter::Baro, ReportedBaroFromAbsolute(24.90, 5000)));
     EXPECT_GT(dlg.pressureText().toDouble(), 29.0);
     EXPECT_TRUE(prompt.shown.empty());
 }

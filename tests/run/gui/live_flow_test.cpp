@@ -75,11 +75,14 @@ struct Program {
 
     void fillSetupPage(const std::string& name) {
         SetupPage& s = win->setupPage();
-        const std::pair<int, const char*> fields[] = {
-            {2, "10.00"},   {3, "2.00"},  {4, "2600.00"}, {5, "100.00"}, {6, "36.00"},
-            {7, "59.00"},   {8, "78.00"}, {9, "0.00"},    {10, "29.53"}, {19, "600.00"},
-            {30, "150.00"}, {32, "0.40"}, {34, "45.00"}};
-        s.setFieldText(1, name);
+        using P = Parameter;
+        const std::pair<Parameter, const char*> fields[] = {
+            {P::MuzlToScr1, "10.00"},  {P::Scr1ToScr2, "2.00"}, {P::TrgtVel, "2600.00"},
+            {P::MuzlToTrgt, "100.00"}, {P::TrgtSize, "36.00"},  {P::Temp, "59.00"},
+            {P::Humid, "78.00"},       {P::Alt, "0.00"},        {P::Baro, "29.53"},
+            {P::RateOfFire, "600.00"}, {P::BullWgt, "150.00"},  {P::BC, "0.40"},
+            {P::PowderWgt, "45.00"}};
+        s.setFieldText(Parameter::TestName, name);
         for (const auto& [n, text] : fields) s.setFieldText(n, text);
     }
     // Lets virtual time pass; the loop timer ticks as the window's timer would.

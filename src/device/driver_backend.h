@@ -68,6 +68,8 @@ class DriverBackend {
     virtual DriverStatus read(uint8_t* buffer, uint32_t n, uint32_t& got) = 0;
     // Makes the device re-enumerate (a USB reset) and leaves the handle closed.
     virtual DriverStatus cyclePort() = 0;
+    // What the user can do about the last failed open (a missing permission on Linux), or empty.
+    virtual std::string openFailureAdvice() const { return {}; }
 };
 
 }  // namespace tnx

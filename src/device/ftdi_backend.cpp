@@ -68,6 +68,7 @@ DriverStatus FtdiBackend::serialNumberByIndex(uint32_t index, std::string& seria
 
 DriverStatus FtdiBackend::openBySerialNumber(const std::string& serial) {
     if (open_) return DrvDeviceNotOpened;  // one device at a time
+    openAdvice_.clear();
     if (serial.empty()) return DrvDeviceNotFound;
     std::vector<FtdiDevice> devices;
     if (lib_->listDevices(devices) != FtdiResult::Ok) return DrvDeviceNotFound;
@@ -75,6 +76,11 @@ DriverStatus FtdiBackend::openBySerialNumber(const std::string& serial) {
                            [&](const FtdiDevice& d) { return d.serial == serial; });
     if (it == devices.end()) return DrvDeviceNotFound;
     const FtdiResult r = lib_->open(*it);
+    if (r == FtdiResult::AccessDenied) {
+        FtdiDevice denied = *it;
+        denied.writable = false;
+        openAdvice_ = UsbAccessAdvice(denied);
+    }
     if (r == FtdiResult::NoDevice) return DrvDeviceNotFound;
     if (r != FtdiResult::Ok) return StatusOf(r);
     open_ = true;

@@ -52,6 +52,7 @@ class FtdiBackend : public DriverBackend {
     DriverStatus write(const uint8_t* data, uint32_t n, uint32_t& written) override;
     DriverStatus read(uint8_t* buffer, uint32_t n, uint32_t& got) override;
     DriverStatus cyclePort() override;
+    std::string openFailureAdvice() const override { return openAdvice_; }
 
     // The driver status of a library result on an open handle.
     static DriverStatus StatusOf(FtdiResult result);
@@ -68,6 +69,7 @@ class FtdiBackend : public DriverBackend {
     bool open_ = false;
     bool gone_ = false;
     uint32_t readTimeoutMs_ = 300;
+    std::string openAdvice_;
 };
 
 }  // namespace tnx

@@ -166,6 +166,7 @@ void UsbUnit::CloseUnit(bool cycle) {
 
 bool UsbUnit::FindAndOpen() {
     ConnectedSerialNo.clear();
+    OpenFailureAdvice.clear();
     PortOpen = PortConfigured = UnitReady = false;
     driver_.ShowDriverErrors = false;
     driver_.DeviceCount = 0;
@@ -221,6 +222,7 @@ bool UsbUnit::FindAndOpen() {
         return false;
     }
     if (driver_.Open_USB_Device_By_Serial_Number(chosen) != DrvOk) {
+        OpenFailureAdvice = driver_.backend().openFailureAdvice();
         setStatus(DevOpenError);
         return false;
     }

@@ -47,6 +47,8 @@ class UsbUnit {
     bool PortConfigured = false;
     bool UnitReady = false;
     std::string ConnectedSerialNo;
+    // Why the last open failed and what fixes it, when the backend knows (a permission).
+    std::string OpenFailureAdvice;
     // The last option byte was answered with its decimal text followed by "R" (still code 29).
     bool OptionAnsweredWithR = false;
 

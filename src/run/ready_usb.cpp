@@ -39,7 +39,8 @@ bool ReadyUsbController::aborted() const {
     return unit_.UserAbort;
 }
 
-std::string ReadyUsbController::ConnectAdviceText(int code, int attempt) {
+std::string ReadyUsbController::ConnectAdviceText(int code, int attempt,
+                                                  const std::string& openFailureAdvice) {
     if (code >= 1 && code <= 3) {
         std::string text = code == 3 ? "Could not connect with hardware.  "
                                      : "Could not find expected hardware.  ";
@@ -83,6 +84,11 @@ std::string ReadyUsbController::ConnectAdviceText(int code, int attempt) {
         "Tarnex is connected and then click\r\n"
         "OK to try to connect.  Otherwise, click Cancel.";
     if (code > 0) text += "\r\n\r\n" + DeviceErrorTextOf(code);
+    if (code == DevOpenError && !openFailureAdvice.empty()) {
+        text += "\r\n\r\n";
+        for (char c : openFailureAdvice)
+            text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
     return text;
 }
 
@@ -137,8 +143,9 @@ bool ReadyUsbController::connectLoop() {
         view_.setTitle((code == DevResetTimeout ? kNotRespondingTitle : kFailedTitle) +
                        std::to_string(code));
         view_.hideProgress();
-        const Answer answer = prompt_.message(MessageKind::Error, ConnectAdviceText(code, attempt),
-                                              Buttons::OkCancel);
+        const Answer answer = prompt_.message(
+            MessageKind::Error, ConnectAdviceText(code, attempt, unit_.OpenFailureAdvice),
+            Buttons::OkCancel);
         // A port left open by the failed attempt is closed without a USB reset either way.
         unit_.CloseUnit(false);
         if (answer != Answer::Ok || aborted()) {

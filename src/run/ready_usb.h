@@ -49,8 +49,10 @@ class ReadyUsbController {
     void bbnBeginTestClick();
     void bbnAbortClick();
 
-    // The advice box of a failed connect, by device status and attempt (0, 1, 2, 3 and later).
-    static std::string ConnectAdviceText(int deviceStatus, int attempt);
+    // The advice box of a failed connect, by device status and attempt (0, 1, 2, 3 and later);
+    // a failed open the backend can explain (a missing permission) ends with that explanation.
+    static std::string ConnectAdviceText(int deviceStatus, int attempt,
+                                         const std::string& openFailureAdvice = {});
 
   private:
     // Connects until ready or given up; true when ready.

@@ -225,9 +225,13 @@ TEST(FtdiBackend, FailuresMapToTheDriverStatusesAndTheDeviceStatusCodes) {
         r.ftdi->openResult = c.open;
         EXPECT_EQ(r.backend->openBySerialNumber("TNX00042"), c.status);
         EXPECT_FALSE(r.backend->isOpen());
-        // The protocol reports every failed open as code 4.
+        // The protocol reports every failed open as code 4; a missing permission is explained.
         EXPECT_FALSE(r.unit->FindAndOpen());
         EXPECT_EQ(r.status.DeviceStatus, DevOpenError);
+        const bool denied = c.open == FtdiResult::AccessDenied;
+        EXPECT_EQ(r.unit->OpenFailureAdvice.find("/dev/bus/usb/001/004") != std::string::npos,
+                  denied)
+            << r.unit->OpenFailureAdvice;
     }
 
     Rig r;

@@ -50,6 +50,11 @@ TEST(ReadyUsb, AdviceTextsByCode) {
     EXPECT_EQ(ReadyUsbController::ConnectAdviceText(0, 0), other);
     EXPECT_EQ(ReadyUsbController::ConnectAdviceText(30, 0),
               other + "\r\n\r\nError, Tarnex is not responding as expected");
+    // A failed open that the USB backend can explain says what fixes it, in CR LF lines.
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(4, 0, "No permission.\nAdd a rule."),
+              other + "\r\n\r\nError opening Tarnex USB port\r\n\r\nNo permission.\r\nAdd a rule.");
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(30, 0, "No permission."),
+              other + "\r\n\r\nError, Tarnex is not responding as expected");
 }
 
 TEST(ReadyUsb, UnitThatDoesNotComeOutOfResetIsReportedAsNotResponding) {

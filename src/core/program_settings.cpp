@@ -136,6 +136,7 @@ const std::vector<KeyDef>& keyTable() {
         textKey(S, "TNKDeviceSN", &PS::TNKDeviceSN),
         boolKey(S, "UseEnglishUnits", &PS::UseEnglishUnits, Written),
         textKey(S, "UnitLink", &PS::UnitLink, EmptyIsDefault),
+        textKey(S, "PaperSize", &PS::PaperSize),
     };
     return table;
 }

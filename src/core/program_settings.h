@@ -112,6 +112,9 @@ struct ProgramSettings {
     // the simulated unit inside the program (set up by the "Simulator" section); a device path
     // such as /dev/ttyUSB0 or a pseudo-terminal: a serial port named by its path.
     std::string UnitLink = kUnitLinkUsb;
+    // Paper of PDF reports, and of printouts when no printer exists (read only): "Letter" or
+    // "A4"; empty or anything else: the system locale's paper.
+    std::string PaperSize;
 
     // --- derived ---
     std::string TempFilePath;          // program folder + "_tstdat_.tmp"

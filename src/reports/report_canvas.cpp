@@ -1,0 +1,182 @@
+#include "reports/report_canvas.h"
+
+#include <QPaintDevice>
+
+namespace tnx {
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+QString ReportFamily(ReportFace face) {
+    return face == ReportFace::Arial ? QStringLiteral("Liberation Sans")
+                                     : QStringLiteral("Liberation Serif");
+}
+
+ReportCanvas::ReportCanvas(QPainter& painter, double widthIn, double heightIn)
+    : painter_(painter),
+      width_(widthIn),
+      height_(heightIn),
+      dpiX_(painter.device()->logicalDpiX()),
+      dpiY_(painter.device()->logicalDpiY()) {
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    applyFont();
+    setPen(Qt::black, 0.02);
+}
+
+void ReportCanvas::applyFont() {
+    font_ = QFont(ReportFamily(face_));
+    font_.setPointSizeF(points_);
+    font_.setBold(bold_);
+    font_.setStrikeOut(strike_);
+    // The same glyph advances on a screen, a printer and a PDF: the layout measures what it prints.
+    font_.setHintingPreference(QFont::PreferNoHinting);
+    font_.setKerning(false);
+    painter_.setFont(font_);
+    metrics_ = std::make_unique<QFontMetricsF>(font_, painter_.device());
+}
+
+void ReportCanvas::setFont(ReportFace face, double points) {
+    face_ = face;
+    points_ = points;
+    applyFont();
+}
+
+void ReportCanvas::setBold(bool on) {
+    if (bold_ == on) return;
+    bold_ = on;
+    applyFont();
+}
+
+void ReportCanvas::setStrikeOut(bool on) {
+    if (strike_ == on) return;
+    strike_ = on;
+    applyFont();
+}
+
+double ReportCanvas::textWidth(std::string_view text) const {
+    return metrics_->horizontalAdvance(Q(text)) / dpiX_;
+}
+
+double ReportCanvas::lineHeight() const {
+    return metrics_->lineSpacing() / dpiY_;
+}
+
+void ReportCanvas::clearTabs() {
+    tabs_.clear();
+    tabIndex_ = 0;
+}
+
+void ReportCanvas::setTab(double pos, Justify justify, double width, bool boxBottom, bool shaded) {
+    tabs_.push_back({pos, width, justify, boxBottom, shaded});
+}
+
+void ReportCanvas::setTabNext(Justify justify, double width, bool boxBottom, bool shaded) {
+    setTab(tabsRight(), justify, width, boxBottom, shaded);
+}
+
+double ReportCanvas::tabsRight() const {
+    return tabs_.empty() ? 0.0 : tabs_.back().pos + tabs_.back().width;
+}
+
+void ReportCanvas::drawCell(const TabStop& tab, std::string_view text) {
+    const double lh = lineHeight();
+    if (tab.shaded) {
+        painter_.fillRect(QRectF(at(tab.pos, y_), at(tab.pos + tab.width, y_ + lh)), shade_);
+    }
+    if (tab.boxBottom) {
+        const QPen keep = painter_.pen();
+        painter_.setPen(QPen(lineColor_, 0.01 * dpiY_));
+        painter_.drawLine(at(tab.pos, y_ + lh), at(tab.pos + tab.width, y_ + lh));
+        painter_.setPen(keep);
+    }
+    if (text.empty()) return;
+    const double w = textWidth(text);
+    double x = tab.pos + kTabMargin;
+    if (tab.justify == Justify::Right) x = tab.pos + tab.width - kTabMargin - w;
+    if (tab.justify == Justify::Center) x = tab.pos + (tab.width - w) / 2;
+    printAt(text, x, y_ + metrics_->ascent() / dpiY_);
+}
+
+void ReportCanvas::print(std::string_view text) {
+    size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        size_t tab = text.find('\t', start);
+        std::string_view part =
+            text.substr(start, tab == std::string_view::npos ? text.npos : tab - start);
+        if (first) {
+            // Text before the first tab: at the left of the tab the cursor stands at.
+            if (!part.empty()) {
+                const double x = tabIndex_ < static_cast<int>(tabs_.size())
+                                     ? tabs_[tabIndex_].pos + kTabMargin
+                                     : tabsRight() + kTabMargin;
+                printAt(part, x, y_ + metrics_->ascent() / dpiY_);
+            }
+            first = false;
+        } else {
+            if (tabIndex_ < static_cast<int>(tabs_.size())) drawCell(tabs_[tabIndex_], part);
+            ++tabIndex_;
+        }
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+}
+
+void ReportCanvas::printLine(std::string_view text) {
+    print(text);
+    y_ += lineHeight();
+    tabIndex_ = 0;
+}
+
+void ReportCanvas::printCenter(std::string_view text, double x) {
+    printAt(text, x, y_ + metrics_->ascent() / dpiY_, Justify::Center);
+}
+
+void ReportCanvas::printAt(std::string_view text, double x, double baseline, Justify justify) {
+    if (text.empty()) return;
+    if (justify != Justify::Left) {
+        const double w = textWidth(text);
+        x -= justify == Justify::Center ? w / 2 : w;
+    }
+    const QPen keep = painter_.pen();
+    painter_.setPen(Qt::black);
+    painter_.drawText(at(x, baseline), Q(text));
+    painter_.setPen(keep);
+}
+
+void ReportCanvas::setPen(const QColor& color, double widthIn) {
+    pen_ = QPen(color, widthIn * dpiX_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen_.setCosmetic(false);
+    painter_.setPen(pen_);
+}
+
+void ReportCanvas::line(double x1, double y1, double x2, double y2) {
+    painter_.setPen(pen_);
+    painter_.drawLine(at(x1, y1), at(x2, y2));
+}
+
+void ReportCanvas::rectangle(double x1, double y1, double x2, double y2) {
+    painter_.setPen(pen_);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRectF(at(x1, y1), at(x2, y2)));
+}
+
+void ReportCanvas::ellipse(double x1, double y1, double x2, double y2, bool filled,
+                           const QColor& fill) {
+    painter_.setPen(pen_);
+    painter_.setBrush(filled ? QBrush(fill) : QBrush(Qt::NoBrush));
+    painter_.drawEllipse(QRectF(at(x1, y1), at(x2, y2)));
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void ReportCanvas::image(const QImage& picture, double x1, double y1, double x2, double y2) {
+    painter_.drawImage(QRectF(at(x1, y1), at(x2, y2)), picture);
+}
+
+}  // namespace tnx

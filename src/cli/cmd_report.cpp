@@ -115,7 +115,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         settings.AllowReportTitle = true;
         settings.TitleReport = title;
     }
-    const int positionDecimals = table.entry(50).DPFormat;
+    const int positionDecimals = table.entry(Parameter::Target).DPFormat;
     if (!paper) paper = ReportPaper(settings.PaperSize);
 
     EnsureGuiApplication();

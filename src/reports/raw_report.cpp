@@ -11,8 +11,6 @@ namespace tnx {
 
 namespace {
 
-constexpr int kTargetParameter = 50;
-
 void RawHeading(ReportPages& pages) {
     ReportCanvas& c = pages.canvas();
     const double C = pages.C();
@@ -126,7 +124,7 @@ void DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const S
     canvas.moveY(0.05);
 
     const NumberSeparators sep = env.table.separators();
-    const int pd = env.table.entry(kTargetParameter).DPFormat;
+    const int pd = env.table.entry(Parameter::Target).DPFormat;
     auto whole = [&](double v) {
         return IsPresent(v) ? FormatFixed(v, 15, 0, sep) : std::string("----");
     };

@@ -12,8 +12,6 @@ namespace tnx {
 
 namespace {
 
-constexpr int kTargetParameter = 50;
-
 QColor FromRgb(uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
@@ -97,7 +95,7 @@ double ReportPages::testBlock(const TestRecord& rec, double top) {
         row.push_back({x, w, j, fit(text, w), false});
         return x + w;
     };
-    auto number = [&](int n, double stored, bool na = false) {
+    auto number = [&](Parameter n, double stored, bool na = false) {
         return na ? std::string("N/A") : table.FormatParameter(n, stored);
     };
     // Typical rows of each group: a number with its unit, or a text.
@@ -139,7 +137,7 @@ double ReportPages::testBlock(const TestRecord& rec, double top) {
     const bool target = rec.EquipFlags[kEquipTarget] != 0;
     const GunRecord& gun = rec.Gun;
     const LoadRecord& load = rec.Load;
-    auto unit = [&](int n) { return table.unitLabel(n); };
+    auto unit = [&](Parameter n) { return table.unitLabel(n); };
     auto str = [](const auto& field) { return Trim(field.str()); };
 
     bodyFont();
@@ -171,46 +169,52 @@ double ReportPages::testBlock(const TestRecord& rec, double top) {
 
     testText("Test Bay:", str(rec.TestBay), U - 0.95);
     gunText("Caliber:", str(gun.Caliber));
-    loadNumber("Bullet Wgt:", number(30, load.BullWgt), unit(30));
+    loadNumber("Bullet Wgt:", number(Parameter::BullWgt, load.BullWgt), unit(Parameter::BullWgt));
     endRow();
 
-    testNumber("Muzl to Scr1:", number(2, rec.MuzlToScr1, !screens), unit(2));
+    testNumber("Muzl to Scr1:", number(Parameter::MuzlToScr1, rec.MuzlToScr1, !screens),
+               unit(Parameter::MuzlToScr1));
     gunText("Serial #:", str(gun.SerNo));
     loadText("Bullet Style:", str(load.BullStyle));
     endRow();
 
-    testNumber("Scr1 to Scr2:", number(3, rec.Scr1ToScr2, !screens), unit(3));
-    gunNumber("Maximum ROF:", number(19, gun.RateOfFire), "RPM");
+    testNumber("Scr1 to Scr2:", number(Parameter::Scr1ToScr2, rec.Scr1ToScr2, !screens),
+               unit(Parameter::Scr1ToScr2));
+    gunNumber("Maximum ROF:", number(Parameter::RateOfFire, gun.RateOfFire), "RPM");
     {
         double x = label(loadX, 0.9, "B.C.:");
-        x = value(x, 0.5, Justify::Right, number(32, load.BC));
+        x = value(x, 0.5, Justify::Right, number(Parameter::BC, load.BC));
         value(x, U - 1.45, Justify::Left, load.LoadRemark.str());
     }
     endRow();
 
-    testNumber("Muzl to Trgt:", number(5, rec.MuzlToTrgt, !target), unit(5));
+    testNumber("Muzl to Trgt:", number(Parameter::MuzlToTrgt, rec.MuzlToTrgt, !target),
+               unit(Parameter::MuzlToTrgt));
     loadText("Powder:", str(load.Powder));
     endRow();
-    testNumber("Target Size:", number(6, rec.TrgtSize, !target), unit(6));
-    loadNumber("Powder Wgt:", number(34, load.PowderWgt), unit(34));
+    testNumber("Target Size:", number(Parameter::TrgtSize, rec.TrgtSize, !target),
+               unit(Parameter::TrgtSize));
+    loadNumber("Powder Wgt:", number(Parameter::PowderWgt, load.PowderWgt),
+               unit(Parameter::PowderWgt));
     endRow();
-    testNumber("Target Velocity:", number(4, rec.TrgtVel), env_.units.label(UnitKind::Velocity));
+    testNumber("Target Velocity:", number(Parameter::TrgtVel, rec.TrgtVel),
+               env_.units.label(UnitKind::Velocity));
     loadText("Lot Number:", str(load.LotNumber));
     endRow();
-    testNumber("Temperature:", number(7, rec.Temp), unit(7));
+    testNumber("Temperature:", number(Parameter::Temp, rec.Temp), unit(Parameter::Temp));
     loadText("Primer:", str(load.Primer));
     endRow();
-    testNumber("Humidity:", number(8, rec.Humid), "%");
+    testNumber("Humidity:", number(Parameter::Humid, rec.Humid), "%");
     loadText("Brass:", str(load.Brass));
     endRow();
     const std::string label12 =
         str(load.Load12Label).empty() ? s.LoadLabel12 : str(load.Load12Label);
     const std::string label13 =
         str(load.Load13Label).empty() ? s.LoadLabel13 : str(load.Load13Label);
-    testNumber("Altitude:", number(9, rec.Alt), unit(9));
+    testNumber("Altitude:", number(Parameter::Alt, rec.Alt), unit(Parameter::Alt));
     loadText(label12 + ":", str(load.Load12));
     endRow();
-    testNumber("Baro Press:", number(10, rec.Baro), unit(10));
+    testNumber("Baro Press:", number(Parameter::Baro, rec.Baro), unit(Parameter::Baro));
     loadText(label13 + ":", str(load.Load13));
     endRow();
     const double L = (c_.y() - rowTop) / 12;
@@ -404,7 +408,7 @@ void PrintTableHeading(ReportPages& pages, const ShotTable& table, const std::st
 std::array<std::string, kShotColumns> ReportShotCells(const ReportEnvironment& env,
                                                       const ShotResult& r, int n) {
     const NumberSeparators sep = env.table.separators();
-    const int pd = env.table.entry(kTargetParameter).DPFormat;
+    const int pd = env.table.entry(Parameter::Target).DPFormat;
     auto fixed = [&](double v, int d) { return FormatFixed(v, 15, d, sep); };
     auto rate = [&](double v) {
         if (v > 0) return fixed(v, 0);

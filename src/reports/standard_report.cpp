@@ -10,8 +10,6 @@ namespace tnx {
 
 namespace {
 
-constexpr int kTargetParameter = 50;
-
 std::string ProductUpper() {
     return UpperCase(kReportProductName);
 }
@@ -119,12 +117,12 @@ void DrawTargetPicture(ReportPages& pages, const ReportGroup& group, double top)
         }
     }
     const NumberSeparators sep = env.table.separators();
-    const std::string sizeUnit = env.table.unitLabel(6);
+    const std::string sizeUnit = env.table.unitLabel(Parameter::TrgtSize);
     pages.bodyFont();
     c.printAt("Target Grid Size:  " + FormatFixed(stepDisplay, 15, step >= 1 ? 1 : 2, sep) + "  " +
                   sizeUnit,
               cx, Y0 - 0.075, Justify::Center);
-    const int pd = env.table.entry(kTargetParameter).DPFormat;
+    const int pd = env.table.entry(Parameter::Target).DPFormat;
     auto length = [&](double v) { return FormatFixed(v * factor, 15, pd, sep); };
     const std::string unit = env.units.label(UnitKind::SmallLength);
     const std::string gap = "          ";
@@ -167,7 +165,7 @@ namespace {
 void SummaryTable(ReportPages& pages, const ShotTable& table, const GroupStats& st) {
     const ReportEnvironment& env = pages.env();
     const NumberSeparators sep = env.table.separators();
-    const int pd = env.table.entry(kTargetParameter).DPFormat;
+    const int pd = env.table.entry(Parameter::Target).DPFormat;
     auto rate = [&](double v) { return v < 0 ? std::string("----") : FormatFixed(v, 15, 0, sep); };
     auto velocity = [&](double v) {
         return v < 0 ? std::string("----")

@@ -22,6 +22,7 @@
 #include "app/measurements_page.h"
 #include "app/placeholder_test_loop.h"
 #include "app/printout_heading.h"
+#include "app/report_title_dialog.h"
 #include "app/setup_equipment_picture.h"
 #include "app/setup_page.h"
 #include "app/setup_wizard.h"
@@ -167,6 +168,11 @@ void MainWindow::build() {
             &MainWindow::AboutClick);
     PopupMenuOptions = new QMenu(this);
     PopupMenuOptions->setObjectName(QStringLiteral("PopupMenuOptions"));
+    SetReportTitle1 = PopupMenuOptions->addAction(QStringLiteral("Set Report &Title..."));
+    SetReportTitle1->setObjectName(QStringLiteral("SetReportTitle1"));
+    connect(SetReportTitle1, &QAction::triggered, this, &MainWindow::SetReportTitle1Click);
+    connect(PopupMenuOptions, &QMenu::aboutToShow, this,
+            [this] { SetReportTitle1->setVisible(ctx_.Settings.AllowReportTitle); });
     PopupMenuTools = new QMenu(this);
     PopupMenuTools->setObjectName(QStringLiteral("PopupMenuTools"));
 
@@ -646,6 +652,11 @@ void MainWindow::UsersManualClick() {
             "Could not open the User's Manual.  Be sure you have\r\nAdobe Acrobat Reader "
             "installed on this computer.");
     }
+}
+
+void MainWindow::SetReportTitle1Click() {
+    // Stored with the other settings when the window closes (only while titles are allowed).
+    AskReportTitle(this, ctx_.Settings.TitleReport);
 }
 
 void MainWindow::AboutClick() {

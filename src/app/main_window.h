@@ -104,6 +104,7 @@ class MainWindow : public QWidget {
     void AutoExportOptionClick();
     void UsersManualClick();
     void AboutClick();
+    void SetReportTitle1Click();  // "Set Report &Title...": the one-line title dialog
 
     // --- Parts ---
     SetupPage& setupPage() { return *setupPage_; }
@@ -165,6 +166,7 @@ class MainWindow : public QWidget {
     QAction* Newtestfile1;
     QAction* AutoSaveReport1;
     QAction* AutoExportData1;
+    QAction* SetReportTitle1;  // on the Options menu, visible only when AllowReportTitle is on
     QMenu* PopupMenuHelp;
     QMenu* PopupMenuOptions;  // filled by the options menu
     QMenu* PopupMenuTools;    // filled by the copy, rename and delete commands

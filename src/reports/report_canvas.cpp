@@ -144,10 +144,11 @@ void ReportCanvas::printAt(std::string_view text, double x, double baseline, Jus
         const double w = textWidth(text);
         x -= justify == Justify::Center ? w / 2 : w;
     }
-    const QPen keep = painter_.pen();
-    painter_.setPen(Qt::black);
+    // Texts are black; a pen change costs a state change in every output, so it is made only
+    // when a drawing left another pen (lines set their own pen each time).
+    if (painter_.pen().color() != Qt::black || painter_.pen().style() != Qt::SolidLine)
+        painter_.setPen(Qt::black);
     painter_.drawText(at(x, baseline), Q(text));
-    painter_.setPen(keep);
 }
 
 void ReportCanvas::setPen(const QColor& color, double widthIn) {

@@ -1,0 +1,133 @@
+#include "app/report_destination.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/program_settings.h"
+
+namespace tnx {
+
+ReportDestination::ReportDestination(QWidget* parent, const ProgramSettings& settings,
+                                     Prompt& prompt)
+    : parent_(parent),
+      settings_(settings),
+      prompt_(prompt),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    printer_->setDocName(QStringLiteral("Print Report"));
+    printer_->setFullPage(true);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        printer_->setPageSize(PageSizeOf(ReportPaper(settings_.PaperSize)));
+    }
+}
+
+ReportDestination::~ReportDestination() = default;
+
+bool ReportDestination::offerOptions(OutputChoice& choice) {
+    QDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("OutputOptions"));
+    dialog.setWindowTitle(QStringLiteral("Output Options"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Report Destination"), &dialog));
+    auto* group = new QButtonGroup(&dialog);
+    auto* previewButton = new QRadioButton(QStringLiteral("Preview"), &dialog);
+    auto* printerButton = new QRadioButton(QStringLiteral("Printer"), &dialog);
+    previewButton->setChecked(true);
+    group->addButton(previewButton, static_cast<int>(OutputChoice::Preview));
+    group->addButton(printerButton, static_cast<int>(OutputChoice::Printer));
+    layout->addWidget(previewButton);
+    layout->addWidget(printerButton);
+    if (settings_.PreviewAll) {
+        auto* fileButton =
+            new QRadioButton(QStringLiteral("File (Adobe Acrobat (PDF) *.pdf)"), &dialog);
+        group->addButton(fileButton, static_cast<int>(OutputChoice::File));
+        layout->addWidget(fileButton);
+    }
+    auto* copiesRow = new QHBoxLayout;
+    copiesRow->addWidget(new QLabel(QStringLiteral("Copies"), &dialog));
+    auto* copies = new QSpinBox(&dialog);
+    copies->setRange(1, 99);
+    copies->setValue(printer_->copyCount());
+    copiesRow->addWidget(copies);
+    auto* setup = new QPushButton(QStringLiteral("Printer Setup..."), &dialog);
+    copiesRow->addWidget(setup);
+    layout->addLayout(copiesRow);
+    // Copies, collation, duplex and the printer itself are the printer dialog's.
+    QObject::connect(setup, &QPushButton::clicked, &dialog, [&] {
+        printer_->setCopyCount(copies->value());
+        QPrintDialog printDialog(printer_.get(), &dialog);
+        printDialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        if (printDialog.exec() == QDialog::Accepted) copies->setValue(printer_->copyCount());
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printer_->setCopyCount(copies->value());
+    choice = static_cast<OutputChoice>(group->checkedId());
+    return true;
+}
+
+void ReportDestination::preview(const DrawReport& draw, bool exec) {
+    QPrintPreviewDialog dialog(printer_.get(), parent_);
+    dialog.setWindowTitle(QStringLiteral("Report Preview"));
+    dialog.resize(700, 500);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* p) { PaintReport(*p, draw); });
+    if (settings_.PreviewMaximized) dialog.setWindowState(Qt::WindowMaximized);
+    if (exec) {
+        dialog.exec();
+    } else {
+        dialog.show();
+        dialog.close();
+    }
+}
+
+bool ReportDestination::print(const DrawReport& draw) {
+    if (printer_->outputFormat() == QPrinter::NativeFormat && printer_->printerName().isEmpty()) {
+        prompt_.error("No printer is installed; the report was not printed.");
+        return false;
+    }
+    if (PaintReport(*printer_, draw) < 0) {
+        prompt_.error("The report could not be sent to the printer " +
+                      printer_->printerName().toStdString() + ".");
+        return false;
+    }
+    return true;
+}
+
+bool ReportDestination::toFile(const DrawReport& draw, const std::string& documentTitle) {
+    const std::string path = prompt_.saveFile("Save Report", "Adobe Acrobat (PDF) (*.pdf)", "");
+    if (path.empty()) return false;
+    const PdfResult r = WriteReportPdf(path, ReportPaper(settings_.PaperSize), documentTitle, draw);
+    if (!r.written && !r.error.empty()) prompt_.error(r.error);
+    return r.written;
+}
+
+bool ReportDestination::send(const DrawReport& draw, bool offer, const std::string& documentTitle) {
+    printer_->setDocName(QStringLiteral("Print Report"));
+    if (!offer) return print(draw);
+    OutputChoice choice = OutputChoice::Preview;
+    if (!offerOptions(choice)) return false;
+    switch (choice) {
+        case OutputChoice::Preview:
+            preview(draw);
+            return true;
+        case OutputChoice::Printer:
+            return print(draw);
+        case OutputChoice::File:
+            return toFile(draw, documentTitle);
+    }
+    return false;
+}
+
+}  // namespace tnx

@@ -1,5 +1,7 @@
 #include "core/parameter_table.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "core/prompt.h"
@@ -102,19 +104,44 @@ double ParameterTable::toStored(Parameter p, double display) const {
 double ParameterTable::textToNumber(const std::string& text, double fallback) const {
     std::string t = BeforeFirst(Trim(text), " ");
     double v = ParseFloatDef(t, fallback, sep_.decimal);
-    // The entry is held in single precision before any further use.
+    // The entry is held in single precision before any further use. A number beyond single
+    // precision becomes an infinity, which no range accepts.
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        return std::copysign(std::numeric_limits<double>::infinity(), v);
     return static_cast<double>(static_cast<float>(v));
 }
 
+int ParameterTable::displayDecimals(Parameter p) const {
+    const int decimals = entry(p).DPFormat;
+    if (!units_) return decimals;
+    // The size of one stored unit in display units; below 1 the display unit is the finer one
+    // and its step must shrink by the same factor.
+    const double scale = std::fabs(toDisplay(p, 1) - toDisplay(p, 0));
+    if (!(scale > 0) || scale >= 1) return decimals;
+    return decimals + static_cast<int>(std::ceil(std::log10(1 / scale) - 1e-9));
+}
+
+int ParameterTable::displayWidth(Parameter p) const {
+    return entry(p).WidthFormat + displayDecimals(p) - entry(p).DPFormat;
+}
+
+std::string ParameterTable::formatDisplay(Parameter p, double display) const {
+    return FormatFixed(display, displayWidth(p), displayDecimals(p), sep_);
+}
+
 std::string ParameterTable::FormatParameter(Parameter p, double stored) const {
+    return formatDisplay(p, toDisplay(p, stored));
+}
+
+bool ParameterTable::inRange(Parameter p, double stored) const {
     const ParameterEntry& e = entry(p);
-    return FormatFixed(toDisplay(p, stored), e.WidthFormat, e.DPFormat, sep_);
+    return std::isfinite(stored) && stored >= e.MinRange && stored <= e.MaxRange;
 }
 
 ParameterTable::Parsed ParameterTable::ParseParameter(Parameter p, const std::string& text) const {
     const ParameterEntry& e = entry(p);
     double v = toStored(p, textToNumber(Trim(text), e.MinRange));
-    if (v < e.MinRange || v > e.MaxRange) return {e.Default, true};
+    if (!inRange(p, v)) return {e.Default, true};
     return {v, false};
 }
 
@@ -128,9 +155,10 @@ ParameterTable::Checked ParameterTable::CheckParameter(Parameter p, const std::s
     }
     if (!isNumber(p)) return r;
     double display = textToNumber(r.text, toDisplay(p, e.Default));
-    r.text = FormatFixed(display, e.WidthFormat, e.DPFormat, sep_);
-    double stored = toStored(p, textToNumber(r.text, e.MinRange));
-    if (stored < e.MinRange || stored > e.MaxRange) {
+    r.text = formatDisplay(p, display);
+    double stored =
+        std::isfinite(display) ? toStored(p, textToNumber(r.text, e.MinRange)) : display;
+    if (!inRange(p, stored)) {
         r.outOfRange = true;
         r.text = FormatParameter(p, e.Default);
     }
@@ -152,9 +180,10 @@ ParameterTable::Checked ParameterTable::ValidateEntry(Parameter p, const std::st
         }
     } else {
         double display = textToNumber(r.text, toDisplay(p, e.Default));
-        std::string formatted = FormatFixed(display, e.WidthFormat, e.DPFormat, sep_);
-        double stored = toStored(p, textToNumber(formatted, e.MinRange));
-        if (stored < e.MinRange || stored > e.MaxRange) {
+        std::string formatted = formatDisplay(p, display);
+        double stored =
+            std::isfinite(display) ? toStored(p, textToNumber(formatted, e.MinRange)) : display;
+        if (!inRange(p, stored)) {
             r.outOfRange = true;
             std::string label = unitLabel(p);
             std::string suffix = label.empty() ? "" : " " + label;

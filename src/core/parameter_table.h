@@ -60,8 +60,20 @@ class ParameterTable {
     // separator, rounded to single precision; `fallback` when it does not convert.
     double textToNumber(const std::string& text, double fallback) const;
 
-    // The stored value shown in display units with DPFormat decimals and WidthFormat digits.
+    // Decimals and significant digits shown in the units of the run: DPFormat and WidthFormat,
+    // plus, where a display unit is finer than the stored one (a gram is 15 grains, a metre 3.3
+    // feet), the decimals that keep one display step within one stored step. A value shown and
+    // taken back then moves by less than half a step of the stored unit's format.
+    int displayDecimals(Parameter p) const;
+    int displayWidth(Parameter p) const;
+    // A value in display units formatted as the parameter is shown.
+    std::string formatDisplay(Parameter p, double display) const;
+
+    // The stored value shown in display units with the decimals and digits above.
     std::string FormatParameter(Parameter p, double stored) const;
+
+    // A stored value the parameter accepts: finite and within MinRange..MaxRange.
+    bool inRange(Parameter p, double stored) const;
 
     struct Parsed {
         double value;  // stored units

@@ -50,8 +50,7 @@ bool PressureDialog::absoluteExit() {
     const ParameterEntry& e = table_.entry(kBaro);
     const double display = table_.textToNumber(Trim(EditAbsolute()->text().toStdString()),
                                                table_.toDisplay(kBaro, e.Default));
-    const std::string formatted =
-        FormatFixed(display, e.WidthFormat, e.DPFormat, table_.separators());
+    const std::string formatted = table_.formatDisplay(kBaro, display);
     const double inHg = table_.toStored(kBaro, table_.textToNumber(formatted, display));
     if (inHg >= kLowest && inHg <= kHighest) {
         EditAbsolute()->setText(QString::fromStdString(formatted));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -66,14 +67,14 @@ TEST_F(ParameterTableTest, MetricRangesAreShownInDisplayUnitsButComparedInEnglis
     EXPECT_EQ(r.text, "50");  // the operator's text stays for correction
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text,
-              "  <<< Range Error >>>\r\n\r\nMinumum Value:  0.30 meters\r\n"
-              "Maximum Value:  30.48 meters\r\nError No: 0024");
+              "  <<< Range Error >>>\r\n\r\nMinumum Value:  0.305 meters\r\n"
+              "Maximum Value:  30.480 meters\r\nError No: 0024");
     r = table.ValidateEntry(Parameter::MuzlToScr1, "30", prompt);
     EXPECT_FALSE(r.outOfRange);
-    EXPECT_EQ(r.text, "30.00");
+    EXPECT_EQ(r.text, "30.000");
     EXPECT_NEAR(table.ParseParameter(Parameter::MuzlToScr1, "30").value, 30 / 0.3048, 1e-4);
     // Out of range: the check replaces the text by the default in display units.
-    EXPECT_EQ(table.CheckParameter(Parameter::MuzlToScr1, "50").text, "3.05");
+    EXPECT_EQ(table.CheckParameter(Parameter::MuzlToScr1, "50").text, "3.048");
 }
 
 TEST_F(ParameterTableTest, CelsiusIsComparedWithFahrenheitLimitsAfterConversion) {
@@ -82,11 +83,68 @@ TEST_F(ParameterTableTest, CelsiusIsComparedWithFahrenheitLimitsAfterConversion)
     e.MinRange = -40;
     e.MaxRange = 140;
     e.Default = 59;
-    EXPECT_FALSE(table.CheckParameter(Parameter::Temp, "50").outOfRange);  // 122 F
-    EXPECT_TRUE(table.CheckParameter(Parameter::Temp, "61").outOfRange);   // 141.8 F
-    EXPECT_EQ(table.CheckParameter(Parameter::Temp, "61").text, "15.00");  // 59 F shown in C
-    EXPECT_EQ(table.FormatParameter(Parameter::Temp, 32), "0.00");
+    EXPECT_FALSE(table.CheckParameter(Parameter::Temp, "50").outOfRange);   // 122 F
+    EXPECT_TRUE(table.CheckParameter(Parameter::Temp, "61").outOfRange);    // 141.8 F
+    EXPECT_EQ(table.CheckParameter(Parameter::Temp, "61").text, "15.000");  // 59 F shown in C
+    EXPECT_EQ(table.FormatParameter(Parameter::Temp, 32), "0.000");
     EXPECT_NEAR(table.ParseParameter(Parameter::Temp, "20").value, 20 / 0.555555 + 32, 1e-3);
+}
+
+TEST_F(ParameterTableTest, MetricDisplayKeepsAStoredValueWithinHalfItsStep) {
+    // Stored values on the grid of their English format, shown in metric units and read back,
+    // land within half an English step: the metric display carries the decimals for it (a
+    // weight shown to 0.1 g would move 150 gr to 149.69 gr).
+    table.setUnits(&metric);
+    struct Case {
+        Parameter p;
+        int decimals;       // DPFormat as shipped
+        const char* shown;  // 150 steps of the English format, shown in metric
+    };
+    using P = Parameter;
+    const Case cases[] = {
+        {P::BullWgt, 1, "0.972"},     {P::PowderWgt, 1, "0.972"}, {P::MuzlToTrgt, 1, "4.57"},
+        {P::Scr1ToScr2, 3, "0.0457"}, {P::TrgtVel, 0, "45.7"},    {P::Temp, 1, "-9.44"},
+        {P::TrgtSize, 2, "3.81"},     {P::Baro, 2, "38.10"},      {P::Alt, 0, "45.7"}};
+    for (const Case& c : cases) {
+        ParameterEntry& e = table.entry(c.p);
+        e.DPFormat = c.decimals;
+        e.MinRange = -1e6;
+        const double step = std::pow(10.0, -c.decimals);
+        EXPECT_EQ(table.FormatParameter(c.p, 150 * step), c.shown) << NumberOf(c.p);
+        for (int i = 0; i <= 4000; i += 7) {
+            const double stored = i * step;
+            const std::string shown = table.FormatParameter(c.p, stored);
+            const double back = table.ParseParameter(c.p, shown).value;
+            ASSERT_LE(std::fabs(back - stored), step / 2) << NumberOf(c.p) << " " << shown;
+        }
+    }
+    // English units show the decimals of the settings file as they stand.
+    table.setUnits(&english);
+    EXPECT_EQ(table.FormatParameter(P::BullWgt, 150), "150.0");
+}
+
+TEST_F(ParameterTableTest, TextBeyondSinglePrecisionIsOutOfRange) {
+    // 1e39 does not fit a single; it once showed as "INF" and passed every check.
+    auto& e = table.entry(Parameter::Temp);
+    e.MinRange = -40;
+    e.MaxRange = 140;
+    e.Default = 59;
+    e.DPFormat = 1;
+    for (const char* text : {"1e39", "-1e39", "4E38"}) {
+        const auto checked = table.CheckParameter(Parameter::Temp, text);
+        EXPECT_TRUE(checked.outOfRange) << text;
+        EXPECT_EQ(checked.text, "59.0") << text;
+        const auto parsed = table.ParseParameter(Parameter::Temp, text);
+        EXPECT_TRUE(parsed.outOfRange) << text;
+        EXPECT_EQ(parsed.value, 59) << text;
+        const auto entered = table.ValidateEntry(Parameter::Temp, text, prompt);
+        EXPECT_TRUE(entered.outOfRange) << text;
+        EXPECT_EQ(entered.text, text) << text;
+    }
+    EXPECT_EQ(prompt.shown.size(), 3u);
+    // Also where the range is left open.
+    EXPECT_TRUE(table.CheckParameter(Parameter::BC, "1e39").outOfRange);
+    EXPECT_FALSE(table.CheckParameter(Parameter::BC, "3e5").outOfRange);
 }
 
 TEST_F(ParameterTableTest, VelocityUsesTheDistanceFactorAndLabel) {
@@ -97,8 +155,8 @@ TEST_F(ParameterTableTest, VelocityUsesTheDistanceFactorAndLabel) {
     e.DPFormat = 0;
     table.ValidateEntry(Parameter::TrgtVel, "100", prompt);
     EXPECT_EQ(prompt.lastText(),
-              "  <<< Range Error >>>\r\n\r\nMinumum Value:  351 meters\r\n"
-              "Maximum Value:  1524 meters\r\nError No: 0024");
+              "  <<< Range Error >>>\r\n\r\nMinumum Value:  350.5 meters\r\n"
+              "Maximum Value:  1524.0 meters\r\nError No: 0024");
 }
 
 TEST_F(ParameterTableTest, MessagesOfTextAndUnitlessParameters) {

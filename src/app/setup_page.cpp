@@ -327,13 +327,22 @@ void SetupPage::setLoadNote(const std::string& note) {
     MemoLoadNote->setTextCursor(c);
 }
 
+double SetupPage::numberFromScreen(Parameter p) const {
+    // A field the operator left as the page showed it keeps the stored value exactly: read back
+    // from its rounded text, a value shown in metric units would drift at every save.
+    const std::string text = Trim(fieldText(p));
+    const auto it = shown_.find(p);
+    if (it != shown_.end() && text == it->second.text && ctx_.Table.inRange(p, it->second.stored))
+        return it->second.stored;
+    return ctx_.Table.ParseParameter(p, text).value;
+}
+
 template <typename Record>
 void SetupPage::partFromScreen(RecordPart part, Record& rec) {
     for (const ParameterBinding& b : ParameterBindings()) {
         if (b.part != part) continue;
         if (b.number)
-            SetStoredNumber(rec, b.parameter,
-                            ctx_.Table.ParseParameter(b.parameter, fieldText(b.parameter)).value);
+            SetStoredNumber(rec, b.parameter, numberFromScreen(b.parameter));
         else
             SetStoredText(rec, b.parameter, Trim(fieldText(b.parameter)));
     }
@@ -343,10 +352,12 @@ template <typename Record>
 void SetupPage::partToScreen(RecordPart part, const Record& rec) {
     for (const ParameterBinding& b : ParameterBindings()) {
         if (b.part != part) continue;
-        if (b.number)
-            setFieldText(b.parameter,
-                         ctx_.Table.FormatParameter(b.parameter, StoredNumber(rec, b.parameter)));
-        else
+        if (b.number) {
+            const double stored = StoredNumber(rec, b.parameter);
+            const std::string text = ctx_.Table.FormatParameter(b.parameter, stored);
+            setFieldText(b.parameter, text);
+            shown_[b.parameter] = {text, stored};
+        } else
             setFieldText(b.parameter, Trim(StoredText(rec, b.parameter)));
     }
 }
@@ -411,6 +422,7 @@ void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
 }
 
 void SetupPage::SetDefaultDescription() {
+    shown_.clear();
     for (const ParameterBinding& b : ParameterBindings())
         setFieldText(b.parameter, b.number ? DefaultDescription::NumericValue : "");
     setFieldText(Parameter::TestName, DefaultDescription::TestName);

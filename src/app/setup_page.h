@@ -152,8 +152,16 @@ class SetupPage : public QWidget {
     std::string loadNoteFromScreen() const;
     void setLoadNote(const std::string& note);
 
+    // The stored value behind a number field as the page last showed it from a record.
+    struct Shown {
+        std::string text;
+        double stored;
+    };
+    double numberFromScreen(Parameter p) const;
+
     AppContext& ctx_;
     Texts texts_;
+    std::map<Parameter, Shown> shown_;
     std::map<Parameter, QLineEdit*> fields_;
     std::map<std::string, QLabel*> unitLabels_;
     std::array<QLabel*, 3> fileLabels_{};

@@ -9,6 +9,7 @@
 
 #include "app/setup_equipment_picture.h"
 #include "app_fixture.h"
+#include "core/parameter_binding.h"
 #include "utilities/field_exit.h"
 
 namespace tnx::testing {
@@ -342,6 +343,39 @@ TEST_F(Wizard, EnterRunsDownThePageCheckingEachField) {
     QApplication::processEvents();
     EXPECT_TRUE(page().EditScr1ToScr3->hasFocus());
     EXPECT_EQ(text(Parameter::MuzlToScr1), "12.00");
+}
+
+TEST_F(Wizard, SavingInMetricUnitsKeepsEveryValueNobodyEdited) {
+    std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/tnxsysunits.ini",
+                               folder.file("tnxsysunits.ini"));
+    setting("UseEnglishUnits", "False");
+    auto tmpl = record("Range 7", 0);
+    tmpl->MuzlToTrgt = 300;
+    tmpl->Scr1ToScr2 = 4;
+    tmpl->Load.BullWgt = 150;
+    tmpl->Load.PowderWgt = 50;
+    store(testFile(), *tmpl);
+    MainWindow& w = start();
+    picker->test = 1;
+    w.wizard().pmLoadTemplateClick();
+    w.wizard().EditCurrentClick();
+    type(Parameter::TestName, "Range 8");
+    type(Parameter::Temp, "21.5");  // degrees C
+    w.wizard().bbnParamFinishClick();
+    ASSERT_EQ(prompt.lastText(), "Test record saved.\r\n\r\nNo errors reported.");
+
+    const auto saved = read(testFile(), 2);
+    for (const ParameterBinding& b : ParameterBindings())
+        if (b.number && b.parameter != Parameter::Temp)
+            EXPECT_EQ(StoredNumber(*saved, b.parameter), StoredNumber(*tmpl, b.parameter))
+                << b.recordField;
+    // The typed value, within half a step of the stored unit's format (0.1 degree F).
+    EXPECT_NEAR(saved->Temp, 21.5 / 0.555555 + 32, 0.05);
+    // And shown again as it was typed.
+    picker->test = 2;
+    w.wizard().pmLoadTemplateClick();
+    EXPECT_EQ(text(Parameter::Temp), "21.50");
+    EXPECT_EQ(text(Parameter::BullWgt), "9.720");
 }
 
 TEST_F(Wizard, LoadNoteLinesAreStoredWithCrLfAndCut) {

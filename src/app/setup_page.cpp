@@ -424,7 +424,7 @@ void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
 void SetupPage::SetDefaultDescription() {
     shown_.clear();
     for (const ParameterBinding& b : ParameterBindings())
-        setFieldText(b.parameter, b.number ? DefaultDescription::NumericValue : "");
+        setFieldText(b.parameter, b.number ? DefaultNumberText(ctx_.Table, b.parameter) : "");
     setFieldText(Parameter::TestName, DefaultDescription::TestName);
     EditTestGroup->setText(QString::fromLatin1(DefaultDescription::TestGroup));
     setFieldText(Parameter::GunName, DefaultDescription::GunName);

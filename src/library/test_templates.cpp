@@ -7,6 +7,13 @@
 
 namespace tnx {
 
+std::string DefaultNumberText(const ParameterTable& table, Parameter p) {
+    const std::string text = DefaultDescription::NumericValue;
+    const double stored = table.toStored(p, table.textToNumber(text, 0));
+    if (!table.inRange(p, stored)) return text;
+    return table.FormatParameter(p, table.entry(p).Default);
+}
+
 int NextGroupNumber(RecordFiles& files, const std::string& testFile, const std::string& testName) {
     if (RecordFiles::RecordCount(RecordKind::Test, testFile) == 0) return 1;
     int64_t count;

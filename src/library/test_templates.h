@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/date_time.h"
+#include "core/parameter_table.h"
 #include "core/test_record.h"
 #include "library/record_files.h"
 
@@ -31,7 +32,7 @@ std::string GroupLabel(const std::string& testName, int groupNo);
 
 // The values the parameter page starts from when there is no template to show. Every other text
 // field of the page is empty and the load note is cleared; every numeric field gets "-1", which
-// the parameter table then brings into its range and format.
+// the parameter table then brings into its range and format (DefaultNumberText).
 struct DefaultDescription {
     static constexpr const char* TestName = "Default Test";
     static constexpr const char* TestGroup = "0";
@@ -43,6 +44,12 @@ struct DefaultDescription {
     // Measurement selections 12, 14, 18, 19, 20 (MeasureFlags at kMeasureFlagIndexes): all on.
     static constexpr std::array<unsigned char, 5> Measurement = {1, 1, 1, 1, 1};
 };
+
+// The text a numeric field of the default description starts from: "-1", which tidying turns into
+// the parameter's default; but where -1 is a value the parameter accepts (a temperature, an
+// altitude) it would stay and a new user's first test would run at -1 degrees: then the default
+// itself, formatted.
+std::string DefaultNumberText(const ParameterTable& table, Parameter p);
 
 // The date-time stamp of a record and its two read-only fields on the parameter page. One
 // reading of the clock serves all three, so the fields always agree with the stored stamp.

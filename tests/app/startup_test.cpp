@@ -52,9 +52,11 @@ TEST_F(StartUp, WithoutATemplateThePageShowsTheDefaultDescription) {
     EXPECT_EQ(text(Parameter::GunName), "Default Gun");
     EXPECT_EQ(text(Parameter::LoadName), "Default Load");
     EXPECT_EQ(text(Parameter::Operator), "");
-    // "-1" brought into range and format: out of range gives the default, in range stays.
+    // Every number starts from its default: "-1" is brought into range, and where -1 is in range
+    // the default is taken instead of it.
     EXPECT_EQ(text(Parameter::MuzlToScr1), "10.00");  // muzzle to screen 1: 0.5..100, default 10
-    EXPECT_EQ(text(Parameter::Temp), "-1.0");         // temperature: -40..140
+    EXPECT_EQ(text(Parameter::Temp), "59.0");         // temperature: -40..140, default 59
+    EXPECT_EQ(text(Parameter::Alt), "0");             // altitude: -1500..15000, default 0
     EXPECT_EQ(text(Parameter::Baro), "29.53");        // pressure: 15..32, default 29.53
     // The page was copied into the record, stamped now.
     EXPECT_EQ(ctx->Test->TestName.str(), "Default Test");

@@ -169,7 +169,7 @@ TEST_F(Wizard, CancelRestoresOrKeepsTheEdits) {
     w.wizard().bbnParamCancelClick();
     EXPECT_EQ(prompt.shown.back().text, "Do you want to restore prior settings and values?");
     EXPECT_EQ(text(Parameter::TestName), "Default Test");
-    EXPECT_EQ(text(Parameter::Temp), "-1.0");
+    EXPECT_EQ(text(Parameter::Temp), "59.0");
     EXPECT_FALSE(wizardOpen());
 
     w.wizard().EditCurrentClick();

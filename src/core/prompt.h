@@ -16,7 +16,8 @@ class Prompt {
   public:
     virtual ~Prompt() = default;
     // Shows a modal message and returns the button chosen. A window closed without a choice
-    // answers Cancel, No or Abort (whichever its buttons hold).
+    // answers Cancel (also a Yes/No question, which has no Cancel button), or Abort for an
+    // Abort or Abort/Retry box.
     virtual Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                            const std::string& title = {}) = 0;
     // File dialogs: return the chosen path, or empty when cancelled. `filter` is in the form

@@ -55,16 +55,17 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
     return {{QMessageBox::Ok, Answer::Ok}};
 }
 
-// A box closed without a choice answers the "no" button of its set.
+// A box closed without a choice answers the "no" button of its set. A Yes/No question has none:
+// No is an answer that acts (the wizard's restore question closes the wizard on No), so Escape or
+// the close box answers Cancel, which no caller takes for either.
 Answer closedAnswer(Buttons b) {
     switch (b) {
         case Buttons::Ok:
             return Answer::Ok;
         case Buttons::OkCancel:
         case Buttons::YesNoCancel:
-            return Answer::Cancel;
         case Buttons::YesNo:
-            return Answer::No;
+            return Answer::Cancel;
         case Buttons::Abort:
         case Buttons::AbortRetry:
             return Answer::Abort;
@@ -146,6 +147,12 @@ Answer QtPrompt::message(MessageKind kind, const std::string& text, Buttons butt
     box.setDefaultButton(specs.front().button);
     for (const ButtonSpec& s : specs)
         if (s.answer == closedAnswer(buttons)) box.setEscapeButton(s.button);
+    if (buttons == Buttons::YesNo) {
+        // Without an escape button of its own the box would take No for Escape and the close box.
+        QPushButton* none = box.addButton(QMessageBox::Cancel);
+        none->hide();
+        box.setEscapeButton(none);
+    }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const ButtonSpec& s : specs)

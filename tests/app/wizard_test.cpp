@@ -378,6 +378,16 @@ TEST_F(Wizard, SavingInMetricUnitsKeepsEveryValueNobodyEdited) {
     EXPECT_EQ(text(Parameter::BullWgt), "9.720");
 }
 
+TEST_F(Wizard, CancelLeftWithoutAnAnswerKeepsTheWizardOpen) {
+    MainWindow& w = start();
+    w.wizard().EditCurrentClick();
+    type(Parameter::TestName, "Changed");
+    prompt.answers = {Answer::Cancel};  // what Escape or the close box answers
+    w.wizard().bbnParamCancelClick();
+    EXPECT_TRUE(wizardOpen());
+    EXPECT_EQ(text(Parameter::TestName), "Changed");
+}
+
 TEST_F(Wizard, LoadNoteLinesAreStoredWithCrLfAndCut) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "utilities/about_dialog.h"
 #include "utilities/name_list_dialog.h"
@@ -58,6 +62,28 @@ TEST(About, ShowsTheProductAndVersionUnderTheOpenersCaption) {
     EXPECT_FALSE(about.grab().isNull());
     QTest::mouseClick(about.okButton(), Qt::LeftButton);
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// Answers the message box the prompt is about to show with `act`.
+Answer answered(Buttons buttons, const std::function<void(QMessageBox&)>& act) {
+    QtPrompt prompt;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) act(*box);
+    });
+    return prompt.message(MessageKind::Information, "Restore?", buttons);
+}
+
+TEST(QtPromptAnswers, AYesNoQuestionLeftWithoutAChoiceIsNeitherYesNorNo) {
+    auto escape = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    auto closeBox = [](QMessageBox& box) { box.close(); };
+    EXPECT_EQ(answered(Buttons::YesNo, escape), Answer::Cancel);
+    EXPECT_EQ(answered(Buttons::YesNo, closeBox), Answer::Cancel);
+    EXPECT_EQ(
+        answered(Buttons::YesNo, [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }),
+        Answer::No);
+    EXPECT_EQ(answered(Buttons::YesNoCancel, escape), Answer::Cancel);
+    EXPECT_EQ(answered(Buttons::AbortRetry, closeBox), Answer::Abort);
 }
 
 TEST(QtPromptFilter, ProgramFiltersBecomeQtFilters) {

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/setup_page.h"
 #include "core/text_util.h"
+#include "utilities/field_exit.h"
 
 namespace tnx {
 
@@ -87,6 +88,9 @@ void SetupWizard::closeWizard() {
 }
 
 void SetupWizard::bbnParamFinishClick() {
+    // The field being edited is checked first, as leaving it would: a refused entry keeps the
+    // wizard open with the focus back in the field, rather than being replaced by its default.
+    if (!RunPendingFieldExit()) return;
     SetupPage& page = win_.setupPage();
     ProgramSettings& s = ctx_.Settings;
     if (CharCount(Trim(page.fieldText(Parameter::TestName))) < 2) {

@@ -50,14 +50,29 @@ class ExitWatcher : public QObject {
             return false;
         }
         if (g_busy) return false;
-        // The check runs once the focus has settled on the control that takes it.
-        QTimer::singleShot(0, field_, [this] { run(); });
+        // The check runs once the focus has settled on the control that takes it, unless a
+        // command runs it first.
+        pending_ = true;
+        g_pending = this;
+        QTimer::singleShot(0, field_, [this] { runPending(); });
         return false;
+    }
+
+  public:
+    // The watcher whose check waits for the focus to settle, if any.
+    static inline QPointer<ExitWatcher> g_pending;
+
+    bool runPending() {
+        if (!pending_) return true;
+        pending_ = false;
+        if (g_pending == this) g_pending = nullptr;
+        return run();
     }
 
   private:
     QPointer<QWidget> field_;
     std::function<bool()> handler_;
+    bool pending_ = false;
 };
 
 class EnterAsTab : public QObject {
@@ -90,6 +105,15 @@ void OnFieldExit(QWidget* field, std::function<bool()> handler) {
 bool RunFieldExit(QWidget* field) {
     auto* watcher = dynamic_cast<ExitWatcher*>(field->property("tnxExitWatcher").value<QObject*>());
     return watcher ? watcher->run() : true;
+}
+
+bool RunPendingFieldExit() {
+    // The field just left first, then the one still holding the focus (when the command came
+    // from a shortcut, or the field left was another one).
+    if (ExitWatcher* pending = ExitWatcher::g_pending)
+        if (!pending->runPending()) return false;
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? RunFieldExit(focus) : true;
 }
 
 void EnterMovesToNextField(QWidget* window) {

@@ -16,6 +16,12 @@ void OnFieldExit(QWidget* field, std::function<bool()> handler);
 // Returns what the handler returned (true without one).
 bool RunFieldExit(QWidget* field);
 
+// Runs now the exit checks of the field the operator has just left (for a button whose click is
+// being handled: that check otherwise waits for the focus to settle) and of the field the operator
+// is in: a command that acts on the values of the page checks the entry first and stops when it
+// is refused. True when there was nothing to check or the entries passed.
+bool RunPendingFieldExit();
+
 // Enter in a line edit of `window` moves to the next control, as Tab does, so that the operator
 // can run down a page of entries with the Enter key. Dialog buttons keep their own Enter.
 void EnterMovesToNextField(QWidget* window);

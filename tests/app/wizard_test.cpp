@@ -388,6 +388,37 @@ TEST_F(Wizard, CancelLeftWithoutAnAnswerKeepsTheWizardOpen) {
     EXPECT_EQ(text(Parameter::TestName), "Changed");
 }
 
+TEST_F(Wizard, FinishChecksTheFieldBeingEditedFirst) {
+    MainWindow& w = start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.wizard().EditCurrentClick();
+    type(Parameter::TestName, "New Test");
+    page().EditTemperature->setFocus();
+    type(Parameter::Temp, "200");
+    // Finish by its shortcut (the focus stays in the field) and by a click on the button.
+    for (int click = 0; click < 2; ++click) {
+        prompt.shown.clear();
+        if (click)
+            QTest::mouseClick(w.bbnParamFinish, Qt::LeftButton);
+        else
+            w.wizard().bbnParamFinishClick();
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1u) << click;
+        EXPECT_NE(prompt.shown[0].text.find("Range Error"), std::string::npos);
+        EXPECT_TRUE(wizardOpen());
+        EXPECT_TRUE(page().EditTemperature->hasFocus());
+        EXPECT_EQ(text(Parameter::Temp), "200");
+        EXPECT_FALSE(folder.exists("TestData.tnx"));
+    }
+    // Corrected, the same Finish saves it.
+    type(Parameter::Temp, "65");
+    prompt.shown.clear();
+    w.wizard().bbnParamFinishClick();
+    EXPECT_EQ(prompt.lastText(), "Test record saved.\r\n\r\nNo errors reported.");
+    EXPECT_DOUBLE_EQ(read(testFile(), 1)->Temp, 65);
+}
+
 TEST_F(Wizard, LoadNoteLinesAreStoredWithCrLfAndCut) {
     MainWindow& w = start();
     w.wizard().EditCurrentClick();

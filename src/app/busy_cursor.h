@@ -12,6 +12,14 @@ class BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+
+    // The busy cursor on or off, for the flows that say when they work.
+    static void Switch(bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
 };
 
 }  // namespace tnx

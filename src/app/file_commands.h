@@ -1,6 +1,7 @@
 #pragma once
 // The six file commands of the Setup menu: switch to another current gun, load or test file
-// (existing or not yet existing), or create a new, empty one and switch to it.
+// (existing or not yet existing), or create a new, empty one and switch to it. The flow is the
+// library's (ChooseCurrentFile, CreateNewFile); the window shows the files that are current.
 
 #include <string>
 
@@ -10,8 +11,6 @@ namespace tnx {
 
 struct AppContext;
 class MainWindow;
-
-inline constexpr const char* kRecordFileFilter = "Tarnex files (*.tnx)|*.tnx|all files (*.*)|*.*";
 
 class FileCommands {
   public:

@@ -87,76 +87,36 @@ void SetupWizard::closeWizard() {
     win_.UpdateTitle();
 }
 
+// The parameter page and the wizard as the Finish flow sees them.
+class SetupWizard::PageView : public SetupPageView {
+  public:
+    PageView(SetupWizard& wizard, SetupPage& page) : wizard_(wizard), page_(page) {}
+    std::string testName() const override { return page_.fieldText(Parameter::TestName); }
+    void showTemplateGroup() override { page_.EditTestGroup->setText(QStringLiteral("0")); }
+    void stampNow() override { page_.StampNow(); }
+    void reformatParameters() override { page_.ReformatParameters(); }
+    std::string loadLabel12() const override { return page_.LabelLoad12->text().toStdString(); }
+    std::string loadLabel13() const override { return page_.LabelLoad13->text().toStdString(); }
+    void setLoadLabels(const std::string& label12, const std::string& label13) override {
+        page_.LabelLoad12->setText(QString::fromStdString(label12));
+        page_.LabelLoad13->setText(QString::fromStdString(label13));
+    }
+    void recordFromScreen(TestRecord& rec) override { page_.TestRecordFromScreen(rec); }
+    void showEdited() override { page_.LabelTestDate->setText(QStringLiteral("Test Edit:")); }
+    void busy(bool on) override { BusyCursor::Switch(on); }
+    void closeWizard() override { wizard_.closeWizard(); }
+
+  private:
+    SetupWizard& wizard_;
+    SetupPage& page_;
+};
+
 void SetupWizard::bbnParamFinishClick() {
     // The field being edited is checked first, as leaving it would: a refused entry keeps the
     // wizard open with the focus back in the field, rather than being replaced by its default.
     if (!RunPendingFieldExit()) return;
-    SetupPage& page = win_.setupPage();
-    ProgramSettings& s = ctx_.Settings;
-    if (CharCount(Trim(page.fieldText(Parameter::TestName))) < 2) {
-        ctx_.prompt.warning(kNameTooShortText);
-        return;
-    }
-    auto busy = std::make_unique<BusyCursor>();
-    if (!modify_) page.EditTestGroup->setText(QStringLiteral("0"));
-    ctx_.Codes.FileErrorState = 0;
-
-    int target = 0;
-    bool save = true;
-    if (modify_) {
-        // The group as it was read: its name and number cannot be edited.
-        if (!ctx_.Files.FindTestRecord(s.TestFile, ctx_.Test->TestName.str(), ctx_.Test->GroupNo)) {
-            busy.reset();
-            ctx_.prompt.error(kEditedGroupMissingText);
-            closeWizard();
-            return;
-        }
-        target = ctx_.Codes.LastRecordNo;
-    } else if (ctx_.Files.FindTestRecord(s.TestFile, page.fieldText(Parameter::TestName), 0)) {
-        target = ctx_.Codes.LastRecordNo;
-        busy.reset();
-        if (ctx_.prompt.message(MessageKind::Warning, kUseWithoutSavingText, Buttons::YesNo) ==
-            Answer::Yes) {
-            save = false;
-        } else if (ctx_.prompt.message(MessageKind::Warning, kOverwriteTemplateText,
-                                       Buttons::YesNo) != Answer::Yes) {
-            return;  // the wizard stays open, nothing done
-        }
-        busy = std::make_unique<BusyCursor>();
-    }
-
-    page.StampNow();
-    page.ReformatParameters();
-    if (!modify_) {
-        ClearTestRecord(*ctx_.Test, ctx_.clock.now(), s.LoadLabel12, s.LoadLabel13);
-        if (page.LabelLoad12->text().toStdString() != s.LoadLabel12 ||
-            page.LabelLoad13->text().toStdString() != s.LoadLabel13) {
-            const std::string question =
-                "The optional load labels are different than the current labels.\r\n"
-                "Do you want to change to \"" +
-                s.LoadLabel12 + "\" and \"" + s.LoadLabel13 + "\"?";
-            busy.reset();
-            if (ctx_.prompt.message(MessageKind::Information, question, Buttons::YesNo) ==
-                Answer::Yes) {
-                page.LabelLoad12->setText(QString::fromStdString(s.LoadLabel12));
-                page.LabelLoad13->setText(QString::fromStdString(s.LoadLabel13));
-            }
-            busy = std::make_unique<BusyCursor>();
-        }
-    }
-    page.TestRecordFromScreen(*ctx_.Test);
-    ctx_.Test->Edited = modify_ ? 1 : 0;
-    if (modify_) page.LabelTestDate->setText(QStringLiteral("Test Edit:"));
-
-    ctx_.Codes.FileErrorState = 0;
-    if (save) ctx_.Files.WriteTestRecord(s.TestFile, target, *ctx_.Test);
-    busy.reset();
-    closeWizard();
-    if (!save) return;
-    if (ctx_.Codes.FileErrorState != 0)
-        ctx_.prompt.warning(kSaveErrorText + std::to_string(ctx_.Codes.FileErrorState));
-    else
-        ctx_.prompt.information(kRecordSavedText);
+    PageView view(*this, win_.setupPage());
+    SetupFinish(ctx_.Files, ctx_.clock, ctx_.Settings, *ctx_.Test, modify_, view);
 }
 
 void SetupWizard::bbnParamCancelClick() {

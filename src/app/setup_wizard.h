@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "library/setup_finish.h"
+
 namespace tnx {
 
 struct AppContext;
@@ -31,6 +33,8 @@ class SetupWizard {
     bool isOpen() const;
 
   private:
+    class PageView;
+
     void takeRestoreCopy();
     void openWizard();
     void closeWizard();
@@ -40,22 +44,5 @@ class SetupWizard {
     std::unique_ptr<TestRecord> restore_;
     bool modify_ = false;
 };
-
-// The messages of the wizard.
-inline constexpr const char* kNameTooShortText =
-    "The test template must have a unique name\r\nof at least two characters in length.";
-inline constexpr const char* kEditedGroupMissingText =
-    "Couldn't locate the test you are editing.\r\nError No: 0013";
-inline constexpr const char* kUseWithoutSavingText =
-    "This test template name already exists!\r\n\r\nDo you want to use your changes for testing "
-    "without saving them to the existing test template?";
-inline constexpr const char* kOverwriteTemplateText =
-    "This test template name already exists!\r\n\r\nIf authorized to do so, do you want to "
-    "overwrite the existing test template?";
-inline constexpr const char* kRecordSavedText = "Test record saved.\r\n\r\nNo errors reported.";
-inline constexpr const char* kSaveErrorText =
-    "Error reported while saving record.\r\n\r\nError Code: ";
-inline constexpr const char* kRestoreQuestionText =
-    "Do you want to restore prior settings and values?";
 
 }  // namespace tnx

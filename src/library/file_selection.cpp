@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/program_folder.h"
+
 namespace tnx {
 
 namespace fs = std::filesystem;
@@ -63,6 +65,90 @@ bool CreateNewRecordFile(RecordFiles& files, RecordKind kind, const std::string&
         }
     }
     return false;
+}
+
+namespace {
+
+struct KindTexts {
+    const char* selectTitle;
+    const char* newTitle;
+    const char* notValid;
+    const char* exists;
+    const char* notCreated;
+};
+
+const KindTexts& textsOf(RecordKind kind) {
+    static const KindTexts gun = {
+        "Select Current Gun Data File", "Enter a New Gun Data File Name",
+        "<<< Not a valid gun file >>>\r\n\r\nThe prior file setting is still in use.\r\n"
+        "Error No: 0017",
+        "<<< File Already Exists >>>\r\n\r\nThe prior file setting is still in use.\r\n"
+        "Use the \"Current gun file\" option to\r\nchange to an existing gun file.\r\n"
+        "Error No: 0020",
+        "<<< Could Not Create File >>>\r\n\r\nError No: 0020a"};
+    static const KindTexts load = {
+        "Select Current Load Data File", "Enter a New Load Data File Name",
+        "<<< Not a valid load file >>>\r\n\r\nThe prior file setting is still in use.\r\n"
+        "Error No: 0018",
+        "<<< File Already Exists >>>\r\n\r\nThe prior file setting is still in use.\r\n"
+        "Use the \"Current load file\" option to\r\nchange to an existing load file.\r\n"
+        "Error No: 0021",
+        "<<< Could Not Create File >>>\r\n\r\nError No: 0021a"};
+    static const KindTexts test = {
+        "Select Current Test Data File", "Enter a New Test Data File Name",
+        "<<< Not a valid test file >>>\r\n\r\nThe prior file setting is still in use.\r\n"
+        "Error No: 0019",
+        "<<< File Already Exists >>>\r\n\r\nThe prior file setting is still in use.\r\n"
+        "Use the \"Current test file\" option to\r\nchange to an existing test file.\r\n"
+        "Error No: 0022",
+        "<<< Could Not Create File >>>\r\n\r\nError No: 0022a"};
+    switch (kind) {
+        case RecordKind::Gun:
+            return gun;
+        case RecordKind::Load:
+            return load;
+        case RecordKind::Test:
+            break;
+    }
+    return test;
+}
+
+}  // namespace
+
+bool ChooseCurrentFile(RecordFiles& files, RecordKind kind, std::string& currentPath) {
+    const KindTexts& t = textsOf(kind);
+    Prompt& prompt = files.prompt();
+    const std::string path = prompt.openFile(t.selectTitle, kFileCommandFilter, currentPath);
+    if (path.empty()) return false;
+    if (!EnsureDirectory(FolderOf(path), prompt)) return false;
+    // A file that does not exist yet becomes current as it is: the first record written to it
+    // creates it.
+    if (FileExists(path) && !files.HasIdentifier(kind, path)) {
+        prompt.error(t.notValid);
+        return false;
+    }
+    currentPath = path;
+    return true;
+}
+
+bool CreateNewFile(RecordFiles& files, RecordKind kind, std::string& currentPath,
+                   const std::string& loadLabel12, const std::string& loadLabel13) {
+    const KindTexts& t = textsOf(kind);
+    Prompt& prompt = files.prompt();
+    const std::string path = prompt.saveFile(t.newTitle, kFileCommandFilter, currentPath);
+    if (path.empty()) return false;
+    if (!EnsureDirectory(FolderOf(path), prompt)) return false;
+    if (FileExists(path)) {
+        prompt.error(t.exists);
+        return false;
+    }
+    currentPath = path;
+    // The placeholder record makes the file pass the identifier check while it holds no
+    // template; the current records are not touched.
+    files.codes().FileErrorState = 0;
+    if (!CreateNewRecordFile(files, kind, path, loadLabel12, loadLabel13))
+        prompt.error(t.notCreated);
+    return true;
 }
 
 }  // namespace tnx

@@ -1,5 +1,7 @@
 #pragma once
-// Folders of chosen files and the new, empty record files made by the "New ... file" commands.
+// The file commands of the Setup menu without their window: the folders of chosen files, the
+// choice of another current gun, load or test file and the new, empty record files made by the
+// "New ... file" commands.
 
 #include <string>
 
@@ -30,5 +32,17 @@ void MakeTestPlaceholder(TestRecord& rec, DateTime now, const std::string& loadL
 // false with the write's code when it failed; the caller shows "<<< Could Not Create File >>>".
 bool CreateNewRecordFile(RecordFiles& files, RecordKind kind, const std::string& path,
                          const std::string& loadLabel12, const std::string& loadLabel13);
+
+inline constexpr const char* kFileCommandFilter = "Tarnex files (*.tnx)|*.tnx|all files (*.*)|*.*";
+
+// "Current gun/load/test file...": asks for a file and makes it the current one of its kind
+// (`currentPath`, the setting that names it) when its folder exists and it is a record file of
+// that kind or does not exist yet. Returns true when `currentPath` changed.
+bool ChooseCurrentFile(RecordFiles& files, RecordKind kind, std::string& currentPath);
+// "New gun/load/test file...": asks for the name of a file that does not exist yet, makes it the
+// current one and creates it with its placeholder record. Returns true when `currentPath`
+// changed (also when the file then could not be created, which is reported).
+bool CreateNewFile(RecordFiles& files, RecordKind kind, std::string& currentPath,
+                   const std::string& loadLabel12, const std::string& loadLabel13);
 
 }  // namespace tnx

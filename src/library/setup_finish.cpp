@@ -1,0 +1,98 @@
+#include "library/setup_finish.h"
+
+#include "core/clock.h"
+#include "core/program_settings.h"
+#include "core/prompt.h"
+#include "core/test_record.h"
+#include "core/text_util.h"
+#include "library/record_files.h"
+
+namespace tnx {
+
+namespace {
+
+// The busy cursor while the flow works; the prompt shows the normal pointer over its questions.
+class Busy {
+  public:
+    explicit Busy(SetupPageView& page) : page_(page) { set(true); }
+    ~Busy() { set(false); }
+    void set(bool on) {
+        if (on != on_) page_.busy(on);
+        on_ = on;
+    }
+
+  private:
+    SetupPageView& page_;
+    bool on_ = false;
+};
+
+}  // namespace
+
+bool SetupFinish(RecordFiles& files, Clock& clock, const ProgramSettings& s, TestRecord& current,
+                 bool modify, SetupPageView& page) {
+    Prompt& prompt = files.prompt();
+    StatusCodes& codes = files.codes();
+    if (CharCount(Trim(page.testName())) < 2) {
+        prompt.warning(kNameTooShortText);
+        return false;
+    }
+    Busy busy(page);
+    if (!modify) page.showTemplateGroup();
+    codes.FileErrorState = 0;
+
+    int target = 0;
+    bool save = true;
+    if (modify) {
+        // The group as it was read: its name and number cannot be edited.
+        if (!files.FindTestRecord(s.TestFile, current.TestName.str(), current.GroupNo)) {
+            busy.set(false);
+            prompt.error(kEditedGroupMissingText);
+            page.closeWizard();
+            return true;
+        }
+        target = codes.LastRecordNo;
+    } else if (files.FindTestRecord(s.TestFile, page.testName(), 0)) {
+        target = codes.LastRecordNo;
+        busy.set(false);
+        if (prompt.message(MessageKind::Warning, kUseWithoutSavingText, Buttons::YesNo) ==
+            Answer::Yes) {
+            save = false;
+        } else if (prompt.message(MessageKind::Warning, kOverwriteTemplateText, Buttons::YesNo) !=
+                   Answer::Yes) {
+            return false;  // the wizard stays open, nothing done
+        }
+        busy.set(true);
+    }
+
+    page.stampNow();
+    page.reformatParameters();
+    if (!modify) {
+        ClearTestRecord(current, clock.now(), s.LoadLabel12, s.LoadLabel13);
+        if (page.loadLabel12() != s.LoadLabel12 || page.loadLabel13() != s.LoadLabel13) {
+            const std::string question =
+                "The optional load labels are different than the current labels.\r\n"
+                "Do you want to change to \"" +
+                s.LoadLabel12 + "\" and \"" + s.LoadLabel13 + "\"?";
+            busy.set(false);
+            if (prompt.message(MessageKind::Information, question, Buttons::YesNo) == Answer::Yes)
+                page.setLoadLabels(s.LoadLabel12, s.LoadLabel13);
+            busy.set(true);
+        }
+    }
+    page.recordFromScreen(current);
+    current.Edited = modify ? 1 : 0;
+    if (modify) page.showEdited();
+
+    codes.FileErrorState = 0;
+    if (save) files.WriteTestRecord(s.TestFile, target, current);
+    busy.set(false);
+    page.closeWizard();
+    if (!save) return true;
+    if (codes.FileErrorState != 0)
+        prompt.warning(kSaveErrorText + std::to_string(codes.FileErrorState));
+    else
+        prompt.information(kRecordSavedText);
+    return true;
+}
+
+}  // namespace tnx

@@ -1,0 +1,197 @@
+#include "launcher/launcher_flow.h"
+
+#include <filesystem>
+
+#include "core/program_folder.h"
+#include "core/program_settings.h"
+#include "core/prompt.h"
+
+namespace tnx {
+
+namespace {
+
+// pkexec's own exit codes: the authentication dialog was dismissed, or authorization failed.
+constexpr int kPkexecDismissed = 126;
+constexpr int kPkexecNotAuthorized = 127;
+
+const char* const kUsbIdSelector = "--subsystem-match=usb --attr-match=idVendor=0403";
+
+}  // namespace
+
+bool PrepareUserFolder(const std::string& programFolder, const std::string& userFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(userFolder, ec);
+    if (!DirectoryExists(userFolder)) return false;
+    for (const auto& entry : fs::directory_iterator(programFolder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        const fs::path target = fs::path(userFolder) / name;
+        if (name == kSettingsFileName) {
+            // The user's settings are theirs: copied once, never overwritten.
+            if (!fs::exists(fs::symlink_status(target, ec))) {
+                fs::copy_file(entry.path(), target, ec);
+                fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+            }
+            continue;
+        }
+        // A link of ours is renewed; a file the user put there under the same name stays.
+        const auto status = fs::symlink_status(target, ec);
+        if (fs::is_symlink(status)) fs::remove(target, ec);
+        if (!fs::exists(fs::symlink_status(target, ec)))
+            fs::create_symlink(entry.path(), target, ec);
+    }
+    return true;
+}
+
+std::string ShellQuote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+LauncherFlow::LauncherFlow(LaunchSystem sys, std::string programFolder, ProcessStarter& processes,
+                           Prompt& prompt, std::function<void()> beep)
+    : sys_(std::move(sys)),
+      programFolder_(IncludeTrailingSeparator(programFolder)),
+      processes_(processes),
+      prompt_(prompt),
+      beep_(std::move(beep)) {}
+
+bool LauncherFlow::startProgram(const std::string& path) {
+    if (workFolder_.empty()) {
+        if (sys_.programFolderWritable) {
+            workFolder_ = programFolder_;
+        } else if (!sys_.home.empty()) {
+            const std::string own =
+                IncludeTrailingSeparator(IncludeTrailingSeparator(sys_.home) + kUserFolderName);
+            if (PrepareUserFolder(programFolder_, own)) workFolder_ = own;
+        }
+    }
+    const std::string home = workFolder_ == programFolder_ ? std::string() : workFolder_;
+    if (!workFolder_.empty() && FileExists(path) &&
+        processes_.startDetached(path, {}, workFolder_, home))
+        return true;
+    if (beep_) beep_();
+    return false;
+}
+
+bool LauncherFlow::Create() {
+    activated_ = false;
+    link_ = CheckUsbLink(sys_);
+    if (link_.ready() && startProgram(programFolder_ + kMainProgramName)) {
+        activated_ = true;
+        return true;
+    }
+    return false;
+}
+
+std::string LauncherFlow::missingText() const {
+    std::string text;
+    if (!link_.driverAvailable) {
+        text += "The kernel's FTDI USB serial driver (" + std::string(kSerialDriverModule) +
+                ") is not available for the running kernel";
+        if (!sys_.kernelRelease.empty()) text += " " + sys_.kernelRelease;
+        text += ".  Install the kernel modules package of your Linux distribution for it.";
+    }
+    if (!link_.portPermitted()) {
+        if (!text.empty()) text += "\r\n\r\n";
+        text +=
+            "This user may not open the Korvel USB port: the Tarnx udev rule is not "
+            "installed, and the user is not in the group \"" +
+            link_.portGroup + "\" that owns the port.";
+    }
+    return text;
+}
+
+std::string LauncherFlow::ManualInstallCommands() const {
+    const std::string rule = programFolder_ + kUdevRuleName;
+    return "install -m 0644 " + ShellQuote(rule) + " " + UdevRuleFolders().front() + "/" +
+           kUdevRuleName + "\r\nudevadm control --reload-rules\r\nudevadm trigger " +
+           kUsbIdSelector + "\r\nudevadm trigger --subsystem-match=tty";
+}
+
+void LauncherFlow::offerRuleInstall() {
+    const std::string installer = programFolder_ + kRuleInstallerName;
+    if (!FileExists(installer)) {
+        prompt_.message(
+            MessageKind::Error,
+            "Unable to launch USB driver installation due to missing file: \r\n" + installer,
+            Buttons::Ok);
+        return;
+    }
+    const std::string pkexec = processes_.findProgram("pkexec");
+    if (pkexec.empty()) {
+        prompt_.message(MessageKind::Information,
+                        "The USB permission can not be installed from here because pkexec is "
+                        "not available on this computer.  Ask an administrator to run these "
+                        "commands as root:\r\n\r\n" +
+                            ManualInstallCommands() +
+                            "\r\n\r\nThen plug in the Korvel USB cable and run the Korvel "
+                            "program.",
+                        Buttons::Ok);
+        return;
+    }
+    // The installer takes no arguments: what runs as root is fixed by the files of the program
+    // folder, never by anything the user types here.
+    const int code = processes_.run(pkexec, {installer});
+    if (code == 0) {
+        prompt_.message(MessageKind::Information,
+                        "The USB permission for the Korvel unit is installed.\r\n\r\nPlug in "
+                        "the Korvel USB cable (unplug it first if it is attached) and run the "
+                        "Korvel program again.",
+                        Buttons::Ok);
+    } else if (code == kPkexecDismissed || code == kPkexecNotAuthorized) {
+        prompt_.message(MessageKind::Warning,
+                        "The USB permission was not installed: the administrator password was "
+                        "not given.  Nothing was changed.",
+                        Buttons::Ok);
+    } else {
+        prompt_.message(MessageKind::Error,
+                        "The USB permission could not be installed (the installation ended "
+                        "with code " +
+                            std::to_string(code) + ").  Ask an administrator to run:\r\n\r\n" +
+                            ManualInstallCommands(),
+                        Buttons::Ok);
+    }
+}
+
+void LauncherFlow::Activate() {
+    if (activated_) return;
+    activated_ = true;
+    if (!link_.ready()) {
+        if (!link_.portPermitted()) {
+            const Answer a = prompt_.message(
+                MessageKind::Confirmation,
+                "The USB driver must be installed before the Korvel program can run.\r\n\r\n" +
+                    missingText() +
+                    "\r\n\r\nClick \"OK\" to run the USB driver installation, or \"Cancel\" to "
+                    "exit\r\n\r\nWait for the USB driver installation to complete and then plug "
+                    "in the Korvel USB cable.  Linux will complete setting up the hardware.  You "
+                    "can then run the Korvel program.",
+                Buttons::OkCancel);
+            if (a == Answer::Ok) offerRuleInstall();
+        } else {
+            // Only the kernel is missing the driver: no rule helps, so say what does.
+            prompt_.message(MessageKind::Error,
+                            "The USB driver must be installed before the Korvel program can "
+                            "run.\r\n\r\n" +
+                                missingText(),
+                            Buttons::Ok);
+        }
+        return;
+    }
+    const std::string program = programFolder_ + kMainProgramName;
+    if (!startProgram(program)) {
+        prompt_.message(MessageKind::Error,
+                        "Unable to launch the Tarnex program due to missing file: \r\n" + program,
+                        Buttons::Ok);
+    }
+}
+
+}  // namespace tnx

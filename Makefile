@@ -1,7 +1,7 @@
 # Two commands do everything on a fresh machine:
 #   make run    install what is missing, build, and start tarnx (simulated unit when none is attached)
 #   make test   install what is missing, build, and run every test (then the sanitizer build)
-.PHONY: setup build run test test-fast asan bench clean format format-check
+.PHONY: setup build run test test-fast asan bench clean format format-check package
 
 JOBS ?= 2
 
@@ -34,6 +34,11 @@ format:
 
 format-check: setup
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# The Debian package (build/tarnx_<version>_<arch>.deb): programs in /opt/tarnx, menu entries, icon,
+# udev rule and the user's manual.
+package: build
+	cmake --build --preset default --target package
 
 bench: build
 	bash scripts/run-bench.sh

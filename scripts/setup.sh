@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2
   python3 python3-xlrd poppler-utils
   xvfb xauth
+  file dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

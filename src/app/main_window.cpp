@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include "app/busy_cursor.h"
 #include "app/file_commands.h"
 #include "app/measurements_page.h"
+#include "app/options_menu.h"
 #include "app/placeholder_test_loop.h"
 #include "app/printout_heading.h"
 #include "app/report_title_dialog.h"
@@ -37,6 +40,8 @@
 #include "display/testing_page.h"
 #include "run/temp_group.h"
 #include "utilities/about_dialog.h"
+#include "utilities/load_labels_dialog.h"
+#include "utilities/test_note_dialog.h"
 
 namespace tnx {
 
@@ -91,6 +96,7 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
         AboutDialog dlg(caption, Qs(ctx_.ProgramFolder), this);
         dlg.exec();
     };
+    runDialog = [](QDialog& dlg) { return dlg.exec(); };
 
     TimerAbort = new QTimer(this);
     TimerAbort->setInterval(kAbortIntervalMs);
@@ -168,11 +174,20 @@ void MainWindow::build() {
             &MainWindow::AboutClick);
     PopupMenuOptions = new QMenu(this);
     PopupMenuOptions->setObjectName(QStringLiteral("PopupMenuOptions"));
-    SetReportTitle1 = PopupMenuOptions->addAction(QStringLiteral("Set Report &Title..."));
-    SetReportTitle1->setObjectName(QStringLiteral("SetReportTitle1"));
-    connect(SetReportTitle1, &QAction::triggered, this, &MainWindow::SetReportTitle1Click);
+    options_ = new OptionsMenu(PopupMenuOptions, ctx_, this);
+    options_->headingColorChanged = [this] {
+        DrawSampleHeading();
+        testingPage_->RefreshHeadingColor();
+    };
+    options_->showLoadLabels = [this] {
+        LoadLabelsDialog dlg(ctx_.Settings, this);
+        runDialog(dlg);
+    };
+    options_->reportTitleClick = [this] { SetReportTitle1Click(); };
+    SetReportTitle1 = options_->SetReportTitle1;
+    // Check marks and the title item's visibility follow the settings each time the menu opens.
     connect(PopupMenuOptions, &QMenu::aboutToShow, this,
-            [this] { SetReportTitle1->setVisible(ctx_.Settings.AllowReportTitle); });
+            [this] { options_->PrepareOptionsMenu(); });
     PopupMenuTools = new QMenu(this);
     PopupMenuTools->setObjectName(QStringLiteral("PopupMenuTools"));
 
@@ -192,6 +207,7 @@ void MainWindow::build() {
     connect(bbnHelp2, &QPushButton::clicked, this, [this] { popMenu(PopupMenuHelp, bbnHelp2); });
     connect(bbnOptions1, &QPushButton::clicked, this,
             [this] { popMenu(PopupMenuOptions, bbnOptions1); });
+    connect(sbnTestNote, &QToolButton::clicked, this, &MainWindow::sbnTestNoteClick);
     connect(bbnTools1, &QPushButton::clicked, this, [this] { popMenu(PopupMenuTools, bbnTools1); });
     connect(bbnParamFinish, &QPushButton::clicked, this,
             [this] { wizard_->bbnParamFinishClick(); });
@@ -227,9 +243,9 @@ QWidget* MainWindow::buildToolBar() {
     bbnClose1 = toolButton(main, "bbnClose1", QStringLiteral("&Close"), 693);
     bbnSetup1->setToolTip(QStringLiteral("Edit or load the test template, choose the data files"));
     bbnBeginTest1->setToolTip(QStringLiteral("Start testing with the parameters shown"));
-    // The commands of the report, replay, options and tools menus plug in here; until then their
+    // The commands of the report, replay and tools menus plug in here; until then their
     // buttons are shown but not usable.
-    for (QPushButton* b : {bbnPrintout1, bbnReplayTest1, bbnOptions1, bbnTools1}) {
+    for (QPushButton* b : {bbnPrintout1, bbnReplayTest1, bbnTools1}) {
         b->setEnabled(false);
     }
 
@@ -244,8 +260,6 @@ QWidget* MainWindow::buildToolBar() {
     sbnBoxOn2 = speedButton(testing, "sbnBoxOn2", QStringLiteral("&TNX Status"), 570, 100);
     sbnBoxOff2 = speedButton(testing, "sbnBoxOff2", QStringLiteral("TNX Status"), 570, 100);
     bbnHelp2 = toolButton(testing, "bbnHelp2", QStringLiteral("&Help"), 693);
-    // The test note dialog connects here; until then the button is shown but not usable.
-    sbnTestNote->setEnabled(false);
     sbnSummary->setCheckable(true);
     sbnTarget->setCheckable(true);
     sbnBoxOn2->setToolTip(QStringLiteral("Run diagnostic"));
@@ -646,7 +660,10 @@ void MainWindow::AutoExportOptionClick() {
 
 void MainWindow::UsersManualClick() {
     const QString path = Qs(ctx_.ProgramFolder) + QString::fromLatin1(kManualFileName);
-    if (!QFile::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    // A manual that is there but cannot be read would only make the viewer fail later, silently.
+    const QFileInfo manual(path);
+    if (!manual.isFile() || !manual.isReadable() ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         QApplication::beep();
         ctx_.prompt.error(
             "Could not open the User's Manual.  Be sure you have\r\nAdobe Acrobat Reader "
@@ -657,6 +674,18 @@ void MainWindow::UsersManualClick() {
 void MainWindow::SetReportTitle1Click() {
     // Stored with the other settings when the window closes (only while titles are allowed).
     AskReportTitle(this, ctx_.Settings.TitleReport);
+}
+
+// The note goes into the current record: the record, note included, reaches the test file by the
+// usual save paths. Until one succeeds the group is also kept in the temporary file, which takes
+// the note too, so that a group recovered from there after a failed save still has it.
+void MainWindow::sbnTestNoteClick() {
+    TestRecord& t = *ctx_.Test;
+    TestNoteDialog dlg(t.TestName.str(), t.GroupNo.get(), t.TestNote.str(), ctx_.prompt, this);
+    if (runDialog(dlg) != QDialog::Accepted) return;
+    t.TestNote = dlg.note();
+    const std::string& temp = ctx_.Settings.TempFilePath;
+    if (!UpdateTempGroup(ctx_.Files, temp, t)) ctx_.prompt.error(TempFileError(temp));
 }
 
 void MainWindow::AboutClick() {

@@ -19,6 +19,7 @@
 #include "run/test_screen.h"
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -29,6 +30,7 @@ namespace tnx {
 
 class FileCommands;
 class MeasurementsPage;
+class OptionsMenu;
 class PrintoutHeading;
 class SetupEquipmentPicture;
 class SetupPage;
@@ -58,6 +60,9 @@ class MainWindow : public QWidget {
     TestLoop& testLoop() { return *testLoop_; }
     // Shows the About window modally with a caption; replaced by tests.
     std::function<void(const QString& caption)> showAbout;
+    // Runs a modal dialog (the test note, the load labels) and returns its result; tests replace
+    // it to fill in and close the dialog.
+    std::function<int(QDialog&)> runDialog;
 
     // --- Pages and title ---
     void ShowPage(int page);
@@ -105,6 +110,7 @@ class MainWindow : public QWidget {
     void UsersManualClick();
     void AboutClick();
     void SetReportTitle1Click();  // "Set Report &Title...": the one-line title dialog
+    void sbnTestNoteClick();
 
     // --- Parts ---
     SetupPage& setupPage() { return *setupPage_; }
@@ -115,6 +121,7 @@ class MainWindow : public QWidget {
     TemplateCommands& templates() { return *templates_; }
     FileCommands& fileCommands() { return *files_; }
     RecordPicker& picker() { return *picker_; }
+    OptionsMenu& optionsMenu() { return *options_; }
 
     // Timers (created disabled). The test loop runs on TimerTestLoop and TimerSafety; TimerAbort
     // ends the program after the fatal start-up error.
@@ -200,6 +207,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<SetupWizard> wizard_;
     std::unique_ptr<TemplateCommands> templates_;
     std::unique_ptr<FileCommands> files_;
+    OptionsMenu* options_ = nullptr;  // owned by its menu
 
     QStackedWidget* NotebookTools_;
     QStackedWidget* NotebookMain_;

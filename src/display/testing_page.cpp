@@ -182,6 +182,11 @@ void TestingPage::buildGrid() {
     applyGridLayout();
 }
 
+void TestingPage::RefreshHeadingColor() {
+    applyGridLayout();
+    update();
+}
+
 void TestingPage::applyGridLayout() {
     model_->setLayout(layout_);
     const QColor heading = HeadingColor(ctx_.settings);

@@ -104,6 +104,9 @@ class TestingPage : public QWidget {
     void ToggleSummary();
     void ToggleTarget();
 
+    // The heading colour setting changed: the grid's headings take it at once.
+    void RefreshHeadingColor();
+
     // ---- parts, for the main window's printout heading and for tests ----
     const ColumnLayout& columnLayout() const { return layout_; }
     ShotGridModel* gridModel() const { return model_; }

@@ -1,5 +1,7 @@
 #include "run/temp_group.h"
 
+#include <memory>
+
 #include "core/program_folder.h"
 #include "core/test_record.h"
 #include "library/record_files.h"
@@ -30,6 +32,18 @@ TempGroupOutcome StoreGroupLeftInTempFile(RecordFiles& files, const std::string&
     }
     RecordFiles::DeleteDataFile(tempPath);
     return stored ? TempGroupOutcome::AlreadyStored : TempGroupOutcome::Appended;
+}
+
+bool UpdateTempGroup(RecordFiles& files, const std::string& tempPath, const TestRecord& rec) {
+    if (!FileExists(tempPath)) return true;
+    auto held = std::make_unique<TestRecord>();
+    if (!files.ReadTestRecord(tempPath, 1, *held)) return true;  // not ours to overwrite
+    if (held->TestName.str() != rec.TestName.str() || held->GroupNo != rec.GroupNo) return true;
+    return files.WriteTestRecord(tempPath, 1, rec);
+}
+
+std::string TempFileError(const std::string& path) {
+    return "Could not save test data to temp file: " + path + "\r\nError No: 0009";
 }
 
 }  // namespace tnx

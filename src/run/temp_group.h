@@ -32,4 +32,12 @@ inline bool TempFileFree(TempGroupOutcome o) {
 TempGroupOutcome StoreGroupLeftInTempFile(RecordFiles& files, const std::string& tempPath,
                                           const std::string& testFile, TestRecord& rec);
 
+// Puts a change made to the group on screen after its last burst (its note) into the temporary
+// file, when that file holds this group (same test name and group number), so that the change
+// lasts as long as the group does there. True when there was nothing to do or the write worked.
+bool UpdateTempGroup(RecordFiles& files, const std::string& tempPath, const TestRecord& rec);
+
+// The message of a failed write of the temporary file.
+std::string TempFileError(const std::string& path);
+
 }  // namespace tnx

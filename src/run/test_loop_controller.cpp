@@ -53,9 +53,6 @@ class ScreenProgress : public Progress {
     TestScreen& screen_;
 };
 
-std::string TempFileError(const std::string& path) {
-    return "Could not save test data to temp file: " + path + "\r\nError No: 0009";
-}
 std::string DeleteTempError(const std::string& path) {
     return "Could not delete temp file: " + path + "\r\nError No: 0002";
 }

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the user's manual (docs/manual/images) from the built programs, under
+# Xvfb with openbox, the way a user sees them. Run after a build, then look at the pictures and
+# commit the ones that changed:
+#   apt-get install -y openbox imagemagick xdotool    (once)
+#   bash tools/manual-screenshots.sh
+# The program runs in a scratch program folder with the simulated unit, so nothing of yours is
+# touched and no unit is needed.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bin="$top/build/bin"
+out="$top/docs/manual/images"
+for tool in Xvfb openbox import xdotool; do
+    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
+done
+[ -x "$bin/tarnx" ] || { echo "build tarnx first"; exit 1; }
+mkdir -p "$out"
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+sleep 1
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# A program folder of its own: the shipped files, the simulated unit, a known test template.
+home="$work/tarnx"
+mkdir -p "$home"
+for f in "$bin"/*; do [ -f "$f" ] && ln -s "$f" "$home/"; done
+rm "$home/tnxparam.ini"
+sed -e 's/^UnitLink=[^\r]*/UnitLink=simulator/' -e 's/^FireDelayMs=[^\r]*/FireDelayMs=300/' \
+    "$bin/tnxparam.ini" >"$home/tnxparam.ini"
+
+shot() {  # shot NAME WINDOW-NAME: that window with its frame, or the whole screen
+    sleep 1.2
+    local id
+    id=$(xdotool search --onlyvisible --name "$2" | tail -1 || true)
+    if [ -n "$id" ]; then
+        import -frame -window "$id" "$out/$1.png"
+    else
+        import -window root "$out/$1.png"
+    fi
+    echo "took $1"
+}
+keys() { xdotool key --delay 150 "$@"; }
+
+TARNX_HOME="$home" "$bin/tarnx" &
+pids+=($!)
+sleep 3
+keys Return  # the About window shown at start
+main=$(xdotool search --onlyvisible --name "Tarnex" | head -1)
+xdotool windowactivate --sync "$main"
+shot main-window Tarnex
+
+# The Options menu with the printout options open.
+keys alt+o
+sleep 0.5
+keys p Right
+sleep 0.5
+import -window root -crop 1024x768+0+0 "$out/options-menu.png"
+echo "took options-menu"
+keys Escape Escape Escape
+
+keys alt+o s
+shot load-labels "Optional Labels"
+keys Escape
+
+# A test with the simulated unit: Test, Begin Test once ready, a burst.
+keys alt+t
+sleep 4
+keys Return
+sleep 3
+# The simulated unit fires its burst a moment after it is armed; then the GET BURST DATA panel
+# (across the lower part of the testing page) takes it over.
+sleep 3
+xdotool mousemove --window "$main" 390 497 click 1
+sleep 3
+shot testing-page Tarnex
+
+# Test Note shares its mnemonic with Omit/Restore: clicked.
+xdotool mousemove --window "$main" 524 17 click 1
+sleep 1
+xdotool type --delay 40 "Barrel changed after group 2. Wind gusting from the left."
+shot test-note "Test Note"
+keys Escape
+
+# The launcher's question, as a user without the USB permission sees it.
+if id nobody >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
+    nhome="$work/nobody"
+    mkdir -p "$nhome" && chown nobody "$nhome"
+    xhost +si:localuser:nobody >/dev/null 2>&1 || true
+    runuser -u nobody -- env HOME="$nhome" DISPLAY="$DISPLAY" "$bin/tarnx-launcher" &
+    pids+=($!)
+    shot launcher-question "Confirm"
+    keys Escape
+fi
+echo "screenshots in $out"

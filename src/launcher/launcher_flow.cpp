@@ -27,8 +27,9 @@ bool PrepareUserFolder(const std::string& programFolder, const std::string& user
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
         const fs::path target = fs::path(userFolder) / name;
-        if (name == kSettingsFileName) {
-            // The user's settings are theirs: copied once, never overwritten.
+        if (name == kSettingsFileName || entry.path().extension() == ".tnx") {
+            // The user's settings and record files (the demo test file) are theirs to change:
+            // copied once, never overwritten.
             if (!fs::exists(fs::symlink_status(target, ec))) {
                 fs::copy_file(entry.path(), target, ec);
                 fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);

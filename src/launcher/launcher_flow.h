@@ -69,9 +69,9 @@ class LauncherFlow {
 };
 
 // Makes `userFolder` a program folder of the user's own: links to the programs and the shipped
-// read-only files of `programFolder`, and a copy of the settings file made once, so that the
-// user's settings, records and outputs are kept there and a new package version is picked up by
-// the links. Returns false when the folder cannot be made; files the user has there stay.
+// read-only files of `programFolder`, and copies of the settings and record files made once, so
+// that the user's settings, records and outputs are kept there and a new package version is picked
+// up by the links. Returns false when the folder cannot be made; files the user has there stay.
 bool PrepareUserFolder(const std::string& programFolder, const std::string& userFolder);
 
 // `text` quoted for a POSIX shell, so that a folder with spaces or quotes is copied as it is.

@@ -238,6 +238,7 @@ TEST(LauncherFlow, AReadOnlyProgramFolderRunsInTheUsersOwnFolder) {
     Machine m(Module, RuleInEtc);
     touch(fs::path(m.programFolder) / "tnxparam.ini", "[Program Settings]\n");
     touch(fs::path(m.programFolder) / "TarnxUserManual.pdf");
+    touch(fs::path(m.programFolder) / "TarnxDemo.tnx", "demo");
     m.sys.programFolderWritable = false;
     m.sys.home = (m.dir / "home").string();
     const fs::path own = m.dir / "home/Tarnx";
@@ -254,6 +255,7 @@ TEST(LauncherFlow, AReadOnlyProgramFolderRunsInTheUsersOwnFolder) {
     EXPECT_TRUE(fs::is_symlink(own / "TarnxUserManual.pdf"));
     EXPECT_TRUE(fs::is_symlink(own / kMainProgramName));
     EXPECT_FALSE(fs::is_symlink(own / "tnxparam.ini"));
+    EXPECT_FALSE(fs::is_symlink(own / "TarnxDemo.tnx"));  // the operator may add groups to it
     // The user's settings are kept on the next start; links are renewed.
     touch(own / "tnxparam.ini", "mine");
     LauncherFlow again(m.sys, m.programFolder, starter, prompt, {});

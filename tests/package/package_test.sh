@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: build it, install it, start tarnx from it offscreen with the
-# simulated unit, list the test file that start made with tarnx-cli, and remove the package again.
+# simulated unit, list the shipped demo test file with tarnx-cli, and remove the package again.
 # Needs root (or sudo without a password) and dpkg; skips (exit 77) without them, and when tarnx is
 # already installed here, which it must not disturb. Works without a running udev.
 set -euo pipefail
@@ -42,7 +42,7 @@ grep -q 'fonts-liberation2' "$work/depends"
 $SUDO dpkg -i "$deb"
 installed=1
 for f in tarnx tarnx-launcher tarnx-cli tnxparam.ini 70-tarnx.rules tarnx-install-udev-rule \
-         TarnxUserManual.pdf share/icons/hicolor/scalable/apps/tarnx.svg; do
+         TarnxUserManual.pdf TarnxDemo.tnx share/icons/hicolor/scalable/apps/tarnx.svg; do
     [ -e "$prefix/$f" ] || { echo "missing after install: $prefix/$f"; exit 1; }
 done
 [ "$(readlink /usr/share/applications/tarnx.desktop)" = "$prefix/share/applications/tarnx.desktop" ]
@@ -52,7 +52,7 @@ grep -qx "Exec=\"$prefix/tarnx-launcher\"" "$prefix/share/applications/tarnx.des
 # A program folder of its own with the simulated unit, as the launcher gives a user.
 home="$work/home"
 mkdir -p "$home"
-cp "$prefix/tnxparam.ini" "$home/"
+cp "$prefix/tnxparam.ini" "$prefix/TarnxDemo.tnx" "$home/"
 sed -i 's/^UnitLink=[^\r]*/UnitLink=simulator/' "$home/tnxparam.ini"
 for f in "$prefix"/*; do [ -f "$f" ] && [ ! -e "$home/$(basename "$f")" ] && ln -s "$f" "$home/"; done
 set +e
@@ -61,8 +61,8 @@ code=$?
 set -e
 # Still running when the time was up: it started and waited for the operator.
 if [ "$code" -ne 124 ]; then cat "$work/tarnx.log"; echo "tarnx ended with $code"; exit 1; fi
-"$prefix/tarnx-cli" list "$home/TestData.tnx" | tee "$work/list"
-[ -s "$work/list" ]
+"$prefix/tarnx-cli" list "$home/TarnxDemo.tnx" | tee "$work/list"
+grep -q 'Default Test  *1  *10' "$work/list"
 
 $SUDO dpkg --purge tarnx
 installed=0

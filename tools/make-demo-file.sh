@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Makes data/TarnxDemo.tnx, the demo test file shipped for training: two groups fired with the
+# simulated unit through the program itself, under Xvfb, as an operator would. Run after a build:
+#   apt-get install -y openbox xdotool    (once)
+#   bash tools/make-demo-file.sh
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bin="$top/build/bin"
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
+done
+work=$(mktemp -d)
+display=:$((200 + RANDOM % 100))
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+sleep 1
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+home="$work/tarnx"
+mkdir -p "$home"
+for f in "$bin"/*; do [ -f "$f" ] && ln -s "$f" "$home/"; done
+rm "$home/tnxparam.ini"
+sed -e 's/^UnitLink=[^\r]*/UnitLink=simulator/' -e 's/^FireDelayMs=[^\r]*/FireDelayMs=300/' \
+    "$bin/tnxparam.ini" >"$home/tnxparam.ini"
+TARNX_HOME="$home" "$bin/tarnx" &
+pids+=($!)
+sleep 3
+xdotool key Return  # the About window
+main=$(xdotool search --onlyvisible --name "Tarnex" | head -1)
+xdotool windowactivate --sync "$main"
+xdotool key alt+t
+sleep 4
+xdotool key Return  # Begin Test once the unit is ready
+for group in 1 2; do
+    sleep 5  # arming, then the simulated burst
+    xdotool mousemove --window "$main" 390 497 click 1  # GET BURST DATA
+    sleep 3
+    if [ "$group" -lt 2 ]; then
+        xdotool mousemove --window "$main" 433 17 click 1  # New Group
+        sleep 1
+        xdotool key Return  # Yes
+    fi
+done
+xdotool mousemove --window "$main" 54 17 click 1  # Main Display
+sleep 2
+xdotool key alt+c  # Close
+sleep 2
+"$bin/tarnx-cli" list "$home/TestData.tnx"
+cp "$home/TestData.tnx" "$top/data/TarnxDemo.tnx"
+echo "wrote data/TarnxDemo.tnx"

@@ -12,6 +12,7 @@
 
 #include "app/app_context.h"
 #include "compute/environment.h"
+#include "core/cp1252.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
@@ -247,6 +248,14 @@ void SetupPage::build() {
         const Parameter parameter = b.parameter;
         OnFieldExit(field, [this, parameter] { return fieldExit(parameter); });
     }
+    // The note is stored in Windows-1252 as the fields are: refuse what it cannot hold.
+    OnFieldExit(MemoLoadNote, [this] {
+        std::string bad =
+            UnstorableCharText(MemoLoadNote->toPlainText().toStdString(), "this field");
+        if (bad.empty()) return true;
+        ctx_.prompt.error(bad);
+        return false;
+    });
 
     // The order of the page: test, range, weather, gun, load.
     const QWidget* order[] = {

@@ -16,6 +16,7 @@
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
+#include "display/elide_path.h"
 #include "utilities/field_exit.h"
 #include "utilities/humidity_dialog.h"
 #include "utilities/pressure_dialog.h"
@@ -490,7 +491,7 @@ void SetupPage::ShowCurrentFiles() {
     for (int i = 0; i < 3; ++i) {
         QLabel* l = fileLabels_[i];
         const QString full = Qs(*paths[i]);
-        l->setText(l->fontMetrics().elidedText(full, Qt::ElideMiddle, l->width()));
+        l->setText(ElidePath(full, l->fontMetrics(), l->width()));
         l->setToolTip(full);
     }
 }

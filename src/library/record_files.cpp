@@ -139,10 +139,11 @@ bool RecordFiles::CreateRecordFile(const std::string& path) {
 
 void RecordFiles::createIfMissing(const std::string& path) {
     // Exclusive create: when another station made the file meanwhile, its records are kept.
+    // The file is left empty, which is a fresh record file: writing the creation mark here,
+    // outside the writer's lock, could land over the first record of a station that took the
+    // new file in between.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    ssize_t w = ::pwrite(fd, kCreateMark, kCreateMarkSize, 0);
-    (void)w;  // nothing reads these bytes; the first record goes over them
     ::close(fd);
     FlushFolderOf(path);
 }

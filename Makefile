@@ -1,7 +1,7 @@
 # Two commands do everything on a fresh machine:
 #   make run    install what is missing, build, and start tarnx (simulated unit when none is attached)
 #   make test   install what is missing, build, and run every test (then the sanitizer build)
-.PHONY: setup build run test test-fast asan bench clean format format-check package
+.PHONY: setup build run test test-fast asan bench fuzz clean format format-check package
 
 JOBS ?= 2
 
@@ -43,5 +43,15 @@ package: build
 bench: build
 	bash scripts/run-bench.sh
 
+# The libFuzzer targets, built with clang on their own (no tests, no benchmarks) and run for
+# FUZZ_SECONDS each: `make fuzz FUZZ_SECONDS=3600` is a long run in one command.
+FUZZ_SECONDS ?= 60
+
+fuzz: setup
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DTARNX_BUILD_FUZZ=ON -DTARNX_BUILD_TESTS=OFF -DTARNX_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_ini fuzz_dataset fuzz_records
+	bash scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

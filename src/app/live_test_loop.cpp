@@ -18,6 +18,7 @@
 #include "device/sim/simulator_settings.h"
 #include "device/unit_link.h"
 #include "display/column_painting.h"
+#include "display/read_burst_panel.h"
 #include "display/summary_window.h"
 #include "display/target_window.h"
 #include "display/testing_page.h"
@@ -25,43 +26,6 @@
 namespace tnx {
 
 namespace {
-
-// The GET BURST DATA panel: a sunken panel across the grid area that answers a click.
-class ReadBurstPanel : public QLabel {
-  public:
-    ReadBurstPanel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick)) {
-        setObjectName(QStringLiteral("PanelReadBurst"));
-        setText(QStringLiteral(
-            "After shooting the burst, click this panel to process the data ----      GET BURST "
-            "DATA   ----"));
-        setAlignment(Qt::AlignCenter);
-        setFrameStyle(QFrame::Panel | QFrame::Raised);
-        setLineWidth(3);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(255, 255, 0));
-        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        setPalette(p);
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(14);
-        f.setBold(true);
-        setFont(f);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Click to stop the Tarnex and take over the burst"));
-    }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onClick_)
-            onClick_();
-    }
-
-  private:
-    std::function<void()> onClick_;
-};
 
 std::unique_ptr<DriverBackend> BackendFromSettings(AppContext& ctx) {
     IniFile ini;
@@ -201,8 +165,7 @@ void LiveTestLoop::showEditedSign(bool on) {
 }
 
 void LiveTestLoop::showReadBurstPanel(bool on) {
-    PanelReadBurst->setVisible(on);
-    if (on) PanelReadBurst->raise();
+    PanelReadBurst->showPanel(on);
 }
 
 void LiveTestLoop::enableNewGroup(bool on) {

@@ -15,11 +15,11 @@
 #include "run/test_screen.h"
 #include "run/unit_connector.h"
 
-class QLabel;
 class QProgressDialog;
 
 namespace tnx {
 
+class ReadBurstPanel;
 class DeviceLink;
 class DriverBackend;
 class MainWindow;
@@ -39,7 +39,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     DeviceLink& link() { return *link_; }
     // "After shooting the burst, click this panel to process the data": its click takes the
     // burst over.
-    QLabel* PanelReadBurst = nullptr;
+    ReadBurstPanel* PanelReadBurst = nullptr;
     // Replaces the connection dialog (tests answer it without a modal window).
     std::function<bool()> readyUsbOverride;
 

@@ -391,16 +391,8 @@ void MainWindow::FirstActivation() {
 }
 
 void MainWindow::placeAtSavedPosition() {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QPoint stored(ctx_.Settings.MainFrmLeft, ctx_.Settings.MainFrmTop);
     // The frame (title bar and borders) is kept on the desktop with the content.
-    const QPoint offset = geometry().topLeft() - frameGeometry().topLeft();
-    const bool never = stored == QPoint(kNeverPlaced, kNeverPlaced);
-    const QPoint frame =
-        PlaceOnScreen(never ? stored : stored - offset, frameGeometry().size().expandedTo(size()),
-                      screen->availableGeometry());
-    setGeometry(QRect(frame + offset, size()));
+    PlaceOnScreen(*this, QPoint(ctx_.Settings.MainFrmLeft, ctx_.Settings.MainFrmTop));
 }
 
 void MainWindow::recoverTemporaryGroup() {

@@ -88,7 +88,7 @@ ReadyUsbDialog::ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt
 
     lblFirmwareVer = new QLabel(this);
     lblFirmwareVer->setObjectName(QStringLiteral("lblFirmwareVer"));
-    lblFirmwareVer->setGeometry(kClientWidth - 112, 74, 100, 16);
+    lblFirmwareVer->setGeometry(kClientWidth - 162, 74, 150, 16);
     lblFirmwareVer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblFirmwareVer->setToolTip(QStringLiteral("Firmware version of the Tarnex"));
 
@@ -117,6 +117,13 @@ ReadyUsbDialog::ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt
 
     TimerClose->stop();
     controller_.FormCreate();
+    // Placed by the program, centred on the window that opened it: a borderless window left to
+    // the window manager is placed where Qt does not know it, and the questions it asks would
+    // then open far from it.
+    if (parent) {
+        const QRect over = parent->window()->geometry();
+        move(over.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
 }
 
 ReadyUsbDialog::~ReadyUsbDialog() = default;
@@ -154,7 +161,8 @@ void ReadyUsbDialog::setBottom(const std::string& text) {
     lblBottom->setText(Text(text));
 }
 void ReadyUsbDialog::setFirmwareVersion(const std::string& text) {
-    lblFirmwareVer->setText(Text(text));
+    // A bare "1.2.3" in the corner does not say what it is.
+    lblFirmwareVer->setText(text.empty() ? QString() : QStringLiteral("Firmware ") + Text(text));
 }
 
 void ReadyUsbDialog::showProgress(int position) {

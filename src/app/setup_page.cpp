@@ -12,9 +12,11 @@
 
 #include "app/app_context.h"
 #include "compute/environment.h"
+#include "core/cp1252.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
+#include "display/elide_path.h"
 #include "utilities/field_exit.h"
 #include "utilities/humidity_dialog.h"
 #include "utilities/pressure_dialog.h"
@@ -247,6 +249,14 @@ void SetupPage::build() {
         const Parameter parameter = b.parameter;
         OnFieldExit(field, [this, parameter] { return fieldExit(parameter); });
     }
+    // The note is stored in Windows-1252 as the fields are: refuse what it cannot hold.
+    OnFieldExit(MemoLoadNote, [this] {
+        std::string bad =
+            UnstorableCharText(MemoLoadNote->toPlainText().toStdString(), "this field");
+        if (bad.empty()) return true;
+        ctx_.prompt.error(bad);
+        return false;
+    });
 
     // The order of the page: test, range, weather, gun, load.
     const QWidget* order[] = {
@@ -493,7 +503,7 @@ void SetupPage::ShowCurrentFiles() {
     for (int i = 0; i < 3; ++i) {
         QLabel* l = fileLabels_[i];
         const QString full = Qs(*paths[i]);
-        l->setText(l->fontMetrics().elidedText(full, Qt::ElideMiddle, l->width()));
+        l->setText(ElidePath(full, l->fontMetrics(), l->width()));
         l->setToolTip(full);
     }
 }

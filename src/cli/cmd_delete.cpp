@@ -23,7 +23,18 @@ int runDelete(const std::vector<std::string>& args, std::ostream&, std::ostream&
     FileSession s(err);
     auto kind = KindOfFile(s.files, path);
     if (!kind) return ReportNoKind(s, path, err);
-    if (!DeleteRecords(s.files, *kind, path, recs)) {
+    // The dialog lists only active records, so it never asks this; a script can, and must not
+    // be told that records were deleted when none could be.
+    s.codes.FileErrorState = 0;
+    if (s.files.LastActiveRecord(*kind, path) <= 0) {
+        if (s.codes.FileErrorState != 0)
+            err << "tarnx-cli: the file could not be read to its end (Error Code: "
+                << s.codes.FileErrorState << "); nothing was deleted\n";
+        else
+            err << "tarnx-cli: the file holds no active record; nothing was deleted\n";
+        return 1;
+    }
+    if (!DeleteRecords(s.files, *kind, path, recs) || s.codes.FileErrorState != 0) {
         if (s.codes.FileErrorState == 6)
             err << "tarnx-cli: the file does not hold record "
                 << *std::max_element(recs.begin(), recs.end()) << "; nothing was deleted\n";

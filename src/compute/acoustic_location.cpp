@@ -141,8 +141,16 @@ std::optional<TargetCrossing> ComputeTargetCrossing(const TestRecord& rec, int n
         out.TargetVelocity = 1150;
         out.LocationUnusable = true;
     }
+    const double firstMic = rec.time(ChFirstMic, n);
     auto shock = ShockSpeedFor(speedOfSound, out.TargetVelocity);
-    if (!shock) return std::nullopt;
+    if (!shock) {
+        // Sound as fast as the bullet (a warm day at 1150 ft/s): the shock wave gives no
+        // location, but the screens and the first microphone still time the shot.
+        out.LocationUnusable = true;
+        out.CrossingTime = firstMic;
+        if (!std::isfinite(out.CrossingTime)) return std::nullopt;
+        return out;
+    }
     out.ShockSpeed = *shock;
 
     const MicTimes t = MicTimesOf(rec, n);
@@ -159,14 +167,26 @@ std::optional<TargetCrossing> ComputeTargetCrossing(const TestRecord& rec, int n
             out.at = fix->at;
     }
 
-    const double firstMic = rec.time(ChFirstMic, n);
     if (out.LocationUnusable) {
         out.CrossingTime = firstMic;
     } else {
+        // The first-microphone time is the sound's arrival at one corner: take back the travel
+        // to that corner. With the nearest microphone silent it is another corner, further away.
         const double h = target.HalfSize;
-        const double dx = h - std::fabs(out.at.Horz), dy = h - std::fabs(out.at.Vert);
-        const double toNearestCorner = std::sqrt(dx * dx + dy * dy);
-        out.CrossingTime = firstMic - toNearestCorner / (out.ShockSpeed * 12);
+        const double corners[4][2] = {{-h, h}, {-h, -h}, {h, -h}, {h, h}};
+        int used = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (rec.error(ChMicA + i, n) || !(t[i] > 0)) continue;
+            if (used < 0 || std::fabs(t[i] - firstMic) < std::fabs(t[used] - firstMic)) used = i;
+        }
+        double toCorner;
+        if (used >= 0) {
+            toCorner = std::hypot(out.at.Horz - corners[used][0], out.at.Vert - corners[used][1]);
+        } else {
+            const double dx = h - std::fabs(out.at.Horz), dy = h - std::fabs(out.at.Vert);
+            toCorner = std::sqrt(dx * dx + dy * dy);
+        }
+        out.CrossingTime = firstMic - toCorner / (out.ShockSpeed * 12);
     }
     if (!std::isfinite(out.CrossingTime)) return std::nullopt;
     return out;

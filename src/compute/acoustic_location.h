@@ -98,11 +98,12 @@ struct TargetCrossing {
     double CrossingTime = 0;      // absolute, seconds on the unit's time base
 };
 
-// Location and crossing time of shot n; requires check.BadMicCount <= 1. trgtVel is the test's
-// expected velocity at the target; below 1150 ft/s it is raised to 1150 and the location is
-// unusable, and then the crossing time is the first-microphone time as it stands. Otherwise the
+// Location and crossing time of shot n; requires check.BadMicCount <= 1 and the microphone error
+// kinds of the shot set. trgtVel is the test's expected velocity at the target; below 1150 ft/s
+// it is raised to 1150 and the location is unusable, as it is when sound is not slower than that
+// velocity; the crossing time is then the first-microphone time as it stands. Otherwise the
 // crossing time is the first-microphone time less the sound's travel from the impact to the
-// nearest corner. No value on an arithmetic fault.
+// corner of the microphone that gave the first-microphone time. No value on an arithmetic fault.
 std::optional<TargetCrossing> ComputeTargetCrossing(const TestRecord& rec, int n,
                                                     const MicCheck& check, double trgtVel,
                                                     double speedOfSound,

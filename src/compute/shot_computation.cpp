@@ -22,7 +22,16 @@ double FiniteOrNoValue(double v) {
 void TargetTimes(TestRecord& rec, int n, ShotResults& results) {
     ShotResult& r = results[n];
     const double s8 = rec.time(ChTargetCrossing, n);
-    r.TargetTime = n == 1 ? 0.0 : FiniteOrNoValue(s8 - rec.time(ChTargetCrossing, 1));
+    // Target times count from the first shot the target heard: a shot 1 it did not hear has no
+    // crossing time to count from, and its channel 8 holds nothing or an old value.
+    int first = n;
+    for (int k = 1; k < n; ++k) {
+        if (IsPresent(results[k].TargetTime)) {
+            first = k;
+            break;
+        }
+    }
+    r.TargetTime = first == n ? 0.0 : FiniteOrNoValue(s8 - rec.time(ChTargetCrossing, first));
     if (n < 2) return;
     // Only a crossing time found for the previous shot in this computation counts: a shot the
     // target did not hear keeps an old or empty channel 8, and an interval to that is no rate.

@@ -24,16 +24,17 @@ struct GroupSetup {
 
 // Computes shot n (1..401) of the record. Shots must be computed in ascending order within a
 // group: shot n uses the screen-1 time of shot 1 and of shot n - 1, and the channel 8 that the
-// computation of shots 1 and n - 1 wrote.
+// computation of the first shot the target heard and of shot n - 1 wrote.
 //
 // Sets results[n] (NoValue where a value cannot be computed), clears and sets the shot's error
 // kinds, writes channel 8 when a crossing time is known, and marks the shot computed. A target
 // rate of fire is taken only against a previous shot whose crossing time this computation found
 // (a shot the target did not hear leaves its channel 8 as it was, which is no time to measure
-// from); otherwise the shot gets error kind 21. An
-// arithmetic fault (the speed of sound not below the bullet's, a zero divisor in the location)
-// ends the shot at once: status.FileErrorState = 3, the shot stays uncomputed and what was
-// already written stays. Returns whether the shot was computed.
+// from); otherwise the shot gets error kind 21. Sound not slower than the target velocity gives
+// no location (error kind of an unusable location) and leaves the shot's other values. An
+// arithmetic fault (a zero divisor in the location) ends the shot at once: status.FileErrorState =
+// 3, the shot stays uncomputed and what was already written stays. Returns whether the shot was
+// computed.
 bool ComputeShot(TestRecord& rec, int n, const GroupSetup& setup, ShotResults& results,
                  StatusCodes& status);
 

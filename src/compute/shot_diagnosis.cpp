@@ -41,7 +41,7 @@ std::string Microseconds(double s, NumberSeparators sep) {
 
 std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units,
                           NumberSeparators sep) {
-    const std::string none = "No errors are indicated for this shot.";
+    const std::string none = kNoShotErrorsText;
     if (!rec.hasErrors(n)) return none;
     auto has = [&](int kind) { return rec.error(kind, n) != 0; };
 

@@ -17,6 +17,7 @@ namespace tnx {
 // velocity unit of `units`. `sep` is the decimal separator shown.
 std::string ShotDiagnosis(const TestRecord& rec, int n, const UnitSystem& units,
                           NumberSeparators sep = {});
+inline constexpr const char* kNoShotErrorsText = "No errors are indicated for this shot.";
 
 // The raw event times of shot n: the muzzle epoch time (from shot 1's screen 1), both screens in
 // µs from screen 1, the first-microphone time (from shot 1's screen 1), and the four microphones

@@ -26,7 +26,7 @@ struct ShotResult {
     double MuzzleTime = NoValue;  // s, screen-1 time counted from shot 1
     double MuzzleROF = NoValue;   // rounds per minute, from this and the previous screen-1 time
     double Velocity = NoValue;    // ft/s between screen 1 and screen 2 ("Vel12")
-    double TargetTime = NoValue;  // s, target crossing counted from shot 1
+    double TargetTime = NoValue;  // s, crossing counted from the first shot the target heard
     double TargetROF = NoValue;   // rounds per minute, from this and the previous crossing
     double Horz = NoValue;        // in from the target centre, positive to the right
     double Vert = NoValue;        // in from the target centre, positive upward

@@ -77,6 +77,25 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
+namespace {
+
+// The Windows-1252 byte of a code point; false when the code page has none.
+bool toCp1252(char32_t cp, char& byte) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        byte = static_cast<char>(cp);
+        return true;
+    }
+    for (size_t k = 0; k < kHigh.size(); ++k) {
+        if ((kHigh[k] == cp) || (kHigh[k] == 0 && cp == 0x80 + k)) {
+            byte = static_cast<char>(0x80 + k);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -89,20 +108,33 @@ std::string utf8ToCp1252(std::string_view utf8) {
             continue;
         }
         i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (size_t k = 0; k < kHigh.size(); ++k) {
-            if ((kHigh[k] == cp) || (kHigh[k] == 0 && cp == 0x80 + k)) {
-                mapped = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out += mapped;
+        char byte = '?';
+        toCp1252(cp, byte);
+        out += byte;
     }
     return out;
+}
+
+std::string FirstUnstorableChar(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        size_t len = decodeUtf8(utf8, i, cp);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        char byte;
+        if (!toCp1252(cp, byte)) return std::string(utf8.substr(i, len));
+        i += len;
+    }
+    return {};
+}
+
+std::string UnstorableCharText(std::string_view utf8, std::string_view what) {
+    const std::string c = FirstUnstorableChar(utf8);
+    if (c.empty()) return {};
+    return "The character \"" + c + "\" cannot be stored in " + std::string(what) +
+           ".\r\nUse letters, digits and signs of Western European languages only.";
 }
 
 bool isValidUtf8(std::string_view text) {

@@ -148,6 +148,13 @@ bool IniFile::save(const std::string& path) const {
         fs::path real = fs::canonical(target, ec);
         if (!ec) target = real;
     }
+    // The rename below needs only the folder's permission; a file its owner made read-only must
+    // still stay as it is.
+    struct stat current {};
+    if (::stat(target.c_str(), &current) == 0 &&
+        ((current.st_mode & 0222) == 0 ||
+         ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        return false;
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "core/cp1252.h"
 #include "core/prompt.h"
 #include "core/test_record.h"
 #include "core/text_util.h"
@@ -167,6 +168,15 @@ ParameterTable::Checked ParameterTable::CheckParameter(Parameter p, const std::s
 
 ParameterTable::Checked ParameterTable::ValidateEntry(Parameter p, const std::string& text,
                                                       Prompt& prompt) const {
+    if (!isNumber(p)) {
+        // A character the record cannot hold would be stored as "?", and two names that differ
+        // only there would then be one test, gun or load.
+        std::string bad = UnstorableCharText(Trim(text), "this field");
+        if (!bad.empty()) {
+            prompt.error(bad);
+            return {Trim(text), true};
+        }
+    }
     if (!validatedOnExit(p)) return {Trim(text), false};
     const ParameterEntry& e = entry(p);
     std::string msg;

@@ -157,6 +157,7 @@ std::string resolvePath(const std::string& value, const std::string& folder,
 }
 
 void setPathDefaults(ProgramSettings& s, const std::string& folder) {
+    s.PathFallbacks.clear();
     for (const auto& k : keyTable())
         if (k.kind == Kind::Path) s.*k.s = folder + k.fileName;
     s.TempFilePath = folder + kTempFileName;
@@ -185,9 +186,13 @@ void readKey(const KeyDef& k, const IniFile& ini, ProgramSettings& s, const std:
             s.*k.s = v;
             break;
         }
-        case Kind::Path:
-            s.*k.s = resolvePath(ini.readString(k.section, k.key, k.fileName), folder, k.fileName);
+        case Kind::Path: {
+            const std::string configured = ini.readString(k.section, k.key, k.fileName);
+            s.*k.s = resolvePath(configured, folder, k.fileName);
+            const std::string named = IsAbsolutePath(configured) ? configured : folder + configured;
+            if (s.*k.s != named) s.PathFallbacks.push_back({k.key, configured, s.*k.s});
             break;
+        }
         case Kind::Folder: {
             // An empty folder would be the root of the file system; it stands for the default.
             std::string v = Trim(ini.readString(k.section, k.key, ""));
@@ -244,6 +249,12 @@ int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& p
                            "the program will connect to the first Tarnex it finds.");
         s.TNKDeviceSN.clear();
     }
+    for (const auto& f : s.PathFallbacks)
+        prompt.information("The file named as the \"" + f.key +
+                           "\" in the tnxparam.ini file was not found:\r\n\r\n" + f.configured +
+                           "\r\n\r\nThis session uses\r\n\r\n" + f.used +
+                           "\r\n\r\ninstead. The setting is kept unless you choose another "
+                           "file.");
     deriveAutoFlags(s);
     s.HeadingColor = PaletteColor(s.ColorHeading);
     return 0;
@@ -275,8 +286,16 @@ void StoreSettings(const ProgramSettings& s, IniFile& ini) {
             case Kind::Date:
                 ini.writeInt(k.section, k.key, Truncate(s.*k.d));
                 break;
+            case Kind::Path: {
+                // A file that could not be reached at start (a share not mounted) stays the
+                // setting: the default used meanwhile is not the operator's choice.
+                std::string value = s.*k.s;
+                for (const auto& f : s.PathFallbacks)
+                    if (f.key == k.key && f.used == value) value = f.configured;
+                ini.writeString(k.section, k.key, value);
+                break;
+            }
             case Kind::Text:
-            case Kind::Path:
             case Kind::Folder:
                 ini.writeString(k.section, k.key, (k.flags & TrimWritten) ? Trim(s.*k.s) : s.*k.s);
                 break;

@@ -117,6 +117,14 @@ struct ProgramSettings {
     std::string PaperSize;
 
     // --- derived ---
+    // A record file named in the file that could not be found, and the file used instead this
+    // session. The setting itself is written back as it was unless the file was changed.
+    struct PathFallback {
+        std::string key;         // "TestFile", "CopyFile", "GunFile" or "LoadFile"
+        std::string configured;  // the text of the settings file
+        std::string used;        // the program folder's default file
+    };
+    std::vector<PathFallback> PathFallbacks;
     std::string TempFilePath;          // program folder + "_tstdat_.tmp"
     bool AutoReportFolderOk = false;   // Auto Generate Report on and its folder exists
     bool AutoExportFolderOk = false;   // Auto Export Test on and its folder exists

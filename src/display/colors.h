@@ -23,11 +23,11 @@ QColor HeadingColor(const ProgramSettings& settings);
 // Arial at a pixel height, as the program's forms set their fonts.
 QFont ArialPx(int pixels, bool bold = false);
 
-// The summary and target windows: their own window, above the main window, with a title and only
-// the close box.
-inline constexpr Qt::WindowFlags kStayOnTopWindow = Qt::Window | Qt::WindowStaysOnTopHint |
-                                                    Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowCloseButtonHint;
+// The summary and target windows: tool windows of the main window, with a title and only the
+// close box. They stay above the main window but below its dialogs and questions, which an
+// always-on-top window would cover.
+inline constexpr Qt::WindowFlags kToolWindow =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 inline QString Qs(const std::string& utf8) {
     return QString::fromStdString(utf8);

@@ -3,6 +3,8 @@
 #include <QFont>
 
 #include "compute/shot_computation.h"
+#include "compute/shot_diagnosis.h"
+#include "core/text_util.h"
 #include "display/colors.h"
 #include "display/display_context.h"
 
@@ -30,6 +32,15 @@ QString ShotGridModel::cellText(int row, int column) const {
     return Qs(texts[layout_.columns[column].quantity]);
 }
 
+QVariant ShotGridModel::diagnosisTip(int shot) const {
+    // A shot with something to explain tells it on hovering its row, without opening the
+    // diagnosis window shot by shot; a clean shot has no tip.
+    if (shot < 1 || shot > rows_ || !shown_.test(shot) || !ctx_.results.computed(shot)) return {};
+    const std::string text = ShotDiagnosis(ctx_.record, shot, ctx_.units, ctx_.separators());
+    if (text == kNoShotErrorsText) return {};
+    return Qs(CrLfToLf(text));
+}
+
 QVariant ShotGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
@@ -44,6 +55,8 @@ QVariant ShotGridModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::ToolTipRole:
+            return diagnosisTip(index.row() + 1);
         default:
             return {};
     }

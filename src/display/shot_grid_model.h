@@ -37,6 +37,8 @@ class ShotGridModel : public QAbstractTableModel {
     QString cellText(int row, int column) const;
 
   private:
+    QVariant diagnosisTip(int shot) const;
+
     DisplayContext& ctx_;
     ColumnLayout layout_;
     int rows_ = 0;

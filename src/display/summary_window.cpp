@@ -9,6 +9,7 @@
 #include "core/text_util.h"
 #include "display/colors.h"
 #include "display/display_context.h"
+#include "display/place_on_screen.h"
 
 namespace tnx {
 
@@ -91,7 +92,7 @@ void HeadingStrip::paintEvent(QPaintEvent*) {
 }
 
 SummaryWindow::SummaryWindow(DisplayContext& context, QWidget* parent)
-    : QWidget(parent, kStayOnTopWindow), ctx_(context) {
+    : QWidget(parent, kToolWindow), ctx_(context) {
     setObjectName(QStringLiteral("TFormShowSmry"));
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Summary"));
@@ -186,8 +187,9 @@ QString SummaryWindow::radialSdText() const {
 }
 
 void SummaryWindow::closeEvent(QCloseEvent* event) {
-    ctx_.settings.SummaryFrmLeft = pos().x();
-    ctx_.settings.SummaryFrmTop = pos().y();
+    const QPoint at = StoredPositionOf(*this);
+    ctx_.settings.SummaryFrmLeft = at.x();
+    ctx_.settings.SummaryFrmTop = at.y();
     QWidget::closeEvent(event);
     emit closed();
 }

@@ -12,6 +12,7 @@
 #include "display/colors.h"
 #include "display/display_context.h"
 #include "display/magnified_target.h"
+#include "display/place_on_screen.h"
 #include "display/up_down.h"
 
 namespace tnx {
@@ -41,7 +42,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, QRect geometry,
 }  // namespace
 
 TargetWindow::TargetWindow(DisplayContext& context, QWidget* parent)
-    : QWidget(parent, kStayOnTopWindow), ctx_(context) {
+    : QWidget(parent, kToolWindow), ctx_(context) {
     setObjectName(QStringLiteral("TFormTarget"));
     setFont(ArialPx(15));
     setWindowTitle(QStringLiteral("Target"));
@@ -198,8 +199,9 @@ void TargetWindow::showHoleSizeLabel() {
 }
 
 void TargetWindow::closeEvent(QCloseEvent* event) {
-    ctx_.settings.TargetFrmLeft = pos().x();
-    ctx_.settings.TargetFrmTop = pos().y();
+    const QPoint at = StoredPositionOf(*this);
+    ctx_.settings.TargetFrmLeft = at.x();
+    ctx_.settings.TargetFrmTop = at.y();
     QWidget::closeEvent(event);
     emit closed();
 }

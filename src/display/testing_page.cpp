@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -424,8 +425,39 @@ void TestingPage::openSummary() {
     summary_->LayOutSummary(layout_);
     summary_->ShowSummaryValues();
     summary_->show();
-    PlaceOnScreen(*summary_, QPoint(ctx_.settings.SummaryFrmLeft, ctx_.settings.SummaryFrmTop));
+    PlaceOnScreen(*summary_, firstPlace(*summary_, QPoint(ctx_.settings.SummaryFrmLeft,
+                                                          ctx_.settings.SummaryFrmTop)));
     emit summaryOpenChanged(true);
+}
+
+QPoint TestingPage::firstPlace(const QWidget& tool, QPoint stored) const {
+    if (stored != QPoint(kNeverPlaced, kNeverPlaced)) return stored;
+    // Never placed: beside the main window rather than over its grid, and clear of the other
+    // window: to its right, else its left, else below it, else above it (the summary level with
+    // its top or left, the target with its bottom or right), each kept on the desktop. When none
+    // is clear, the right side, pulled back onto the desktop.
+    const QWidget* main = window();
+    const QRect frame = main->frameGeometry();
+    const QMargins margins = FrameMarginsOf(tool);
+    const QSize outer = tool.size().grownBy(margins);
+    const bool isSummary = &tool == summary_;
+    const QWidget* other = isSummary ? static_cast<QWidget*>(target_) : summary_;
+    const int y = isSummary ? frame.top() : frame.bottom() + 1 - outer.height();
+    const int x = isSummary ? frame.left() : frame.right() + 1 - outer.width();
+    const QPoint candidates[] = {{frame.right() + 1, y},
+                                 {frame.left() - outer.width(), y},
+                                 {x, frame.bottom() + 1},
+                                 {x, frame.top() - outer.height()}};
+    const QScreen* screen = main->screen();
+    const QPoint toContent(margins.left(), margins.top());
+    for (QPoint at : candidates) {
+        if (screen) at = PlaceOnScreen(at, outer, screen->availableGeometry());
+        const QRect r(at, outer);
+        if (r.intersects(frame)) continue;
+        if (other && other->isVisible() && r.intersects(other->frameGeometry())) continue;
+        return at + toContent;
+    }
+    return candidates[0] + toContent;
 }
 
 void TestingPage::summaryClosed() {
@@ -469,7 +501,8 @@ void TestingPage::openTarget() {
     connect(target_, &TargetWindow::displaySizeChanged, this, &TestingPage::targetSizeChanged);
     connect(target_, &TargetWindow::holeSizeChanged, this, &TestingPage::holeSizeChanged);
     target_->show();
-    PlaceOnScreen(*target_, QPoint(ctx_.settings.TargetFrmLeft, ctx_.settings.TargetFrmTop));
+    PlaceOnScreen(*target_, firstPlace(*target_, QPoint(ctx_.settings.TargetFrmLeft,
+                                                        ctx_.settings.TargetFrmTop)));
     emit targetOpenChanged(true);
     RefreshTargets();
     if (currentRow() > 0) SelectShot(currentRow());
@@ -487,7 +520,7 @@ void TestingPage::targetClosed() {
 
 void TestingPage::targetSizeChanged() {
     // The window moved its edges; keep it on the desktop.
-    PlaceOnScreen(*target_, target_->pos());
+    PlaceOnScreen(*target_, StoredPositionOf(*target_));
     RefreshTargets();
     SelectShot(currentRow());
 }

@@ -144,6 +144,9 @@ class TestingPage : public QWidget {
     void showDistances();
     void openSummary();
     void openTarget();
+    // Where the summary or target window opens: its stored content position, or beside the main
+    // window when it was never placed.
+    QPoint firstPlace(const QWidget& tool, QPoint stored) const;
     void summaryClosed();
     void targetClosed();
     void targetSizeChanged();

@@ -18,12 +18,9 @@ CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
     auto rec = std::make_unique<TestRecord>();
     for (int n : recordNos) {
         if (!files.ReadTestRecord(fromFile, n, *rec)) break;
-        // A group number below 0 (a damaged record) would search for "any group" and replace an
-        // unrelated one, so such a record is appended.
-        const int group = rec->GroupNo;
-        bool found = group >= 0 && files.FindTestRecord(toFile, rec->TestName.str(), group);
-        if (codes.FileErrorState != 0) break;
-        if (!files.WriteTestRecord(toFile, found ? codes.LastRecordNo : 0, *rec)) break;
+        // Looked for and written under one lock: two stations copying the same group at once
+        // must still leave it once.
+        if (!files.PutTestRecord(toFile, *rec)) break;
         ++out.copied;
     }
     out.code = codes.FileErrorState;

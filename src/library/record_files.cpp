@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace tnx {
@@ -24,9 +25,6 @@ bool outOfRoom(int err) {
 }
 
 // Group selectors (see record_files.h).
-bool findFits(int selector, int groupNo) {
-    return selector >= 0 ? groupNo == selector : groupNo > 0;
-}
 bool existsFits(int selector, int groupNo) {
     if (selector >= 0) return groupNo == selector;
     if (selector == kAnyGroup) return groupNo > 0;
@@ -97,12 +95,30 @@ std::string RecordFiles::ReadFileId(const std::string& path) {
 }
 
 bool RecordFiles::HasIdentifier(RecordKind kind, const std::string& path) {
-    if (FileSizeOf(path) <= 9) return false;
+    const int64_t size = FileSizeOf(path);
+    if (size < 0 || !isFile(path) || (size > kCreateMarkSize && size <= 9)) return false;
     LockedFile f = OpenRecordFile(path, OpenMode::Read);
     if (!f.isOpen()) return false;
-    bool ok = IdentifierIn(f, kind);
+    bool ok = IsFreshRecordFile(f) || IdentifierIn(f, kind);
     f.close();
     return ok;
+}
+
+bool RecordFiles::IsFreshRecordFile(const LockedFile& file) {
+    // What CreateRecordFile writes, or the part of it a creation cut short left behind.
+    const int64_t size = file.size();
+    if (size < 0 || size > kCreateMarkSize) return false;
+    unsigned char bytes[kCreateMarkSize] = {};
+    const ssize_t r = file.readAt(bytes, static_cast<size_t>(size), 0);
+    return r == size && std::memcmp(bytes, kCreateMark, static_cast<size_t>(size)) == 0;
+}
+
+bool RecordFiles::isFreshFile(const std::string& path) {
+    if (FileSizeOf(path) > kCreateMarkSize) return false;
+    LockedFile f = OpenRecordFile(path, OpenMode::Read);
+    bool fresh = f.isOpen() && IsFreshRecordFile(f);
+    f.close();
+    return fresh;
 }
 
 bool RecordFiles::CreateRecordFile(const std::string& path) {
@@ -114,8 +130,8 @@ bool RecordFiles::CreateRecordFile(const std::string& path) {
     int err = 0;
     LockedFile f = LockedFile::tryOpen(path, OpenMode::Write, err);
     if (!f.isOpen()) return false;
-    static const unsigned char mark[2] = {0x05, 0x0A};
-    bool ok = f.truncate(0) && f.writeAt(mark, 2, 0) == 2 && f.flush();
+    bool ok =
+        f.truncate(0) && f.writeAt(kCreateMark, kCreateMarkSize, 0) == kCreateMarkSize && f.flush();
     ok = f.close() && ok;
     FlushFolderOf(path);
     return ok;
@@ -123,11 +139,11 @@ bool RecordFiles::CreateRecordFile(const std::string& path) {
 
 void RecordFiles::createIfMissing(const std::string& path) {
     // Exclusive create: when another station made the file meanwhile, its records are kept.
+    // The file is left empty, which is a fresh record file: writing the creation mark here,
+    // outside the writer's lock, could land over the first record of a station that took the
+    // new file in between.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    static const unsigned char mark[2] = {0x05, 0x0A};
-    ssize_t w = ::pwrite(fd, mark, 2, 0);
-    (void)w;  // nothing reads these bytes; the first record goes over them
     ::close(fd);
     FlushFolderOf(path);
 }
@@ -232,11 +248,27 @@ bool RecordFiles::ReadLoadRecord(const std::string& path, int n, LoadRecord& rec
 // --- Writing ---
 
 bool RecordFiles::WriteRecord(RecordKind kind, const std::string& path, int n, const void* rec) {
-    const auto& k = KindInfo(kind);
     if (n < 0) {
         codes_.FileErrorState = 6;
         return false;
     }
+    return writeLocked(kind, path, rec, [n](const LockedFile&, int64_t) -> int64_t { return n; });
+}
+
+bool RecordFiles::PutTestRecord(const std::string& path, const TestRecord& rec) {
+    // A group number below 0 (a damaged record) would search for "any group" and replace an
+    // unrelated one, so such a record is appended.
+    const int group = rec.GroupNo;
+    const std::string key = NameKey(rec.TestName.str());
+    return writeLocked(RecordKind::Test, path, &rec,
+                       [&](const LockedFile& f, int64_t count) -> int64_t {
+                           return group < 0 ? 0 : FindTestIn(f, count, key, group);
+                       });
+}
+
+bool RecordFiles::writeLocked(RecordKind kind, const std::string& path, const void* rec,
+                              const std::function<int64_t(const LockedFile&, int64_t)>& choose) {
+    const auto& k = KindInfo(kind);
     LockedFile f = openWithRetry(path, OpenMode::Write, true);
     if (!f.isOpen()) {
         codes_.FileErrorState = -1;
@@ -255,13 +287,22 @@ bool RecordFiles::WriteRecord(RecordKind kind, const std::string& path, int n, c
         FailWhileOpen(f);
         return false;
     }
-    // A file whose records are all deleted is written without an identifier check.
-    if (last > 0 && !IdentifierIn(f, kind)) {
+    // Only a file just created (or whose creation was cut short) is written without the
+    // identifier check: anything else that does not carry the identifier of its kind is another
+    // program's file, even when it holds no active record of ours.
+    if (!IsFreshRecordFile(f) && !IdentifierIn(f, kind)) {
         f.close();
         codes_.FileErrorState = 7;
         return false;
     }
-    const int64_t target = n == 0 ? last + 1 : n;
+    // The record to write over is chosen under the same lock, so another station cannot write
+    // the same name between the look and the write.
+    const int64_t chosen = choose(f, count);
+    if (chosen < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    const int64_t target = chosen == 0 ? last + 1 : chosen;
     if (target > count + 1) {
         f.close();
         codes_.FileErrorState = 6;
@@ -318,32 +359,36 @@ bool RecordFiles::WriteLoadRecord(const std::string& path, int n, const LoadReco
 bool RecordFiles::scanTests(const std::string& path, const std::string& name, int group,
                             bool exists) {
     if (!exists) codes_.LastRecordNo = 0;
-    if (!isFile(path)) {
+    if (!isFile(path) || (!exists && isFreshFile(path))) {
         if (exists) codes_.FileErrorState = 6;
         return false;
     }
     int64_t count;
     LockedFile f = OpenChecked(RecordKind::Test, path, OpenMode::Read, 1, true, count);
     if (!f.isOpen()) return false;
-    const std::string key = NameKey(name);
-    TestHead head;
-    for (int64_t n = 1; n <= count; ++n) {
-        int r = ReadHead(f, RecordKind::Test, n, &head);
-        if (r < 0) {
-            FailWhileOpen(f);
-            return false;
-        }
-        if (r == 0 || !head.active()) continue;
-        if (!StoredNameMatches(head.TestName.chars, head.TestName.size(), key)) continue;
-        int g = head.GroupNo;
-        if (exists ? existsFits(group, g) : findFits(group, g)) {
-            if (!exists) codes_.LastRecordNo = static_cast<int>(n);
-            f.close();
-            return true;
-        }
+    // FindTestRecord takes any negative selector as "any recorded group".
+    const int selector = exists || group >= 0 ? group : kAnyGroup;
+    const int64_t found = FindTestIn(f, count, NameKey(name), selector);
+    if (found < 0) {
+        FailWhileOpen(f);
+        return false;
     }
     f.close();
-    return false;
+    if (found > 0 && !exists) codes_.LastRecordNo = static_cast<int>(found);
+    return found > 0;
+}
+
+int64_t RecordFiles::FindTestIn(const LockedFile& file, int64_t count, const std::string& key,
+                                int selector) {
+    TestHead head;
+    for (int64_t n = 1; n <= count; ++n) {
+        int r = ReadHead(file, RecordKind::Test, n, &head);
+        if (r < 0) return -1;
+        if (r == 0 || !head.active()) continue;
+        if (!StoredNameMatches(head.TestName.chars, head.TestName.size(), key)) continue;
+        if (existsFits(selector, head.GroupNo)) return n;
+    }
+    return 0;
 }
 
 bool RecordFiles::FindTestRecord(const std::string& path, const std::string& name, int group) {
@@ -356,7 +401,7 @@ bool RecordFiles::TestRecordExists(const std::string& path, const std::string& n
 
 bool RecordFiles::findNamed(RecordKind kind, const std::string& path, const std::string& name) {
     codes_.LastRecordNo = 0;
-    if (!isFile(path)) return false;
+    if (!isFile(path) || isFreshFile(path)) return false;
     int64_t count;
     LockedFile f = OpenChecked(kind, path, OpenMode::Read, 1, true, count);
     if (!f.isOpen()) return false;

@@ -26,6 +26,7 @@
 // before a write reports success. A write that fails leaves every other record as it was.
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -45,6 +46,10 @@ namespace tnx {
 // name, the template included.
 inline constexpr int kAnyGroup = -1;
 inline constexpr int kAnyRecord = -2;
+
+// The two bytes CreateRecordFile writes; nothing reads them, the first record goes over them.
+inline constexpr unsigned char kCreateMark[2] = {0x05, 0x0A};
+inline constexpr int kCreateMarkSize = 2;
 
 class RecordFiles {
   public:
@@ -69,7 +74,8 @@ class RecordFiles {
     // The identifier text of the first 11 bytes; empty when the file is missing, shorter than 10
     // bytes or could not be opened.
     std::string ReadFileId(const std::string& path);
-    // True when the file's first record carries exactly the identifier of `kind`.
+    // True when the file's first record carries exactly the identifier of `kind`, or when the
+    // file holds only what CreateRecordFile writes (an empty record file of any kind).
     bool HasIdentifier(RecordKind kind, const std::string& path);
     // Creates the file, replacing any file of that name, holding the two bytes 0x05 0x0A (no whole
     // record). Returns false when it could not be made.
@@ -89,6 +95,11 @@ class RecordFiles {
     bool WriteGunRecord(const std::string& path, int n, const GunRecord& rec);
     bool WriteLoadRecord(const std::string& path, int n, const LoadRecord& rec);
     bool WriteRecord(RecordKind kind, const std::string& path, int n, const void* rec);
+
+    // Writes a test record over the active record of its name and group, or appends it when the
+    // file holds none (or its group number is below 0), looking and writing under one writer
+    // lock. Codes and LastRecordNo as WriteTestRecord.
+    bool PutTestRecord(const std::string& path, const TestRecord& rec);
 
     // First active record (file order) of the name that fits the group selector. LastRecordNo is
     // its number, 0 when none. A missing file returns false and sets no code.
@@ -131,13 +142,26 @@ class RecordFiles {
     static int ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head);
     // Whole records in the open file, -1 when its size cannot be queried.
     static int64_t CountOf(const LockedFile& file, RecordKind kind);
+    // Whether the open file holds only what CreateRecordFile writes, or the start of it (a
+    // creation cut short): an empty record file of any kind.
+    static bool IsFreshRecordFile(const LockedFile& file);
     // Whether the open file's first 11 bytes spell the identifier of `kind`.
     static bool IdentifierIn(const LockedFile& file, RecordKind kind);
+    // The first active test record of the open file whose name has the key `key` (NameKey) and
+    // whose group fits `selector` (as TestRecordExists); 0 when none, -1 when a read failed.
+    static int64_t FindTestIn(const LockedFile& file, int64_t count, const std::string& key,
+                              int selector);
     // The highest active record of the open file below or at `from`; 0 when none, -1 when a read
     // failed.
     static int64_t LastActiveIn(const LockedFile& file, RecordKind kind, int64_t from);
 
   private:
+    bool isFreshFile(const std::string& path);
+    // Opens for writing (creating a missing file), checks the file, asks `choose` under the lock
+    // for the record to write (0 appends after the last active record, -1 a read failed) and
+    // writes it.
+    bool writeLocked(RecordKind kind, const std::string& path, const void* rec,
+                     const std::function<int64_t(const LockedFile&, int64_t)>& choose);
     LockedFile openWithRetry(const std::string& path, OpenMode mode, bool createMissing);
     bool scanTests(const std::string& path, const std::string& name, int group, bool exists);
     bool findNamed(RecordKind kind, const std::string& path, const std::string& name);

@@ -17,20 +17,13 @@ bool kindFits(int kind, int group, int groupNo) {
     }
     return false;
 }
-}  // namespace
 
-bool RenameTestRecords(RecordFiles& files, const std::string& path, const std::string& oldName,
-                       const std::string& newName, int kind, int group) {
+// Renames the fitting records of the open file (see RenameTestRecords); `stored` is the new name
+// in Windows-1252.
+bool renameIn(RecordFiles& files, LockedFile& f, int64_t count, const std::string& oldName,
+              const std::string& stored, int kind, int group) {
     auto& codes = files.codes();
-    if (RecordFiles::RecordCount(RecordKind::Test, path) == 0) {
-        codes.FileErrorState = 6;
-        return false;
-    }
-    int64_t count;
-    LockedFile f = files.OpenChecked(RecordKind::Test, path, OpenMode::Write, 1, true, count);
-    if (!f.isOpen()) return false;
     const std::string key = NameKey(oldName);
-    const std::string stored = Trim(utf8ToCp1252(newName));
     bool renamed = false;
     TestHead head;
     for (int64_t n = 1; n <= count; ++n) {
@@ -61,6 +54,25 @@ bool RenameTestRecords(RecordFiles& files, const std::string& path, const std::s
     }
     f.close();
     return renamed;
+}
+
+// The new name as it is stored: trimmed and cut to the 30 characters a test name holds.
+std::string storedNewName(const std::string& newName) {
+    return Trim(LeftStr(Trim(newName), 30));
+}
+
+}  // namespace
+
+bool RenameTestRecords(RecordFiles& files, const std::string& path, const std::string& oldName,
+                       const std::string& newName, int kind, int group) {
+    if (RecordFiles::RecordCount(RecordKind::Test, path) == 0) {
+        files.codes().FileErrorState = 6;
+        return false;
+    }
+    int64_t count;
+    LockedFile f = files.OpenChecked(RecordKind::Test, path, OpenMode::Write, 1, true, count);
+    if (!f.isOpen()) return false;
+    return renameIn(files, f, count, oldName, utf8ToCp1252(storedNewName(newName)), kind, group);
 }
 
 std::string RenameOptionText(RenameOption option) {
@@ -108,46 +120,70 @@ bool RenameOptionFits(RenameOption option, int selectedGroup, int groupNo) {
 bool RenameTests(RecordFiles& files, const std::string& testFile, const std::string& oldName,
                  int selectedGroup, const std::string& newName, RenameOption option) {
     const std::string oldTrim = Trim(oldName);
-    const std::string newTrim = Trim(newName);
+    // Cut as it will be stored before the conflict test: a name that differs only past the 30th
+    // character is the same name in the file.
+    const std::string newTrim = storedNewName(newName);
     auto& codes = files.codes();
     auto failed = [&] {
         files.prompt().error("Error trying to rename.  Error Code: " +
                              std::to_string(codes.FileErrorState));
         return false;
     };
+    if (std::string bad = UnstorableCharText(newTrim, "a test name"); !bad.empty()) {
+        files.prompt().error(bad);
+        return false;
+    }
     static const std::string templateTaken = "Sorry, the new name for the template already exists.";
     static const std::string someGroupTaken =
         "Sorry, the new name for at least one group number already exists.";
 
-    // Conflicts are tested before anything is written; a file that cannot be read for the test
-    // is not written either.
+    // The conflict test and the rename run under one writer lock, so two stations renaming to
+    // the same name at once cannot both pass the test. Nothing is written when the test finds a
+    // conflict or cannot read the file.
     codes.FileErrorState = 0;
+    if (RecordFiles::RecordCount(RecordKind::Test, testFile) == 0) {
+        codes.FileErrorState = 6;
+        return failed();
+    }
+    int64_t count;
+    LockedFile f = files.OpenChecked(RecordKind::Test, testFile, OpenMode::Write, 1, true, count);
+    if (!f.isOpen()) return failed();
+    const std::string key = NameKey(newTrim);
+    bool readFailed = false;
+    auto exists = [&](int selector) {
+        int64_t n = RecordFiles::FindTestIn(f, count, key, selector);
+        if (n < 0) readFailed = true;
+        return n > 0;
+    };
     std::string conflict;
     switch (option) {
         case RenameOption::SelectedGroup:
-            if (files.TestRecordExists(testFile, newTrim, selectedGroup))
+            if (exists(selectedGroup))
                 conflict = "Sorry, the new name for group number " + std::to_string(selectedGroup) +
                            " already exists.";
             break;
         case RenameOption::Template:
-            if (files.TestRecordExists(testFile, newTrim, 0)) conflict = templateTaken;
+            if (exists(0)) conflict = templateTaken;
             break;
         case RenameOption::AllGroups:
-            if (files.TestRecordExists(testFile, newTrim, kAnyGroup)) conflict = someGroupTaken;
+            if (exists(kAnyGroup)) conflict = someGroupTaken;
             break;
         case RenameOption::GroupsAndTemplate:
-            if (files.TestRecordExists(testFile, newTrim, 0))
+            if (exists(0))
                 conflict = templateTaken;
-            else if (codes.FileErrorState == 0 &&
-                     files.TestRecordExists(testFile, newTrim, kAnyRecord))
+            else if (!readFailed && exists(kAnyRecord))
                 conflict = someGroupTaken;
             break;
     }
+    if (readFailed) {
+        files.FailWhileOpen(f);
+        return failed();
+    }
     if (!conflict.empty()) {
+        f.close();
         files.prompt().error(conflict);
         return false;
     }
-    if (codes.FileErrorState != 0) return failed();
 
     int kind = RenameOneGroup, group = selectedGroup;
     switch (option) {
@@ -163,7 +199,7 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
             kind = RenameEverything;
             break;
     }
-    if (!RenameTestRecords(files, testFile, oldTrim, newTrim, kind, group)) return failed();
+    if (!renameIn(files, f, count, oldTrim, utf8ToCp1252(newTrim), kind, group)) return failed();
     return true;
 }
 

@@ -105,9 +105,11 @@ TestLoopController::~TestLoopController() {
 // Status indicator, pages and connection state
 
 void TestLoopController::SetStatusIndicator(IndicatorState state) {
+    // Always shown: preparing the testing page blanks the indicator on the page's side, so a
+    // second replay in a row must show "  Replay" again although the loop's state did not change.
+    p_.screen.showStatusIndicator(state);
     if (state == status_) return;
     status_ = state;
-    p_.screen.showStatusIndicator(state);
     if (state == IndicatorState::Working) {
         // No second command may start while the unit is being talked to; the safety timer gives
         // the window back if that lasts too long.

@@ -44,6 +44,27 @@ double HumidityDialog::toFahrenheit(QLineEdit* edit) const {
     return table_.toStored(kTemperature, table_.textToNumber(edit->text().toStdString(), fallback));
 }
 
+std::string HumidityFailureText(int code, const std::string& tablePath) {
+    std::string why;
+    switch (code) {
+        case 1:
+            why =
+                "The dry bulb temperature lies outside the humidity table\r\n(-10 to 40 \u00b0C, "
+                "14 to 104 \u00b0F).";
+            break;
+        case 2:
+            why = "The humidity table was not found:\r\n" + tablePath;
+            break;
+        case -1:
+            why = "The humidity table could not be opened:\r\n" + tablePath;
+            break;
+        default:
+            why = "The humidity table is damaged or could not be read:\r\n" + tablePath;
+            break;
+    }
+    return "The humidity could not be calculated.\r\n\r\n" + why;
+}
+
 void HumidityDialog::bbnOKClick() {
     for (QLineEdit* edit : {EditDryBulb(), EditWetBulb()}) {
         if (!validate(edit)) {
@@ -60,6 +81,12 @@ void HumidityDialog::bbnOKClick() {
     }
     StatusCodes codes;
     const double rh = HumidityFromBulbs(dry, wet, wetBulbTable_, codes);
+    if (codes.FileErrorState != 0) {
+        // A failed lookup returns 0 %, which is no humidity of this air: the page keeps its own.
+        prompt_.error(HumidityFailureText(codes.FileErrorState, wetBulbTable_));
+        EditDryBulb()->setFocus();
+        return;
+    }
     result_ = QString::fromStdString(table_.FormatParameter(kHumidity, rh));
     accept();
 }

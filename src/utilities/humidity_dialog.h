@@ -39,6 +39,9 @@ class HumidityDialog : public CalculatorDialog {
     QString result_;
 };
 
+// Why the lookup of the humidity table failed (its status code), as the calculator says it.
+std::string HumidityFailureText(int code, const std::string& tablePath);
+
 inline constexpr const char* kWetAboveDryText =
     "The wet bulb temperature can't be higher\r\nthan the dry bulb temperature.";
 

@@ -129,7 +129,13 @@ QString QtFileFilter(const std::string& filter) {
 QWidget* QtPrompt::parentWidget() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (parent_) return parent_;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // No window is active at this moment (the window manager has not activated the next one
+    // yet): a box without a parent would open in a corner of the screen, so it goes on the
+    // program's window that is shown.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window) return w;
+    return nullptr;
 }
 
 Answer QtPrompt::message(MessageKind kind, const std::string& text, Buttons buttons,

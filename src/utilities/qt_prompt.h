@@ -13,7 +13,8 @@ namespace tnx {
 
 class QtPrompt : public Prompt {
   public:
-    // Boxes are centred on `parent` when given, else on the active window.
+    // Boxes are centred on the modal window that asks, else on `parent` when given, else on the
+    // active window, else on a program window that is shown.
     explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,

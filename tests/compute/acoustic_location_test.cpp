@@ -215,20 +215,35 @@ TEST(AcousticLocation, TargetVelocityBelowTheShockLimitGivesNoLocation) {
     EXPECT_EQ(status.FileErrorState, 0);
 }
 
-TEST(AcousticLocation, ArithmeticFaultsLeaveTheShotUncomputed) {
-    // Air faster than the bullet: the shock speed has no real value.
-    auto rec = MakeRecord(kSize, 1200);
-    GroupSetup setup = GroupSetup::For(*rec);
-    setup.SpeedOfSound = 1250;
-    PutShot(*rec, 1, 0.1, 3000, 0, 0, 0.4, 1120.27);
-    ShotResults results;
-    StatusCodes status;
-    EXPECT_FALSE(ComputeShot(*rec, 1, setup, results, status));
-    EXPECT_EQ(status.FileErrorState, 3);
-    EXPECT_FALSE(results.computed(1));
-    EXPECT_GT(results[1].Velocity, 0);  // what was computed before the fault stays
-    EXPECT_EQ(results[1].Horz, NoValue);
+TEST(AcousticLocation, SoundAsFastAsTheTargetVelocityGivesNoLocationButKeepsTheShot) {
+    struct Case {
+        const char* what;
+        double trgtVel, temp;
+    } cases[] = {{"1150 ft/s on a 95 F day", 1150, 95}, {"1200 ft/s at 140 F", 1200, 140}};
+    for (const auto& c : cases) {
+        auto rec = MakeRecord(kSize, c.trgtVel);
+        rec->Temp = c.temp;
+        const GroupSetup setup = GroupSetup::For(*rec);
+        ASSERT_GE(setup.SpeedOfSound, c.trgtVel) << c.what;
+        ShotResults results;
+        StatusCodes status;
+        for (int n = 1; n <= 3; ++n) {
+            // The bullet itself is supersonic; only the velocity the test expects is not.
+            PutShot(*rec, n, 0.1 * n, 3000, n, -n, 0.5 + 0.1 * n, setup.SpeedOfSound, 2800);
+            ASSERT_TRUE(ComputeShot(*rec, n, setup, results, status)) << c.what;
+            EXPECT_EQ(rec->error(ErrWellOutside, n), 1) << c.what;
+            EXPECT_EQ(results[n].Horz, NoValue) << c.what;
+            EXPECT_NEAR(results[n].Velocity, 3000, 1e-6) << c.what;
+            EXPECT_EQ(rec->time(ChTargetCrossing, n), rec->time(ChFirstMic, n)) << c.what;
+        }
+        EXPECT_NEAR(results[3].MuzzleROF, 600, 1e-6) << c.what;
+        EXPECT_NEAR(results[3].TargetROF, 600, 1) << c.what;
+        EXPECT_EQ(status.FileErrorState, 0) << c.what;
+    }
+}
 
+TEST(AcousticLocation, ArithmeticFaultsLeaveTheShotUncomputed) {
+    ShotResults results;
     // A stored record with no target size: the solution divides by zero.
     auto flat = MakeRecord(0);
     const GroupSetup flatSetup = GroupSetup::For(*flat);

@@ -161,6 +161,37 @@ TEST_F(ShotComputation, AShotTheTargetDidNotHearHasNoTargetTime) {
     EXPECT_NEAR(results[3].TargetTime, 0.2, 1e-9);
 }
 
+TEST_F(ShotComputation, TargetTimesCountFromTheFirstShotTheTargetHeard) {
+    for (int n = 1; n <= 4; ++n) Put(n, 0.1 * n);
+    for (int k = ChMicA; k <= ChFirstMic; ++k) rec->time(k, 1) = 0;
+    rec->time(ChTargetCrossing, 1) = 0;  // shot 1 was not heard
+    ComputeAll();
+    EXPECT_EQ(results[1].TargetTime, NoValue);
+    EXPECT_EQ(results[2].TargetTime, 0);
+    EXPECT_NEAR(results[3].TargetTime, 0.1, 1e-9);
+    EXPECT_NEAR(results[4].TargetTime, 0.2, 1e-9);
+    EXPECT_NEAR(results[4].TargetROF, 600, 1e-4);
+}
+
+TEST_F(ShotComputation, WithTheNearestMicrophoneSilentTheCrossingIsTimedFromTheMicrophoneUsed) {
+    // 600 rounds a minute, every impact near corner A; A silent on shots 3 and 5.
+    for (int n = 1; n <= 6; ++n) {
+        Put(n, 0.1 * n, -15, 15);
+        if (n == 3 || n == 5) {
+            rec->time(ChMicA, n) = 0;
+            rec->time(ChFirstMic, n) = std::fmin(
+                rec->time(ChMicB, n), std::fmin(rec->time(ChMicC, n), rec->time(ChMicD, n)));
+        }
+    }
+    ComputeAll();
+    for (int n = 2; n <= 6; ++n) {
+        EXPECT_NEAR(results[n].TargetTime, 0.1 * (n - 1), 1e-9) << n;
+        EXPECT_NEAR(results[n].TargetROF, 600, 1e-4) << n;
+        EXPECT_NEAR(results[n].Horz, -15, 1e-6) << n;
+    }
+    EXPECT_EQ(rec->error(ErrOneMicMissing, 3), 1);
+}
+
 TEST_F(ShotComputation, OneBadMicrophoneLocatesFromTheOtherThree) {
     Put(1, 0.2, -7.5, 11.25);
     rec->time(ChMicB, 1) = 0;

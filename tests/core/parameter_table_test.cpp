@@ -176,6 +176,37 @@ TEST_F(ParameterTableTest, MessagesOfTextAndUnitlessParameters) {
     EXPECT_EQ(prompt.shown.size(), 2u);
 }
 
+TEST_F(ParameterTableTest, TextFieldsRefuseCharactersTheRecordCannotHold) {
+    struct Case {
+        Parameter parameter;
+        const char* text;
+        const char* refused;  // the character named, or nullptr when the text is taken
+    } cases[] = {
+        {Parameter::TestName, "\u0442\u0435\u0441\u04421",
+         "\u0442"},  // "тест1" would be stored as "????1"
+        {Parameter::GunName, "M60 \u2116 5", "\u2116"},
+        {Parameter::LoadName, "Ball \u20ac5 \u00e9t\u00e9", nullptr},  // euro sign and accents fit
+        {Parameter::Operator, "\u674e", "\u674e"},                     // operator
+        {Parameter::TestBay, "Bay \U0001F600", "\U0001F600"},          // test bay
+        {Parameter::MfgModel, "Mfg \u0394", "\u0394"},                 // a gun text
+        {Parameter::Powder, "IMR \u2013 4895", nullptr},               // en dash fits
+        {Parameter::MuzlToScr1, "\u0442", nullptr},  // numbers are read as numbers
+    };
+    for (const auto& c : cases) {
+        prompt.shown.clear();
+        auto r = table.ValidateEntry(c.parameter, c.text, prompt);
+        if (!c.refused) {
+            EXPECT_TRUE(c.parameter == Parameter::MuzlToScr1 || !r.outOfRange) << c.text;
+            continue;
+        }
+        EXPECT_TRUE(r.outOfRange) << c.text;
+        EXPECT_EQ(r.text, c.text);  // the operator's text stays for correcting
+        ASSERT_EQ(prompt.shown.size(), 1u) << c.text;
+        EXPECT_NE(prompt.lastText().find(std::string("\"") + c.refused + "\""), std::string::npos)
+            << prompt.lastText();
+    }
+}
+
 TEST_F(ParameterTableTest, InactiveEntriesAreNotChecked) {
     table.entry(Parameter::MuzlToTrgt).Active = false;
     auto r = table.CheckParameter(Parameter::MuzlToTrgt, " -7 ");

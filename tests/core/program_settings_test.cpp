@@ -122,6 +122,40 @@ TEST_F(SettingsTest, FilePathsAreTakenInTheProgramFolderOrFallBack) {
     EXPECT_EQ(s.LoadFile, dir.file("LoadData.tnx"));
 }
 
+TEST_F(SettingsTest, AFileThatCannotBeReachedIsToldAndKeptAsTheSetting) {
+    const std::string share = "/no/such/share/Tests.tnx";
+    read(("[Program Settings]\r\nTestFile=" + share + "\r\nGunFile=GunData.tnx\r\n").c_str());
+    EXPECT_EQ(s.TestFile, dir.file("TestData.tnx"));
+    ASSERT_EQ(prompt.shown.size(), 1u);  // the missing default gun file is no fallback
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Information);
+    EXPECT_NE(prompt.shown[0].text.find(share + "\r\n\r\nThis session uses\r\n\r\n" +
+                                        dir.file("TestData.tnx")),
+              std::string::npos)
+        << prompt.shown[0].text;
+
+    // Closing keeps the setting; choosing another file replaces it.
+    ASSERT_TRUE(WriteSettings(s, dir.path()));
+    EXPECT_NE(dir.read(kSettingsFileName).find("TestFile=" + share + "\r\n"), std::string::npos);
+    s.TestFile = dir.file("Other.tnx");
+    ASSERT_TRUE(WriteSettings(s, dir.path()));
+    EXPECT_NE(dir.read(kSettingsFileName).find("TestFile=" + dir.file("Other.tnx") + "\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SettingsTest, AReadOnlySettingsFileIsNotReplaced) {
+    const std::string text = "[Program Behavior]\r\nAutoOpenSummary=False\r\n";
+    read(text.c_str());
+    const std::string path = dir.file(kSettingsFileName);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    s.AutoOpenSummary = true;
+    EXPECT_FALSE(WriteSettings(s, dir.path()));
+    EXPECT_EQ(dir.read(kSettingsFileName), text);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+}
+
 TEST_F(SettingsTest, TextsAreCutAndCheckedAsTheProgramNeedsThem) {
     read(
         "[Program Settings]\nLoadLabel12=Chamber Pressure Max\nLoadLabel13=Short\n"

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "display/diagnosis_window.h"
 #include "display/display_fixture.h"
@@ -382,14 +384,13 @@ TEST_F(TestingPageTest, WindowsOpenAtStoredPlacesAndRememberThemWhenClosed) {
     page->ToggleSummary();
     QWidget* summary = page->summaryWindow();
     const QRect desk = summary->screen()->availableGeometry();
-    const QSize frame = summary->frameGeometry().size();
-    EXPECT_EQ(summary->pos(), QPoint(desk.left() + (desk.width() - frame.width()) / 2,
-                                     desk.top() + (desk.height() - frame.height()) / 2));
+    // What is stored is the content's place, which the window is opened at again.
     summary->move(40, 30);
+    const QPoint content = summary->geometry().topLeft();
     page->ToggleSummary();
     EXPECT_FALSE(page->summaryOpen());
-    EXPECT_EQ(world->settings.SummaryFrmLeft, 40);
-    EXPECT_EQ(world->settings.SummaryFrmTop, 30);
+    EXPECT_EQ(world->settings.SummaryFrmLeft, content.x());
+    EXPECT_EQ(world->settings.SummaryFrmTop, content.y());
     ASSERT_EQ(summaryDown.count(), 2);
     EXPECT_FALSE(summaryDown.at(1).at(0).toBool());
     FlushDeletes();
@@ -402,9 +403,62 @@ TEST_F(TestingPageTest, WindowsOpenAtStoredPlacesAndRememberThemWhenClosed) {
     EXPECT_EQ(target->x() + target->frameGeometry().width(), desk.left() + desk.width());
     // The close box stores the place too.
     target->move(15, 25);
+    const QPoint targetContent = target->geometry().topLeft();
     target->close();
     EXPECT_FALSE(page->targetOpen());
-    EXPECT_EQ(world->settings.TargetFrmLeft, 15);
+    EXPECT_EQ(world->settings.TargetFrmLeft, targetContent.x());
+    FlushDeletes();
+    page->ToggleTarget();
+    EXPECT_EQ(page->targetWindow()->geometry().topLeft(), targetContent);
+}
+
+TEST_F(TestingPageTest, SummaryAndTargetAreToolWindowsThatFirstOpenBesideTheGrid) {
+    world->putBurst(3);
+    showGroup();
+    page->move(0, 0);
+    world->settings.SummaryFrmLeft = world->settings.SummaryFrmTop = -99;
+    world->settings.TargetFrmLeft = world->settings.TargetFrmTop = -99;
+    page->ToggleSummary();
+    page->ToggleTarget();
+    QWidget* summary = page->summaryWindow();
+    QWidget* target = page->targetWindow();
+    for (QWidget* w : {summary, target}) {
+        // Above the main window but not above everything: the program's questions stay on top.
+        EXPECT_EQ(w->windowType(), Qt::Tool) << w->objectName().toStdString();
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint) << w->objectName().toStdString();
+        ASSERT_TRUE(w->windowHandle());
+        EXPECT_EQ(w->windowHandle()->transientParent(), page->windowHandle());
+        // Beside the grid, not over it.
+        EXPECT_FALSE(w->frameGeometry().intersects(page->frameGeometry()))
+            << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(summary->frameGeometry().intersects(target->frameGeometry()));
+}
+
+TEST_F(TestingPageTest, EverySizeButtonGivesItsSizeFromEverySize) {
+    world->putBurst(10);
+    showGroup();
+    world->settings.TargetFrmLeft = 300;
+    world->settings.TargetFrmTop = 200;  // mid-screen
+    page->ToggleTarget();
+    TargetWindow* target = page->targetWindow();
+    const QSize sizes[] = {{350, 165}, {489, 304}, {751, 564}};
+    const QList<QAbstractButton*> buttons = target->findChildren<QAbstractButton*>();
+    auto button = [&](const char* text) -> QAbstractButton* {
+        for (QAbstractButton* b : buttons)
+            if (b->text() == QLatin1String(text)) return b;
+        return nullptr;
+    };
+    const char* names[] = {"Small", "Med.", "Large"};
+    for (int from = 0; from < 3; ++from) {
+        for (int to = 0; to < 3; ++to) {
+            QTest::mouseClick(button(names[from]), Qt::LeftButton);
+            ASSERT_EQ(target->size(), sizes[from]) << names[from];
+            QTest::mouseClick(button(names[to]), Qt::LeftButton);
+            EXPECT_EQ(target->size(), sizes[to]) << names[from] << " to " << names[to];
+            EXPECT_EQ(world->settings.TargetDisplaySize, to);
+        }
+    }
 }
 
 TEST_F(TestingPageTest, PreparingAPageShowsDistancesAndOpensWindowsAutomatically) {
@@ -470,6 +524,19 @@ TEST_F(TestingPageTest, DoubleClickOpensTheDiagnosisOfTheShotWithItsRawTimes) {
     EXPECT_TRUE(text.contains("Microphone A:  - - - - \u00b5Sec."));
     EXPECT_EQ(text.count("<<< Raw Data >>>"), 1);  // appended once
     diag->close();
+}
+
+TEST_F(TestingPageTest, AShotWithADiagnosisShowsItAsItsRowTip) {
+    world->putShot(1, 0.1, 2850, 0, 0);
+    world->putSilentShot(2, 0.2, 2850);
+    showGroup();
+    const ShotGridModel* model = page->gridModel();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        EXPECT_FALSE(model->data(model->index(0, column), Qt::ToolTipRole).isValid()) << column;
+        const QString tip = model->data(model->index(1, column), Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tip.startsWith("Two or more mics did not trigger, so the \nshot's location"))
+            << tip.toStdString();
+    }
 }
 
 }  // namespace

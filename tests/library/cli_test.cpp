@@ -129,6 +129,41 @@ TEST_F(CliTest, DeleteCompactsAndRefusesBadNumbers) {
     EXPECT_NE(r.err.find("<<< Not a valid test file >>>"), std::string::npos);
 }
 
+TEST_F(CliTest, DeleteThatCanDeleteNothingSaysWhyAndFails) {
+    // A test file whose only record is cut short: the identifier is there, no whole record.
+    auto head = bytesOf(*makeTest("Short", 1));
+    head.resize(1000);
+    const std::string shortFile = dir.file("short.tnx");
+    writeBytes(shortFile, head);
+    // A file past the 2 GB the record offsets reach (sparse: it takes no room).
+    const std::string hugeFile = dir.file("huge.tnx");
+    writeBytes(hugeFile, bytesOf(*makeTest("Huge", 1)));
+    ASSERT_EQ(::truncate(hugeFile.c_str(), int64_t{52990} * 40534), 0);
+    struct Case {
+        std::string path;
+        const char* why;
+    } cases[] = {{shortFile, "the file holds no active record"},
+                 {hugeFile, "the file could not be read to its end (Error Code: 3)"}};
+    for (const auto& c : cases) {
+        const int64_t size = RecordFiles::FileSizeOf(c.path);
+        CliRun r = cli({"delete", c.path, "1"});
+        EXPECT_EQ(r.code, 1) << c.path;
+        EXPECT_EQ(r.err, "tarnx-cli: " + std::string(c.why) + "; nothing was deleted\n");
+        EXPECT_EQ(RecordFiles::FileSizeOf(c.path), size);
+    }
+}
+
+TEST_F(CliTest, RenameRefusesANameTheFileCannotHold) {
+    const std::string path = copyOf("tests.tnx");
+    const auto before = fileBytes(path);
+    CliRun r = cli({"rename", path, "range 3", "\u0442\u0435\u0441\u04421", "--option", "3"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("The character \"\u0442\" cannot be stored in a test name."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fileBytes(path), before);
+}
+
 TEST_F(CliTest, RenameWithOptionsAndConflicts) {
     const std::string path = copyOf("tests.tnx");
     CliRun r = cli({"rename", path, "range 3", "Test €", "--option", "2"});

@@ -4,7 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <utility>
+
 #include "library/library_fixture.h"
+#include "library/record_copy.h"
+#include "library/record_rename.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx::testing {
@@ -72,6 +77,17 @@ class ActingPrompt : public ScriptedPrompt {
                    const std::string& title = {}) override {
         if (onMessage) onMessage();
         return ScriptedPrompt::message(kind, text, buttons, title);
+    }
+};
+
+// A virtual clock that runs an action at the first pause of an open that waits: the moment
+// another station gets its turn.
+class TurnTaking : public VirtualClock {
+  public:
+    std::function<void()> atFirstPause;
+    bool wait(uint64_t ms, const std::function<bool()>& abort = {}) override {
+        if (atFirstPause) std::exchange(atFirstPause, nullptr)();
+        return VirtualClock::wait(ms, abort);
     }
 };
 
@@ -167,6 +183,52 @@ TEST_F(OpenLockTest, AbortFailsEachOperationItsOwnWay) {
         EXPECT_EQ(codes.FileErrorState, c.code) << c.what;
     }
     EXPECT_EQ(asking.shown.size(), 4u);
+}
+
+// Two stations renaming or copying at once: the second station's write lands while the first is
+// kept waiting by a reader. The look for a conflict (or for the record to replace) and the write
+// must be one step, or both stations pass the look and the name or group ends up twice.
+TEST_F(OpenLockTest, AStationThatWaitsLooksAgainAfterTheOtherHasWritten) {
+    const std::string copyFile = dir.file("TestCopy.tnx");
+    appendTests({{"B", 1}});
+    appendTests({{"C", 1}}, copyFile);
+    struct Case {
+        const char* what;
+        std::string busyFile;
+        std::function<void()> other;  // the other station's write
+        std::function<void(RecordFiles&)> ours;
+        std::string file;
+        std::vector<std::pair<std::string, int>> expected;
+    } cases[] = {
+        {"rename",
+         testFile,
+         [&] {
+             ASSERT_TRUE(RenameTests(files, testFile, "A", 1, "New", RenameOption::SelectedGroup));
+         },
+         [&](RecordFiles& f) {
+             RenameTests(f, testFile, "B", 1, "New", RenameOption::SelectedGroup);
+         },
+         testFile,
+         {{"New", 1}, {"A", 2}, {"B", 1}}},
+        {"copy",
+         copyFile,
+         [&] { ASSERT_EQ(CopyTestRecords(files, testFile, copyFile, {2}).code, 0); },
+         [&](RecordFiles& f) { CopyTestRecords(f, testFile, copyFile, {2}); },
+         copyFile,
+         {{"C", 1}, {"A", 2}}},
+    };
+    for (auto& c : cases) {
+        auto reader = std::make_unique<OtherProgram>(c.busyFile, OpenMode::Read);
+        ASSERT_TRUE(reader->locked());
+        TurnTaking turns;
+        turns.atFirstPause = [&] {
+            reader->release();
+            c.other();
+        };
+        RecordFiles ours{codes, asking, turns};
+        c.ours(ours);
+        EXPECT_EQ(activeTests(c.file), c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -91,6 +91,19 @@ TEST_F(RecordCopyTest, CopyToFileMustBeAnotherTestFile) {
               "a valid Tarnex test file.\r\nError No: 0011");
 }
 
+TEST_F(RecordCopyTest, AFileLeftByACreationCutShortTakesTheCopy) {
+    // What a first copy killed between making the file and writing its first record leaves.
+    for (const auto& left :
+         {std::vector<unsigned char>{0x05, 0x0A}, std::vector<unsigned char>{}}) {
+        writeBytes(copyFile, left);
+        EXPECT_EQ(CopyToFileProblem(files, copyFile, testFile), "");
+        CopyOutcome o = CopyTestRecords(files, testFile, copyFile, {1});
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.copied, 1);
+        EXPECT_EQ(RecordFiles::FileSizeOf(copyFile), 40534);
+    }
+}
+
 TEST_F(RecordCopyTest, TheCommandAsksThenCopiesAndReports) {
     std::string setting = copyFile;
     EXPECT_FALSE(RunCopyTests(files, testFile, setting, {}));

@@ -37,18 +37,57 @@ TEST_F(RecordFilesTest, MissingFileCountsNothingAndFirstAppendCreatesOneRecord) 
     EXPECT_EQ(codes.FileErrorState, 0);
 }
 
-TEST_F(RecordFilesTest, CreatedFileHoldsTwoBytesAndNoRecord) {
+TEST_F(RecordFilesTest, CreatedFileHoldsTwoBytesAndIsAnEmptyFileOfEveryKind) {
     ASSERT_TRUE(RecordFiles::CreateRecordFile(gunFile));
     EXPECT_EQ(fileBytes(gunFile), (std::vector<unsigned char>{0x05, 0x0A}));
     EXPECT_EQ(RecordFiles::RecordCount(RecordKind::Gun, gunFile), 0);
     EXPECT_EQ(files.ReadFileId(gunFile), "");
-    EXPECT_FALSE(files.HasIdentifier(RecordKind::Gun, gunFile));
+    EXPECT_TRUE(files.HasIdentifier(RecordKind::Gun, gunFile));
+    EXPECT_TRUE(files.HasIdentifier(RecordKind::Test, gunFile));
     EXPECT_FALSE(files.FindGunRecord(gunFile, "M60"));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, 0);  // searched like a missing file
     // The first record lands at offset 0, over the two bytes.
     ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("M60")));
     EXPECT_EQ(RecordFiles::FileSizeOf(gunFile), 205);
     EXPECT_EQ(files.ReadFileId(gunFile), "GunTNXB10");
+}
+
+TEST_F(RecordFilesTest, OnlyAFreshFileIsWrittenWithoutTheIdentifier) {
+    std::vector<unsigned char> guns;
+    for (int i = 0; i < 10; ++i) {
+        auto g = bytesOf(makeGun("Gun " + std::to_string(i)));
+        guns.insert(guns.end(), g.begin(), g.end());
+    }
+    auto deletedTests = bytesOf(*makeTest("old", 1));
+    deletedTests[11] = 7;
+    auto foreignDeleted = deletedTests;
+    foreignDeleted[0] = 3;  // a deleted slot without the identifier
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool written;
+    } cases[] = {
+        {"ten gun templates (2,050 bytes)", guns, false},
+        {"eleven bytes of text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, false},
+        {"five foreign bytes", {1, 2, 3, 4, 5}, false},
+        {"a deleted slot of another kind", foreignDeleted, false},
+        {"test records all deleted", deletedTests, true},
+        {"fresh: two bytes", {0x05, 0x0A}, true},
+        {"fresh, cut short: one byte", {0x05}, true},
+        {"fresh, cut short: empty", {}, true},
+    };
+    for (const auto& c : cases) {
+        writeBytes(testFile, c.bytes);
+        codes.FileErrorState = 0;
+        EXPECT_EQ(files.WriteTestRecord(testFile, 0, *makeTest("New", 1)), c.written) << c.what;
+        if (c.written) {
+            EXPECT_EQ(codes.LastRecordNo, 1) << c.what;
+            EXPECT_TRUE(files.FindTestRecord(testFile, "new", 1)) << c.what;
+        } else {
+            EXPECT_EQ(codes.FileErrorState, 7) << c.what;
+            EXPECT_EQ(fileBytes(testFile), c.bytes) << c.what;
+        }
+    }
 }
 
 TEST_F(RecordFilesTest, AppendReusesDeletedSlotsAtTheEnd) {
@@ -105,16 +144,6 @@ TEST_F(RecordFilesTest, IdentifierIsCheckedOnTheFirstRecord) {
         EXPECT_EQ(codes.FileErrorState, 7) << c.what;
         EXPECT_EQ(fileBytes(gunFile).size(), 205u) << c.what;
     }
-}
-
-TEST_F(RecordFilesTest, AFileWithAllRecordsDeletedIsWrittenWithoutIdentifierCheck) {
-    auto bytes = bytesOf(makeGun("old"));
-    bytes[0] = 3;  // not a gun identifier
-    bytes[11] = 7;
-    writeBytes(gunFile, bytes);
-    ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("new")));
-    EXPECT_EQ(codes.LastRecordNo, 1);
-    EXPECT_TRUE(files.FindGunRecord(gunFile, "NEW"));
 }
 
 TEST_F(RecordFilesTest, NamesMatchTrimmedWithoutCaseAndWhole) {

@@ -131,6 +131,17 @@ TEST_F(RecordRenameTest, EmptyNewNameAndFailures) {
     EXPECT_EQ(prompt.lastText(), "Error trying to rename.  Error Code: 6");
 }
 
+TEST_F(RecordRenameTest, ANameLongerThanTheFieldIsCheckedAsItWillBeStored) {
+    const std::string stored = "A very long new test name that";  // 30 characters
+    ASSERT_TRUE(
+        RenameTests(files, testFile, "Gamma", 0, stored + " is long", RenameOption::Template));
+    const auto before = fileBytes(testFile);
+    EXPECT_FALSE(
+        RenameTests(files, testFile, "Alpha", 0, stored + " was long", RenameOption::Template));
+    EXPECT_EQ(prompt.lastText(), "Sorry, the new name for the template already exists.");
+    EXPECT_EQ(fileBytes(testFile), before);
+}
+
 TEST_F(RecordRenameTest, NewNameIsCutToThirtyCharacters) {
     EXPECT_TRUE(
         RenameTestRecords(files, testFile, "beta", std::string(40, 'x'), RenameAllGroups, 0));

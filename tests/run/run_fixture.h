@@ -98,6 +98,7 @@ class FakeScreen : public TestScreen {
     void prepareTestingPage() override {
         ++prepares;
         rowsShown.clear();
+        statusStates.push_back(IndicatorState::Hidden);  // the page starts blank, as the real one
     }
     void showTestName(const std::string& n) override { testName = n; }
     void showGroupNumber(int g) override { groupNumber = g; }

@@ -511,6 +511,13 @@ TEST(TestLoop, ReplayShowsTheStoredGroupAndWritesItBackInPlace) {
     r.loop->BeginReplay();
     r.loop->bbnToMainScrn2Click();
     EXPECT_EQ(jobs, std::vector<std::string>{"Lot 7|1"});
+
+    // Every replay after the first shows its indicator too.
+    for (int i = 0; i < 2; ++i) {
+        r.loop->BeginReplay();
+        EXPECT_EQ(r.screen.statusStates.back(), IndicatorState::Replay) << i;
+        r.loop->bbnToMainScrn2Click();
+    }
 }
 
 TEST(TestLoop, ReplayOfAGroupWithoutShotsSaysSo) {
@@ -562,10 +569,11 @@ TEST(TestLoop, SafetyTimerGivesTheWindowBackWhenWorkingLastsTooLong) {
     r.run(1);
     EXPECT_FALSE(r.screen.busy);
     EXPECT_FALSE(r.safetyTimer.active());
-    // Setting the state it already has does nothing.
-    const size_t shown = r.screen.statusStates.size();
+    // Setting the state it already has shows it again but does not take the window again.
     r.loop->SetStatusIndicator(IndicatorState::Working);
-    EXPECT_EQ(r.screen.statusStates.size(), shown);
+    EXPECT_EQ(r.screen.statusStates.back(), IndicatorState::Working);
+    EXPECT_FALSE(r.screen.busy);
+    EXPECT_FALSE(r.safetyTimer.active());
     r.loop->SetStatusIndicator(IndicatorState::Ready);
     EXPECT_FALSE(r.screen.busy);
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "compute/environment.h"
@@ -45,8 +47,9 @@ class Calculators : public ::testing::Test {
         set(Parameter::Baro, 15, 32, 29.53, 2);
     }
 
-    std::string humidity(const QString& dry, const QString& wet, bool* accepted = nullptr) {
-        HumidityDialog dlg(table, prompt, kTable, dry, QString::fromStdString(units.LabelTemp));
+    std::string humidity(const QString& dry, const QString& wet, bool* accepted = nullptr,
+                         const std::string& tablePath = kTable) {
+        HumidityDialog dlg(table, prompt, tablePath, dry, QString::fromStdString(units.LabelTemp));
         dlg.EditWetBulb()->setText(wet);
         QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
         if (accepted) *accepted = dlg.result() == QDialog::Accepted;
@@ -94,6 +97,40 @@ TEST_F(Calculators, WetBulbAboveDryBulbIsRefused) {
     EXPECT_EQ(prompt.shown[0].text,
               "The wet bulb temperature can't be higher\r\nthan the dry bulb temperature.");
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+}
+
+TEST_F(Calculators, AFailedTableLookupSaysWhyAndWritesNothing) {
+    QTemporaryDir dir;
+    const std::string damaged = dir.filePath("wdtable.pbl").toStdString();
+    {
+        QFile f(QString::fromStdString(damaged));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(50, '\x20'));  // a table cut short: one row and a bit
+    }
+    const std::string missing = dir.filePath("none.pbl").toStdString();
+    struct Case {
+        const char* dry;
+        const char* wet;
+        std::string table;
+        std::string why;
+    } cases[] = {
+        {"120.0", "100.0", kTable, "The dry bulb temperature lies outside the humidity table"},
+        {"77.0", "68.0", missing, "The humidity table was not found:\r\n" + missing},
+        {"77.0", "68.0", damaged,
+         "The humidity table is damaged or could not be read:\r\n" + damaged},
+    };
+    for (const auto& c : cases) {
+        prompt.shown.clear();
+        bool accepted = true;
+        EXPECT_EQ(humidity(c.dry, c.wet, &accepted, c.table), "") << c.why;
+        EXPECT_FALSE(accepted) << c.why;
+        ASSERT_EQ(prompt.shown.size(), 1u) << c.why;
+        EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+        EXPECT_EQ(
+            prompt.shown[0].text.rfind("The humidity could not be calculated.\r\n\r\n" + c.why, 0),
+            0u)
+            << prompt.shown[0].text;
+    }
 }
 
 TEST_F(Calculators, TemperatureOutOfRangeIsRefusedOnExitAndAtOk) {

@@ -61,7 +61,7 @@ TEST(ReadyUsbDialog, ShowsTheReadyUnitAndClosesWithTheResultOfBeginTest) {
     EXPECT_TRUE(dialog.Connected());
     EXPECT_EQ(dialog.lblTitle->text(), "Tarnex is ready.  S/N: TNX00001");
     EXPECT_EQ(dialog.lblBottom->text(), "<-- Click \"Begin Test\" to start testing");
-    EXPECT_EQ(dialog.lblFirmwareVer->text(), "1.2.3");
+    EXPECT_EQ(dialog.lblFirmwareVer->text(), "Firmware 1.2.3");
     EXPECT_EQ(dialog.ProgressBar1->value(), 30);
     EXPECT_FALSE(dialog.bbnBeginTest->isEnabled());
     // Enter belongs to Begin Test, never to Cancel.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/app_context.h"
@@ -22,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/setup_page.h"
 #include "device/unit_link.h"
+#include "display/read_burst_panel.h"
 #include "display/shot_grid_model.h"
 #include "display/summary_window.h"
 #include "display/target_window.h"
@@ -112,6 +114,41 @@ struct LiveFlow : ::testing::Test {
         fs::copy_file(fs::path(TARNX_DATA_DIR) / kSettingsFileName, folder.file(kSettingsFileName));
     }
 };
+
+TEST_F(LiveFlow, GetBurstDataFromTheKeyboard) {
+    struct Case {
+        const char* how;
+        std::function<void(Program&)> press;
+    } cases[] = {
+        {"Enter on the panel",
+         [](Program&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Space on the panel",
+         [](Program&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }},
+        {"F9 on the grid",
+         [](Program& p) {
+             p.page().grid()->setFocus();
+             QTest::keyClick(p.page().grid(), Qt::Key_F9);
+         }},
+    };
+    for (const auto& c : cases) {
+        Program p(folder, clock);
+        p.win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.win.get()));
+        p.fillSetupPage("Lot 7");
+        p.win->bbnBeginTest1->click();
+        ASSERT_TRUE(p.controller().UnitConnected) << p.prompt.lastText();
+        p.pass(4500);
+        ASSERT_TRUE(p.loop->PanelReadBurst->isVisible()) << c.how;
+        EXPECT_EQ(QApplication::focusWidget(), p.loop->PanelReadBurst) << c.how;
+        c.press(p);
+        EXPECT_EQ(p.rows(), 10) << c.how;
+        EXPECT_FALSE(p.loop->PanelReadBurst->isVisible()) << c.how;
+        // F9 with the panel gone does nothing.
+        QTest::keyClick(p.page().grid(), Qt::Key_F9);
+        EXPECT_EQ(p.rows(), 10) << c.how;
+        p.win->bbnToMainScrn2->click();
+    }
+}
 
 TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
     Program p(folder, clock);

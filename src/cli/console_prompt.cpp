@@ -12,6 +12,7 @@ Answer ConsolePrompt::message(MessageKind, const std::string& text, Buttons butt
     switch (buttons) {
         case Buttons::Ok:
             return Answer::Ok;
+        case Buttons::Cancel:
         case Buttons::OkCancel:
             return Answer::Cancel;
         case Buttons::YesNo:

@@ -8,6 +8,7 @@ namespace tnx::cli {
 
 Answer ConsolePrompt::message(MessageKind, const std::string& text, Buttons buttons,
                               const std::string&) {
+    ++messages_;
     err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
     switch (buttons) {
         case Buttons::Ok:

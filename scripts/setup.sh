@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
-  python3 python3-xlrd poppler-utils
+  python3 python3-xlrd poppler-utils libreoffice-calc-nogui
   xvfb xauth
   file dpkg-dev
 )

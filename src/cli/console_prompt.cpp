@@ -8,10 +8,12 @@ namespace tnx::cli {
 
 Answer ConsolePrompt::message(MessageKind, const std::string& text, Buttons buttons,
                               const std::string&) {
+    ++messages_;
     err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
     switch (buttons) {
         case Buttons::Ok:
             return Answer::Ok;
+        case Buttons::Cancel:
         case Buttons::OkCancel:
             return Answer::Cancel;
         case Buttons::YesNo:

@@ -21,9 +21,12 @@ class ConsolePrompt : public Prompt {
         return {};
     }
     std::string chooseFolder(const std::string&, const std::string&) override { return {}; }
+    // How many messages were shown: a command that went on past one exits with an error.
+    int messages() const { return messages_; }
 
   private:
     std::ostream& err_;
+    int messages_ = 0;
 };
 
 }  // namespace tnx::cli

@@ -63,6 +63,12 @@ MeasureSelection MeasureSelection::FromRecord(const TestRecord& rec) {
     return s;
 }
 
+std::vector<ShotColumn> SelectedColumns(const MeasureSelection& selection) {
+    std::vector<ShotColumn> out;
+    for (int slot : UsedSlots(selection)) out.push_back(kSlots[slot].quantity);
+    return out;
+}
+
 std::string_view SlotHeading(int slot) {
     return kSlots.at(slot).heading;
 }

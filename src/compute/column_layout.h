@@ -29,6 +29,10 @@ struct MeasureSelection {
     static MeasureSelection FromRecord(const TestRecord& rec);
 };
 
+// The quantities of the grid's columns, left to right, for a selection (the grid column number
+// k, 1-based, is element k - 1).
+std::vector<ShotColumn> SelectedColumns(const MeasureSelection& selection);
+
 // Widths of texts in pixels, in the font the columns are laid out for.
 using TextWidth = std::function<int(std::string_view)>;
 

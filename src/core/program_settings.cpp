@@ -5,6 +5,7 @@
 #include "core/parameter_table.h"
 #include "core/program_folder.h"
 #include "core/prompt.h"
+#include "core/settings_file_lock.h"
 #include "core/text_util.h"
 
 namespace tnx {
@@ -307,12 +308,11 @@ void StoreSettings(const ProgramSettings& s, IniFile& ini) {
 }
 
 bool WriteSettings(const ProgramSettings& s, const std::string& programFolder) {
-    // The file is read again right before writing, so what the folder tool wrote meanwhile stays.
-    const std::string path = programFolder + kSettingsFileName;
-    IniFile ini;
-    if (!FileExists(path) || !ini.load(path)) return false;
-    StoreSettings(s, ini);
-    return ini.save(path);
+    // The file is read again under the lock right before writing, so what the folder tool wrote
+    // meanwhile stays, and a save of the tool at the same moment waits for this one.
+    return UpdateSettingsFile(programFolder + kSettingsFileName, [&](IniFile& ini) {
+               StoreSettings(s, ini);
+           }) == SettingsUpdate::Written;
 }
 
 std::vector<SettingsKey> SettingsKeys() {

@@ -153,8 +153,8 @@ void ReadAutoOptions(ProgramSettings& s, const std::string& programFolder);
 // Puts every key the program writes back into `ini`, in their order.
 void StoreSettings(const ProgramSettings& s, IniFile& ini);
 // Writes the settings back into the file of the program folder, keeping everything else in it.
-// A missing file is not created. Returns false when nothing was written; the program goes on
-// either way.
+// A missing file is not created and a write-protected one is left as it is. Returns false when
+// nothing was written; the program goes on either way.
 bool WriteSettings(const ProgramSettings& s, const std::string& programFolder);
 
 // Every key ReadSettings reads, with its kind ('b' boolean, 'i' integer, 'r' real, 'd' date,

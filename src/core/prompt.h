@@ -9,7 +9,7 @@
 namespace tnx {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
-enum class Buttons { Ok, Abort, OkCancel, YesNo, YesNoCancel, AbortRetry };
+enum class Buttons { Ok, Abort, Cancel, OkCancel, YesNo, YesNoCancel, AbortRetry };
 enum class Answer { Ok, Cancel, Yes, No, Abort, Retry };
 
 class Prompt {

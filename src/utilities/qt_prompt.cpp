@@ -41,6 +41,8 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
             return {{QMessageBox::Ok, Answer::Ok}};
         case Buttons::Abort:
             return {{QMessageBox::Abort, Answer::Abort}};
+        case Buttons::Cancel:
+            return {{QMessageBox::Cancel, Answer::Cancel}};
         case Buttons::OkCancel:
             return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
         case Buttons::YesNo:
@@ -62,6 +64,7 @@ Answer closedAnswer(Buttons b) {
     switch (b) {
         case Buttons::Ok:
             return Answer::Ok;
+        case Buttons::Cancel:
         case Buttons::OkCancel:
         case Buttons::YesNoCancel:
         case Buttons::YesNo:

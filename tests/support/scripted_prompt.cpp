@@ -11,6 +11,8 @@ Answer firstButton(Buttons b) {
         case Buttons::YesNo:
         case Buttons::YesNoCancel:
             return Answer::Yes;
+        case Buttons::Cancel:
+            return Answer::Cancel;
         case Buttons::Abort:
         case Buttons::AbortRetry:
             return Answer::Abort;

@@ -1,0 +1,111 @@
+// tarnx-cli export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--metric]: writes the
+// workbook of a stored group exactly as the automatic export does. OUT is the workbook's file
+// name, or a folder to write it into under the name the export gives it.
+
+#include <memory>
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/file_session.h"
+#include "compute/group_statistics.h"
+#include "compute/shot_computation.h"
+#include "core/date_time.h"
+#include "core/number_format.h"
+#include "core/parameter_table.h"
+#include "core/program_folder.h"
+#include "core/program_settings.h"
+#include "core/text_util.h"
+#include "core/unit_system.h"
+#include "reports/workbook_export.h"
+#include "xls/xls_error.h"
+
+namespace tnx::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tarnx-cli export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--metric]\n";
+
+int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    const bool raw = hasFlag(args, "--raw");
+    const bool noRawSheet = hasFlag(args, "--no-raw-sheet");
+    const bool metric = hasFlag(args, "--metric");
+    bool ok = true;
+    const std::string target = takeOption(args, "--xls", ok);
+    if (!ok || target.empty() || args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& path = args[0];
+    const std::string& name = args[1];
+    const auto group = ParseInt(Trim(args[2]));
+    if (!group || *group < 0) {
+        err << "tarnx-cli export: the group must be a number of 0 or more, not '" << args[2]
+            << "'\n";
+        return 2;
+    }
+
+    FileSession session(err);
+    StatusCodes& codes = session.codes;
+    const auto kind = KindOfFile(session.files, path);
+    if (!kind) return ReportNoKind(session, path, err);
+    if (*kind != RecordKind::Test) {
+        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
+        return 1;
+    }
+    auto rec = std::make_unique<TestRecord>();
+    if (!session.files.FindTestRecord(path, name, *group) ||
+        !session.files.ReadTestRecord(path, codes.LastRecordNo, *rec)) {
+        if (codes.FileErrorState != 0)
+            err << "tarnx-cli export: could not read " << path << " (error " << codes.FileErrorState
+                << ")\n";
+        else
+            err << "tarnx-cli export: no group " << *group << " of test '" << Trim(name) << "' in "
+                << path << "\n";
+        return 1;
+    }
+
+    const std::string folder = LocateProgramFolder();
+    const char decimal = SystemSeparators().decimal;
+    ProgramSettings settings;
+    ParameterTable table;
+    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
+    UnitSystem units;
+    if (metric) {
+        bool useEnglish = false;
+        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
+    }
+    table.setUnits(&units);
+    if (noRawSheet) settings.AddRawToStdExcel = false;
+
+    const GroupSetup setup = GroupSetup::For(*rec);
+    ShotResults results;
+    GroupStats stats;
+    ComputeGroupShots(*rec, setup, results, codes);
+    ComputeGroupStatistics(*rec, results, table.entry(Parameter::Target).DPFormat, stats);
+
+    const ExportKind exportKind = raw ? ExportKind::RawData : ExportKind::Standard;
+    const std::string file = DirectoryExists(target)
+                                 ? GroupWorkbookName(IncludeTrailingSeparator(target),
+                                                     rec->TestName.str(), *group, exportKind)
+                                 : target;
+    try {
+        out << WriteGroupWorkbook({*rec, results, stats, table, units, settings, path, exportKind},
+                                  file)
+            << "\n";
+    } catch (const xls::XlsError& e) {
+        err << "tarnx-cli export: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+const CommandRegistration registration{{
+    "export",
+    "export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--metric]",
+    "Write the workbook of a stored group (OUT: the .xls file or a folder for it)",
+    Export,
+}};
+
+}  // namespace
+}  // namespace tnx::cli

@@ -1,0 +1,184 @@
+// tarnx-cli job FILE NAME:GROUP... --pdf-dir DIR --xls-dir DIR [--raw|--summary]: runs a whole
+// report job as the program's automatic options do, without a display: a PDF report into the
+// PDF folder and a workbook into the workbook folder for every group, in the order given. Either
+// folder may be left out. --summary adds the multi-report summary page (written as
+// "Multi-report Summary.pdf" in the PDF folder).
+
+#include <QGuiApplication>
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/file_session.h"
+#include "core/date_time.h"
+#include "core/number_format.h"
+#include "core/program_folder.h"
+#include "core/program_settings.h"
+#include "core/text_util.h"
+#include "core/unit_system.h"
+#include "reports/report_input.h"
+#include "reports/report_job.h"
+#include "reports/report_output.h"
+#include "reports/standard_report.h"
+
+namespace tnx::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tarnx-cli job FILE NAME:GROUP... [--pdf-dir DIR] [--xls-dir DIR] "
+    "[--raw|--summary] [--metric]\n";
+
+// Fonts need a GUI application; without a display it draws offscreen.
+void EnsureGuiApplication() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tarnx-cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+// Every run goes to a PDF file: the groups' under their names, the summary page under its own.
+class PdfOutput : public ReportOutput {
+  public:
+    PdfOutput(const ProgramSettings& s, const ParameterTable& t, const UnitSystem& u,
+              const std::string& testFile)
+        : s_(s), t_(t), u_(u), testFile_(testFile) {}
+
+    ReportOutcome runReport(const ReportRun& run) override {
+        if (logoPath_ != run.logo) {
+            logoPath_ = run.logo;
+            logo_ = QImage(QString::fromStdString(run.logo));
+        }
+        const ReportEnvironment env{s_, t_, u_, testFile_, logo_};
+        DrawReport draw;
+        std::string file = run.file;
+        if (run.summaryPage) {
+            file = s_.AutoReportFolder + "Multi-report Summary.pdf";
+            draw = [&](ReportCanvas& canvas, const NewPage&) {
+                DrawSummaryPage(
+                    canvas, env,
+                    SummaryInput{run.stats, run.pool, run.statusLines, run.selectedCount});
+                return 1;
+            };
+        } else if (run.rawData) {
+            draw = [&](ReportCanvas& canvas, const NewPage& next) {
+                return DrawRawReport(canvas, env, run.rec, next);
+            };
+        } else {
+            draw = [&](ReportCanvas& canvas, const NewPage& next) {
+                return DrawStandardReport(canvas, env, ReportGroup{run.rec, run.results, run.stats},
+                                          next);
+            };
+        }
+        const PdfResult pdf = WriteReportPdf(
+            file, ReportPaper(s_.PaperSize),
+            ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get()), draw);
+        if (pdf.written) return {{}, pdf.path.string()};
+        return {pdf.error, {}};
+    }
+
+  private:
+    const ProgramSettings& s_;
+    const ParameterTable& t_;
+    const UnitSystem& u_;
+    std::string testFile_;
+    std::string logoPath_;
+    QImage logo_;
+};
+
+// The status of a job is its list of files; a script needs no window.
+struct NoScreen : ReportJobScreen {
+    void progress(int, int, const std::string&) override {}
+    void addStatus(const std::string&) override {}
+    void showRecord(const TestRecord&) override {}
+    bool cancelRequested() override { return false; }
+};
+
+int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    const bool raw = hasFlag(args, "--raw");
+    const bool summary = hasFlag(args, "--summary");
+    const bool metric = hasFlag(args, "--metric");
+    bool okPdf = true, okXls = true;
+    const std::string pdfDir = takeOption(args, "--pdf-dir", okPdf);
+    const std::string xlsDir = takeOption(args, "--xls-dir", okXls);
+    if (!okPdf || !okXls || args.size() < 2 || (raw && summary) ||
+        (pdfDir.empty() && xlsDir.empty())) {
+        err << kUsage;
+        return 2;
+    }
+    for (const std::string& dir : {pdfDir, xlsDir})
+        if (!dir.empty() && !DirectoryExists(dir)) {
+            err << "tarnx-cli job: no such folder: " << dir << "\n";
+            return 1;
+        }
+    const std::string& path = args[0];
+
+    FileSession session(err);
+    const auto kind = KindOfFile(session.files, path);
+    if (!kind) return ReportNoKind(session, path, err);
+    if (*kind != RecordKind::Test) {
+        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
+        return 1;
+    }
+    std::vector<JobEntry> entries;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const size_t colon = a.rfind(':');
+        const auto group =
+            colon == std::string::npos ? std::nullopt : ParseInt(Trim(a.substr(colon + 1)));
+        if (!group || *group < 0) {
+            err << "tarnx-cli job: not NAME:GROUP: '" << a << "'\n";
+            return 2;
+        }
+        const std::string name = a.substr(0, colon);
+        if (!session.files.FindTestRecord(path, name, *group)) {
+            err << "tarnx-cli job: no group " << *group << " of test '" << Trim(name) << "' in "
+                << path << "\n";
+            return 1;
+        }
+        entries.push_back({Trim(name) + "|" + std::to_string(*group), session.codes.LastRecordNo});
+    }
+
+    const std::string folder = LocateProgramFolder();
+    const char decimal = SystemSeparators().decimal;
+    ProgramSettings s;
+    ParameterTable table;
+    ReadSettings(s, table, folder, session.prompt, decimal, TodayLocal());
+    UnitSystem units;
+    if (metric) {
+        bool useEnglish = false;
+        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
+    }
+    table.setUnits(&units);
+    s.AutoGenerateReport = !pdfDir.empty();
+    s.AutoReportFolder = IncludeTrailingSeparator(pdfDir);
+    s.AutoExportTest = !xlsDir.empty();
+    s.AutoExportFolder = IncludeTrailingSeparator(xlsDir);
+    s.StandardReport = !raw && !summary;
+    s.RawDataReport = raw;
+    s.LargeSampleReport = summary;
+
+    EnsureGuiApplication();
+    ReportJobFlags flags;
+    flags.SaveReports = s.AutoGenerateReport;
+    flags.ExportData = s.AutoExportTest;
+    flags.PrintRequested = summary && s.AutoGenerateReport;  // the summary page is a printout's
+    PdfOutput output(s, table, units, path);
+    NoScreen screen;
+    ReportJob job({session.files, session.codes, session.prompt, s, table, units, folder, path},
+                  flags, output, screen);
+    const bool started = job.Run(entries);
+    for (const std::string& f : job.written()) out << f << "\n";
+    return started && session.prompt.messages() == 0 ? 0 : 1;
+}
+
+const CommandRegistration registration{{
+    "job",
+    "job FILE NAME:GROUP... [--pdf-dir DIR] [--xls-dir DIR] [--raw|--summary] [--metric]",
+    "Run a report job: a PDF report and/or a workbook for every group given",
+    Job,
+}};
+
+}  // namespace
+}  // namespace tnx::cli

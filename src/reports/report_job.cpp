@@ -1,0 +1,145 @@
+#include "reports/report_job.h"
+
+#include <exception>
+
+#include "compute/shot_computation.h"
+#include "core/parameter_table.h"
+#include "core/program_folder.h"
+#include "core/program_settings.h"
+#include "core/prompt.h"
+#include "core/status_codes.h"
+#include "core/text_util.h"
+#include "library/record_files.h"
+#include "reports/output_name.h"
+#include "reports/workbook_export.h"
+
+namespace tnx {
+
+std::string ReportJobCaption(const ReportJobFlags& f) {
+    if (f.ExportData)
+        return f.PrintRequested || f.SaveReports ? "Printout and Export Status" : "Export Status";
+    return "Printout Status";
+}
+
+ReportJob::ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
+                     ReportJobScreen& screen)
+    : ctx_(ctx),
+      flags_(flags),
+      output_(output),
+      screen_(screen),
+      rec_(std::make_unique<TestRecord>()) {}
+
+bool ReportJob::askContinue(const std::string& what) {
+    return ctx_.prompt.message(MessageKind::Error, what + "\r\n\r\nCancel any remaining printouts?",
+                               Buttons::YesNo) != Answer::Yes;
+}
+
+bool ReportJob::report(const ReportRun& run) {
+    ReportOutcome outcome;
+    try {
+        outcome = output_.runReport(run);
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    }
+    if (outcome.error.empty()) {
+        if (!outcome.file.empty()) written_.push_back(outcome.file);
+        return true;
+    }
+    return askContinue("Could not produce the report\r\n" +
+                       (run.file.empty() ? std::string() : run.file + "\r\n") + outcome.error);
+}
+
+bool ReportJob::exportGroup(bool rawData) {
+    const ExportKind kind = rawData ? ExportKind::RawData : ExportKind::Standard;
+    const std::string wanted = GroupWorkbookName(ctx_.settings.AutoExportFolder,
+                                                 rec_->TestName.str(), rec_->GroupNo.get(), kind);
+    try {
+        written_.push_back(WriteGroupWorkbook(
+            {*rec_, results_, stats_, ctx_.table, ctx_.units, ctx_.settings, ctx_.testFile, kind},
+            wanted));
+        return true;
+    } catch (const std::exception& e) {
+        return askContinue("Could not write the workbook\r\n" + wanted + "\r\n" + e.what());
+    }
+}
+
+bool ReportJob::Run(const std::vector<JobEntry>& entries) {
+    const ProgramSettings& s = ctx_.settings;
+    stats_ = GroupStats{};
+
+    const std::string logo = ctx_.programFolder + (s.ColorPrint ? "ClrLogo.bmp" : "BWLogo.bmp");
+    if (!FileExists(logo)) {
+        ctx_.prompt.error("     <<< REPORT ABORTED >>>\r\n\r\nLogo file missing: " + logo);
+        return false;
+    }
+    if (s.LargeSampleReport) pool_.Reset();
+    firstReport_ = true;
+    const bool drawReports = flags_.PrintRequested || flags_.SaveReports;
+    const bool toFile = flags_.SaveReports && s.AutoGenerateReport;
+    auto route = [&] {
+        if (toFile) return ReportRoute::File;
+        if (firstReport_ || s.PreviewAll) return ReportRoute::Dialog;
+        return ReportRoute::Printer;
+    };
+    auto reportFile = [&](const char* suffix) -> std::string {
+        if (!toFile) return {};
+        return GroupFileName(s.AutoReportFolder, rec_->TestName.str(), rec_->GroupNo.get(), suffix);
+    };
+    const int decimals = ctx_.table.entry(Parameter::Target).DPFormat;
+    // The Options menu keeps one report kind; should the file name more, the standard kinds win.
+    const bool rawKind = s.RawDataReport && !s.StandardReport && !s.LargeSampleReport;
+
+    const int n = int(entries.size());
+    for (int i = 1; i <= n; ++i) {
+        if (screen_.cancelRequested()) break;
+        const JobEntry& entry = entries[i - 1];
+        ctx_.codes.FileErrorState = 0;
+        if (!ctx_.files.ReadTestRecord(ctx_.testFile, entry.recordNo, *rec_)) {
+            if (ctx_.prompt.message(MessageKind::Error,
+                                    "Could not load record " + std::to_string(entry.recordNo) +
+                                        "\r\nof test file " + ctx_.testFile +
+                                        "\r\n\r\nCancel any remaining printouts?",
+                                    Buttons::YesNo) == Answer::Yes)
+                break;
+            continue;
+        }
+        screen_.showRecord(*rec_);
+        screen_.progress(i, n, "Printing report " + std::to_string(i) + " of " + std::to_string(n));
+        const std::string line = rec_->TestName.str() + " |" + std::to_string(rec_->GroupNo.get());
+        status_.push_back(line);
+        screen_.addStatus(line);
+
+        results_ = ShotResults{};
+        stats_ = GroupStats{};
+        bool goOn = true;
+        if (!rawKind) {
+            const GroupSetup setup = GroupSetup::For(*rec_);
+            if (ShotsOf(*rec_) == 0) continue;  // nothing to report or export
+            ComputeGroupShots(*rec_, setup, results_, ctx_.codes);
+            ComputeGroupStatistics(*rec_, results_, decimals, stats_);
+            AddGroupToPool(*rec_, results_, s.LargeSampleReport, pool_);
+            if (drawReports) {
+                goOn = report({*rec_, results_, stats_, pool_, false, false, firstReport_, route(),
+                               reportFile(".pdf"), logo, status_, n});
+                firstReport_ = false;
+            }
+            if (goOn && flags_.ExportData) goOn = exportGroup(false);
+        } else {
+            if (drawReports) {
+                goOn = report({*rec_, results_, stats_, pool_, true, false, firstReport_, route(),
+                               reportFile(" Raw.pdf"), logo, status_, n});
+                firstReport_ = false;
+            }
+            if (goOn && flags_.ExportData) goOn = exportGroup(true);
+        }
+        if (!goOn) break;
+    }
+
+    if (s.LargeSampleReport && flags_.PrintRequested && !entries.empty()) {
+        ComputePoolStatistics(pool_, decimals, stats_);
+        report({*rec_, results_, stats_, pool_, false, true, false, route(), {}, logo, status_, n});
+    }
+    return true;
+}
+
+}  // namespace tnx

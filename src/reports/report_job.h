@@ -1,0 +1,133 @@
+#pragma once
+// The report job: works through the selected groups of the current test file, loads and
+// recomputes each, and hands it to the report output (preview, printer or PDF file) and/or writes
+// its workbook. The flow is plain code over three seams, so the job window, the command line and
+// the tests run the same job: the prompt (questions and errors), the job's screen (progress,
+// status list, the record shown on the setup page, cancel) and the report output (the layouts).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compute/group_statistics.h"
+#include "compute/shot_pool.h"
+#include "compute/shot_results.h"
+#include "core/test_record.h"
+
+namespace tnx {
+
+class Prompt;
+class RecordFiles;
+class ParameterTable;
+struct ProgramSettings;
+struct StatusCodes;
+struct UnitSystem;
+
+// The four job flags the caller sets before the job window opens.
+struct ReportJobFlags {
+    bool PrintRequested = false;  // from Printout: preview or printer
+    bool TitleOnly = false;       // the window only edits the report title
+    bool SaveReports = false;     // PDF files in the auto-report folder
+    bool ExportData = false;      // a workbook per group in the auto-export folder
+};
+
+// The status window's caption for the flags.
+std::string ReportJobCaption(const ReportJobFlags& flags);
+
+// One entry of SelectedTests: "name|group" with the group's record number in the test file.
+struct JobEntry {
+    std::string key;
+    int recordNo = 0;
+};
+
+enum class ReportRoute {
+    File,     // the PDF file named in the run, no dialog
+    Dialog,   // the output-options dialog first (preview, printer, file with PreviewAll)
+    Printer,  // straight to the printer
+};
+
+// One run of the report engine: one group's report or the multi-report summary page.
+struct ReportRun {
+    const TestRecord& rec;
+    const ShotResults& results;
+    const GroupStats& stats;  // the group's, or the pooled statistics for the summary page
+    const ShotPool& pool;
+    bool rawData = false;      // the raw data report
+    bool summaryPage = false;  // the multi-report summary page
+    bool firstReport = false;
+    ReportRoute route = ReportRoute::Dialog;
+    std::string file;  // for File: the name wanted (the output makes it unique)
+    std::string logo;  // path of the logo bitmap
+    const std::vector<std::string>& statusLines;  // for the summary page
+    int selectedCount = 0;
+};
+
+struct ReportOutcome {
+    std::string error;  // empty on success (a run the operator cancelled included)
+    std::string file;   // for File: the PDF written, under its unique name
+};
+
+class ReportOutput {
+  public:
+    virtual ~ReportOutput() = default;
+    // Draws and outputs one run. On a failure nothing is left under a final name.
+    virtual ReportOutcome runReport(const ReportRun& run) = 0;
+};
+
+class ReportJobScreen {
+  public:
+    virtual ~ReportJobScreen() = default;
+    // "Printing report i of n" and the progress bar.
+    virtual void progress(int i, int n, const std::string& label) = 0;
+    virtual void addStatus(const std::string& line) = 0;
+    // The loaded record shown on the setup page, as when a test is opened.
+    virtual void showRecord(const TestRecord& rec) = 0;
+    // The operator asked to stop; looked at between groups.
+    virtual bool cancelRequested() = 0;
+};
+
+struct ReportJobContext {
+    RecordFiles& files;
+    StatusCodes& codes;
+    Prompt& prompt;
+    const ProgramSettings& settings;
+    const ParameterTable& table;
+    const UnitSystem& units;
+    std::string programFolder;  // ends with a separator: the logos
+    std::string testFile;
+};
+
+class ReportJob {
+  public:
+    ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
+              ReportJobScreen& screen);
+
+    // Runs the job over `entries` in order. Returns false when it was abandoned before the first
+    // group (the logo is missing).
+    bool Run(const std::vector<JobEntry>& entries);
+
+    // What the job wrote (PDF files and workbooks), in order.
+    const std::vector<std::string>& written() const { return written_; }
+    const std::vector<std::string>& statusLines() const { return status_; }
+
+  private:
+    // Runs one report; false when the operator chose to cancel the rest after a failure.
+    bool report(const ReportRun& run);
+    bool exportGroup(bool rawData);
+    // A failed output: names the file and asks whether to cancel the remaining groups.
+    bool askContinue(const std::string& what);
+
+    ReportJobContext ctx_;
+    ReportJobFlags flags_;
+    ReportOutput& output_;
+    ReportJobScreen& screen_;
+    std::unique_ptr<TestRecord> rec_;
+    ShotResults results_;
+    GroupStats stats_;
+    ShotPool pool_;
+    std::vector<std::string> written_;
+    std::vector<std::string> status_;
+    bool firstReport_ = true;
+};
+
+}  // namespace tnx

@@ -1,14 +1,21 @@
-// tarnx-cli list FILE [--json]: one line per active record of a test, gun or load file (the kind
-// is told by the file's first record). --json prints an array of objects keyed by the records'
-// own field names, texts trimmed and dates in ISO 8601 local time.
+// tarnx-cli list FILE [options] [--json]: one line per active record of a test, gun or load file
+// (the kind is told by the file's first record), through the same listing as the data browser:
+// --templates or --groups list only templates or only recorded groups of a test file, --from and
+// --to limit the test date to whole days, --gun and --load search whole gun and load names,
+// --sort name|date|off orders the rows as the browser does (gun and load files: name or off).
+// --json prints an array of objects keyed by the records' own field names, texts trimmed and
+// dates in ISO 8601 local time.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/file_session.h"
 #include "core/date_time.h"
 #include "core/text_util.h"
+#include "library/listing.h"
 #include "library/record_listing.h"
 
 namespace tnx::cli {
@@ -47,6 +54,17 @@ std::string row(std::initializer_list<std::pair<std::string, int>> cols) {
         line += i == cols.size() ? text : PadRight(text, width);
     }
     return TrimRight(line) + "\n";
+}
+
+// The listed records with trimmed texts, as the text and JSON outputs print them.
+std::vector<TestSummary> summaries(const std::vector<ListedTest>& rows) {
+    std::vector<TestSummary> out;
+    out.reserve(rows.size());
+    for (const ListedTest& t : rows)
+        out.push_back({t.RecordNo, trimmed(t.TestName), t.GroupNo, t.ShotCount, t.TestDate,
+                       trimmed(t.Operator), trimmed(t.TestBay), trimmed(t.GunName),
+                       trimmed(t.LoadName), t.Edited});
+    return out;
 }
 
 void listTests(const std::vector<TestSummary>& recs, bool json, std::string& out) {
@@ -113,47 +131,87 @@ void listTemplates(const std::vector<Entry>& recs, const std::array<const char*,
     }
 }
 
+// YYYY-MM-DD as a whole day; false when it is no date.
+bool parseDay(const std::string& text, DateTime& day) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 ||
+        y < 1 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    day = EncodeDate(y, m, d);
+    DateTimeParts p = DecodeDateTime(day);
+    return p.year == y && p.month == m && p.day == d;
+}
+
+constexpr const char* kUsage =
+    "Usage: tarnx-cli list FILE [--templates | --groups] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    "                      [--gun NAME] [--load NAME] [--sort name|date|off] [--json]\n";
+
 int runList(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     const bool json = hasFlag(args, "--json");
-    if (args.size() != 1) {
-        err << "Usage: tarnx-cli list FILE [--json]\n";
+    TestListingQuery q;
+    const bool templates = hasFlag(args, "--templates");
+    const bool groups = hasFlag(args, "--groups");
+    q.which = templates ? TestSelection::Templates
+                        : (groups ? TestSelection::Groups : TestSelection::All);
+    bool ok = true, optOk = true;
+    auto option = [&](const char* name, bool& active, std::string& value) {
+        bool present = std::find(args.begin(), args.end(), name) != args.end();
+        value = takeOption(args, name, ok);
+        optOk = optOk && ok;
+        active = present;
+    };
+    std::string from, to, sort;
+    bool sortGiven = false;
+    option("--from", q.fromActive, from);
+    option("--to", q.toActive, to);
+    option("--gun", q.gunActive, q.gunName);
+    option("--load", q.loadActive, q.loadName);
+    option("--sort", sortGiven, sort);
+    if (!optOk || args.size() != 1 || (templates && groups) ||
+        (q.fromActive && !parseDay(from, q.fromDay)) || (q.toActive && !parseDay(to, q.toDay)) ||
+        (sortGiven && sort != "name" && sort != "date" && sort != "off")) {
+        err << kUsage;
         return 2;
     }
+    q.sort = sort == "name" ? ListSort::Name : (sort == "date" ? ListSort::Date : ListSort::Off);
     const std::string& path = args[0];
     FileSession s(err);
     auto kind = KindOfFile(s.files, path);
     if (!kind) return ReportNoKind(s, path, err);
+    const bool testOnly = templates || groups || q.fromActive || q.toActive || q.gunActive ||
+                          q.loadActive || q.sort == ListSort::Date;
+    if (*kind != RecordKind::Test && testOnly) {
+        err << "tarnx-cli: " << path << " is a " << KindInfo(*kind).word
+            << " file: only --sort name|off applies to it\n";
+        return 2;
+    }
 
     std::string text;
-    bool ok = false;
-    switch (*kind) {
-        case RecordKind::Test:
-            listTests(ListTestRecords(s.files, path, &ok), json, text);
-            break;
-        case RecordKind::Gun:
-            listTemplates(
-                ListGunRecords(s.files, path, &ok), {"GunName", "MfgModel", "Caliber"},
-                {"Gun Name", "Mfg / Model", "Caliber"},
-                [](const GunEntry& e) {
-                    return std::array<std::string, 3>{
-                        trimmed(e.Gun.GunName), trimmed(e.Gun.MfgModel), trimmed(e.Gun.Caliber)};
-                },
-                json, text);
-            break;
-        case RecordKind::Load:
-            listTemplates(
-                ListLoadRecords(s.files, path, &ok), {"LoadName", "BullStyle", "Powder"},
-                {"Load Name", "Bullet Style", "Powder"},
-                [](const LoadEntry& e) {
-                    return std::array<std::string, 3>{trimmed(e.Load.LoadName),
-                                                      trimmed(e.Load.BullStyle),
-                                                      trimmed(e.Load.Powder)};
-                },
-                json, text);
-            break;
+    ListingState state;
+    if (*kind == RecordKind::Test) {
+        TestListing l = ListTests(s.files, path, q);
+        state = l.state;
+        listTests(summaries(l.rows), json, text);
+    } else {
+        const bool isGun = *kind == RecordKind::Gun;
+        TemplateListing l = ListTemplates(s.files, *kind, path, q.sort == ListSort::Name);
+        state = l.state;
+        listTemplates(
+            l.rows,
+            isGun ? std::array<const char*, 3>{"GunName", "MfgModel", "Caliber"}
+                  : std::array<const char*, 3>{"LoadName", "BullStyle", "Powder"},
+            isGun ? std::array<const char*, 3>{"Gun Name", "Mfg / Model", "Caliber"}
+                  : std::array<const char*, 3>{"Load Name", "Bullet Style", "Powder"},
+            [](const ListedTemplate& e) {
+                return std::array<std::string, 3>{Trim(e.Name), Trim(e.Second), Trim(e.Third)};
+            },
+            json, text);
     }
-    if (!ok) {
+    // A file with nothing active, or nothing that passes the search, lists no rows.
+    if (state != ListingState::Listed && state != ListingState::NoRows &&
+        state != ListingState::EmptyOrMissing) {
         if (s.codes.FileErrorState != -1)
             err << "tarnx-cli: Error reported while reading " << path
                 << "\n\nError Code: " << s.codes.FileErrorState << "\n";
@@ -165,9 +223,12 @@ int runList(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
 
 const CommandRegistration reg({
     "list",
-    "list FILE [--json]",
-    "Lists the active records of a test, gun or load file, one line each (--json: an array of "
-    "objects named by the record fields).",
+    "list FILE [--templates|--groups] [--from DATE] [--to DATE] [--gun NAME] [--load NAME] "
+    "[--sort name|date|off] [--json]",
+    "Lists the active records of a test, gun or load file, one line each, with the data "
+    "browser's choices: templates or groups only, a date range (YYYY-MM-DD, whole days), whole "
+    "gun and load names, sorted by name or date (--json: an array of objects named by the record "
+    "fields).",
     runList,
 });
 

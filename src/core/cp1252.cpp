@@ -64,16 +64,14 @@ size_t decodeUtf8(std::string_view text, size_t i, char32_t& cp) {
 
 }  // namespace
 
+char32_t cp1252ToUnicode(unsigned char b) {
+    return b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
+}
+
 std::string cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());
-    for (char c : cp1252) {
-        auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0)
-            appendUtf8(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : b);
-        else
-            appendUtf8(out, b);
-    }
+    for (char c : cp1252) appendUtf8(out, cp1252ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 

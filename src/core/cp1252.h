@@ -8,6 +8,8 @@
 namespace tnx {
 
 std::string cp1252ToUtf8(std::string_view cp1252);
+// The code point of one Windows-1252 byte (the five undefined bytes stay C1 controls).
+char32_t cp1252ToUnicode(unsigned char b);
 // Characters that Windows-1252 cannot hold become '?'. Invalid UTF-8 bytes are taken as
 // Windows-1252 bytes, so text that is already 8-bit passes unchanged.
 std::string utf8ToCp1252(std::string_view utf8);

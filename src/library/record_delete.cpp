@@ -89,7 +89,8 @@ class Compactor {
 }  // namespace
 
 bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
-                   std::vector<int> recordNos) {
+                   std::vector<int> recordNos,
+                   const std::function<bool(const LockedFile&)>& stillChosen) {
     const auto& k = KindInfo(kind);
     if (files.LastActiveRecord(kind, path) <= 0) return true;
     if (!files.HasIdentifier(kind, path)) {
@@ -117,6 +118,11 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
         f.close();
         files.codes().FileErrorState = 7;
         files.prompt().error(notValidText(kind, path));
+        return false;
+    }
+    if (stillChosen && !stillChosen(f)) {
+        f.close();
+        files.codes().FileErrorState = 16;
         return false;
     }
     std::sort(recordNos.begin(), recordNos.end());

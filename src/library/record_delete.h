@@ -11,6 +11,7 @@
 // before E is marked leaves the record twice (K and E); the cut of the file only removes
 // deleted slots. A cut during marking leaves some of the chosen records still active.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ namespace tnx {
 // whole record of the file refuses the whole deletion with code 6 before anything changes. A
 // failed read or write sets code 3 (4) and leaves the file usable (no message); the cut is then
 // not done. Returns true when the deletion was done (or there was nothing to delete).
+//
+// `stillChosen`, when given, runs under the writer's lock before anything is marked; when it
+// answers false (the records are no longer those the user chose) nothing changes and the code is
+// 16.
 bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
-                   std::vector<int> recordNos);
+                   std::vector<int> recordNos,
+                   const std::function<bool(const LockedFile&)>& stillChosen = {});
 
 inline bool DeleteTestRecords(RecordFiles& files, const std::string& path,
                               const std::vector<int>& recordNos) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/date_time.h"
 #include "library/library_fixture.h"
 
 namespace tnx::testing {
@@ -95,6 +96,64 @@ TEST_F(CliTest, ListRefusesWhatIsNoRecordFile) {
     r = cli({"list", gunFile, "--json"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "[]\n");
+}
+
+// Every browser listing can be reproduced from a shell: the same selection, searches and sorts.
+TEST_F(CliTest, ListTakesTheBrowserChoices) {
+    struct Rec {
+        const char* name;
+        int group;
+        DateTime date;
+        const char* gun;
+    } recs[] = {{"beta", 10, 45000.2, "M2"},
+                {"Beta", 2, 45001.9, " m2"},
+                {"alpha", 0, 45001.1, "M60"},
+                {"Alpha", 1, 45002.5, "M2 HB"}};
+    for (const Rec& r : recs) {
+        auto t = makeTest(r.name, r.group);
+        t->TestDate = r.date;
+        t->Gun.GunName = r.gun;
+        ASSERT_TRUE(files.WriteTestRecord(testFile, 0, *t));
+    }
+    const std::string from = IsoDateTime(45001).substr(0, 10);
+    struct Case {
+        std::vector<std::string> options;
+        std::string numbers;
+    } cases[] = {
+        {{}, "1 2 3 4"},
+        {{"--groups"}, "1 2 4"},
+        {{"--templates"}, "3"},
+        {{"--sort", "name"}, "3 4 2 1"},
+        {{"--sort", "date", "--groups"}, "1 2 4"},
+        {{"--gun", "M2 "}, "1 2"},
+        {{"--from", from, "--to", from}, "2 3"},
+        {{"--from", from, "--sort", "name", "--groups"}, "4 2"},
+        {{"--load", "nothing"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"list", testFile, "--json"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun r = cli(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string numbers;
+        for (size_t at = 0; (at = r.out.find("\"RecordNo\": ", at)) != std::string::npos;) {
+            at += 12;
+            numbers += (numbers.empty() ? "" : " ") + r.out.substr(at, r.out.find(',', at) - at);
+        }
+        EXPECT_EQ(numbers, c.numbers) << ::testing::PrintToString(c.options);
+    }
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--templates", "--groups"},
+                                                {"--from", "2024-02-30"},
+                                                {"--to", "yesterday"},
+                                                {"--sort", "size"},
+                                                {"--gun"}}) {
+        std::vector<std::string> args = {"list", testFile};
+        args.insert(args.end(), bad.begin(), bad.end());
+        EXPECT_EQ(cli(args).code, 2) << ::testing::PrintToString(bad);
+    }
+    ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("x")));
+    EXPECT_EQ(cli({"list", gunFile, "--gun", "x"}).code, 2);
+    EXPECT_EQ(cli({"list", gunFile, "--sort", "name"}).code, 0);
 }
 
 TEST_F(CliTest, NextGroup) {

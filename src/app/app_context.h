@@ -22,6 +22,7 @@
 #include "core/test_record.h"
 #include "core/unit_system.h"
 #include "display/display_context.h"
+#include "library/picked_records.h"
 #include "library/record_files.h"
 #include "library/test_templates.h"
 
@@ -34,6 +35,7 @@ inline constexpr const char* kProgramSubtitle = "Machine Gun Chronograph and Tar
 struct SelectedTest {
     std::string key;
     int recordNo = 0;
+    PickedRecord listed;  // what the browser showed of the record, to check it is still there
 };
 
 struct AppContext {
@@ -75,6 +77,12 @@ struct AppContext {
 
     // The groups chosen in the data browser for the report, export and copy commands.
     std::vector<SelectedTest> SelectedTests;
+    // The record picked in the data browser for the rename dialog (-1 until a pick), and what the
+    // browser showed of it.
+    int RenameRecordNo = -1;
+    PickedRecord RenamePick;
+    // The data browser warns of a large test file once per run.
+    bool LargeFileWarningShown = false;
 };
 
 }  // namespace tnx

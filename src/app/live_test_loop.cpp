@@ -102,7 +102,7 @@ void LiveTestLoop::bbnReplayTest1Click() {
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
     win_.ShowSetupPage(SetupParameters);
     win_.SetFieldsEditable(false);
-    if (win_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) return;
+    if (win_.picker().pickReplay(*ctx_.Test) != BrowseResult::Chosen) return;
     win_.setupPage().TestRecordToScreen(*ctx_.Test);
     win_.SetFullConfiguration();
     win_.SetFieldsEditable(false);

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "app/busy_cursor.h"
+#include "app/data_browser.h"
 #include "app/file_commands.h"
 #include "app/measurements_page.h"
 #include "app/options_menu.h"
@@ -30,6 +31,7 @@
 #include "app/setup_page.h"
 #include "app/setup_wizard.h"
 #include "app/template_commands.h"
+#include "app/tools_commands.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
@@ -84,7 +86,9 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     setFont(f);
 
     if (!picker) {
-        ownPicker_ = std::make_unique<ListRecordPicker>(ctx_, this);
+        ownPicker_ = std::make_unique<DataBrowserPicker>(
+            ctx_, this,
+            [this](BrowseMode mode, bool templates) { return gotoName(mode, templates); });
         picker = ownPicker_.get();
     }
     picker_ = picker;
@@ -92,6 +96,7 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     wizard_ = std::make_unique<SetupWizard>(ctx_, *this);
     templates_ = std::make_unique<TemplateCommands>(ctx_, *this);
     files_ = std::make_unique<FileCommands>(ctx_, *this);
+    tools_ = std::make_unique<ToolsCommands>(ctx_, *this);
     showAbout = [this](const QString& caption) {
         AboutDialog dlg(caption, Qs(ctx_.ProgramFolder), this);
         dlg.exec();
@@ -103,6 +108,7 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     connect(TimerAbort, &QTimer::timeout, this, &MainWindow::TimerAbortTimer);
 
     build();
+    tools_->build(PopupMenuTools);
     createWindow();
 }
 
@@ -580,6 +586,23 @@ void MainWindow::sbnViewEquipment4Click() {
 }
 
 // --- Buttons ---
+
+std::string MainWindow::gotoName(BrowseMode mode, bool templates) const {
+    const SetupPage& page = *setupPage_;
+    switch (ModeInfo(mode).page) {
+        case GunPage:
+            return Trim(page.EditGunName->text().toStdString());
+        case LoadPage:
+            return Trim(page.EditLoadName->text().toStdString());
+        case TestPage:
+            break;
+    }
+    std::string name = Trim(page.EditTestName->text().toStdString());
+    bool isNumber = false;
+    const int group = page.EditTestGroup->text().trimmed().toInt(&isNumber);
+    if (isNumber && group > 0 && !templates) name += "  |" + std::to_string(group);
+    return name;
+}
 
 void MainWindow::popMenu(QMenu* menu, QWidget* button) {
     if (menu->isEmpty()) return;

@@ -37,6 +37,7 @@ class SetupPage;
 class SetupWizard;
 class TemplateCommands;
 class TestingPage;
+class ToolsCommands;
 
 // NotebookSetup pages.
 enum SetupNotebookPage : int {
@@ -47,8 +48,8 @@ enum SetupNotebookPage : int {
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    // Runs the creation steps: settings, units, the startup template. `picker` and `splash` may
-    // be left empty: the window then uses the list picker and the About box.
+    // Runs the creation steps: settings, units, the startup template. `picker` may be left
+    // empty: the window then picks through the data browser.
     MainWindow(AppContext& ctx, RecordPicker* picker = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -122,6 +123,7 @@ class MainWindow : public QWidget {
     FileCommands& fileCommands() { return *files_; }
     RecordPicker& picker() { return *picker_; }
     OptionsMenu& optionsMenu() { return *options_; }
+    ToolsCommands& tools() { return *tools_; }
 
     // Timers (created disabled). The test loop runs on TimerTestLoop and TimerSafety; TimerAbort
     // ends the program after the fatal start-up error.
@@ -201,13 +203,17 @@ class MainWindow : public QWidget {
     void popMenu(QMenu* menu, QWidget* button);
 
     AppContext& ctx_;
-    std::unique_ptr<ListRecordPicker> ownPicker_;
+    // The data browser's goto name for a mode: the names on the parameter page.
+    std::string gotoName(BrowseMode mode, bool templates) const;
+
+    std::unique_ptr<DataBrowserPicker> ownPicker_;
     RecordPicker* picker_;
     std::unique_ptr<TestLoop> testLoop_;
     std::unique_ptr<SetupWizard> wizard_;
     std::unique_ptr<TemplateCommands> templates_;
     std::unique_ptr<FileCommands> files_;
     OptionsMenu* options_ = nullptr;  // owned by its menu
+    std::unique_ptr<ToolsCommands> tools_;
 
     QStackedWidget* NotebookTools_;
     QStackedWidget* NotebookMain_;

@@ -1,11 +1,10 @@
 #pragma once
-// How the main window lets the operator pick one stored record: a test template, a recorded group,
-// a gun template or a load template of the current files. The data browser answers these
-// questions in its one-record modes; until it is part of the program, ListRecordPicker answers
-// them with a plain list of the same records. Callers see only this interface.
+// How the program lets the operator pick stored records: the data browser in one of its modes.
+// Callers see only this interface, so tests can answer for the operator; the program's own
+// picker opens the data browser (DataBrowserPicker).
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "core/gun_record.h"
 #include "core/load_record.h"
@@ -17,55 +16,61 @@ namespace tnx {
 
 struct AppContext;
 
-// BrowseResult: 0 a record was chosen and read, 1 nothing could be loaded, 2 cancelled.
+// BrowseResult: 0 a choice was made (a record read, or the many-record OK), 1 nothing could be
+// loaded, 2 cancelled.
 enum class BrowseResult : int { Chosen = 0, NothingToLoad = 1, Cancelled = 2 };
+
+// The modes of the data browser: what opened it and what it does with the pick.
+enum class BrowseMode : int {
+    LoadTemplate = 1,  // Load a test template, Modify an existing test: read into the record
+    Replay = 2,        // Replay: read into the record
+    PrintOut = 3,      // fills SelectedTests
+    Export = 4,        // fills SelectedTests
+    DeleteTests = 5,   // deletes the marked tests (or templates)
+    LoadGun = 6,       // reads into the gun record
+    DeleteGuns = 7,
+    LoadLoad = 8,  // reads into the load record
+    DeleteLoads = 9,
+    CopyTests = 10,    // fills SelectedTests
+    RenameTests = 11,  // remembers the record for the rename dialog
+};
 
 class RecordPicker {
   public:
     virtual ~RecordPicker() = default;
-    // A test template (`templates`) or a recorded group of the current test file, read into
-    // `rec` when chosen. The picker may let the operator switch the current test file.
+    // Mode 1: a test template (`templates`) or a recorded group of the current test file, read
+    // into `rec` when chosen.
     virtual BrowseResult pickTest(bool templates, TestRecord& rec) = 0;
-    // A gun / load template of the current gun / load file, read into the record when chosen.
+    // Modes 6 and 8: a gun / load template, read into the record when chosen.
     virtual BrowseResult pickGun(GunRecord& gun) = 0;
     virtual BrowseResult pickLoad(LoadRecord& load) = 0;
+    // Mode 2: a recorded group to replay, read into `rec`.
+    virtual BrowseResult pickReplay(TestRecord& rec) { return pickTest(false, rec); }
+    // The many-record modes (3, 4, 10 fill SelectedTests of the context; 5, 7, 9 delete the
+    // marked records) and mode 11 (the rename pick of the context).
+    virtual BrowseResult browse(BrowseMode, bool /*templates*/) { return BrowseResult::Cancelled; }
 };
 
-// One row of a pick list: the record number and the cells shown after it.
-struct PickRow {
-    int recordNo = 0;
-    std::vector<std::string> cells;
-};
-// What a pick list shows: its rows, or the single line that says why there are none (then
-// `valid` is false and there is nothing to load).
-struct PickList {
-    bool valid = false;
-    std::vector<std::string> headings;  // after "Rec #"
-    std::vector<PickRow> rows;
-    std::string emptyText;
-};
-
-// The rows of the current test file (templates or groups), gun file or load file, with the texts
-// of the data browser for missing, foreign and empty files.
-PickList TestPickList(AppContext& ctx, bool templates);
-PickList GunPickList(AppContext& ctx);
-PickList LoadPickList(AppContext& ctx);
-
-// The first picker: a modal list of the records, "&Load" and "&Cancel".
-class ListRecordPicker : public RecordPicker {
+// The program's picker: opens the data browser over `parent`. `gotoName` gives the browser's
+// goto name for a page (the names on the parameter page).
+class DataBrowserPicker : public RecordPicker {
   public:
-    ListRecordPicker(AppContext& ctx, QWidget* parent) : ctx_(ctx), parent_(parent) {}
+    using GotoName = std::function<std::string(BrowseMode mode, bool templates)>;
+    DataBrowserPicker(AppContext& ctx, QWidget* parent, GotoName gotoName = {})
+        : ctx_(ctx), parent_(parent), gotoName_(std::move(gotoName)) {}
 
     BrowseResult pickTest(bool templates, TestRecord& rec) override;
     BrowseResult pickGun(GunRecord& gun) override;
     BrowseResult pickLoad(LoadRecord& load) override;
+    BrowseResult pickReplay(TestRecord& rec) override;
+    BrowseResult browse(BrowseMode mode, bool templates) override;
 
   private:
-    // Shows the list; returns the chosen record number, 0 for "Nothing to load", -1 for Cancel.
-    int choose(const std::string& caption, const std::string& prompt, const PickList& list);
+    BrowseResult open(BrowseMode mode, bool templates, void* target);
 
     AppContext& ctx_;
     QWidget* parent_;
+    GotoName gotoName_;
 };
 
 }  // namespace tnx

@@ -1,0 +1,210 @@
+#pragma once
+// The data browser (TDataDirForm): the one modal dialog in which every command that works on
+// stored records lets the operator pick them. Three pages, one per file kind ("Get Test Data",
+// "GetGunData", "GetLoadData"); the mode chosen by the caller decides the page, the OK caption,
+// whether one record or many are picked and what the browser does with the pick (read it into
+// the current record, fill SelectedTests, delete, remember it for the rename dialog). The test
+// page filters by date range and gun and load names, chooses its columns and sorts by name or
+// date; these choices and the column widths persist in the settings.
+//
+// The listing itself is the library's (ListTests, ListTemplates); the grids are table models over
+// it. Picked records are checked against what was listed before they are deleted: another
+// station may have changed the file meanwhile.
+
+#include <QDate>
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/browser_model.h"
+#include "app/record_picker.h"
+#include "library/record_listing.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+class QWidget;
+
+namespace tnx {
+
+enum BrowserPage : int { TestPage = 0, GunPage = 1, LoadPage = 2 };
+
+// What a mode does: its page, the OK caption, and whether it picks many records.
+struct BrowseModeInfo {
+    BrowserPage page;
+    const char* okCaption;
+    bool many;
+};
+const BrowseModeInfo& ModeInfo(BrowseMode mode);
+
+// The test page's information panel: the prompt, or one of the sub-pages.
+enum InfoPage : int { InfoPrompt = 0, InfoDate = 1, InfoGun = 2, InfoLoad = 3, InfoView = 4 };
+
+class DataBrowser : public QDialog {
+  public:
+    // `gotoName` is the name of the parameter page for the Goto item (empty hides it).
+    DataBrowser(AppContext& ctx, BrowseMode mode, bool templates, std::string gotoName,
+                QWidget* parent = nullptr);
+    ~DataBrowser() override;
+
+    // Where the one-record modes read the chosen record (the current records by default).
+    void setTargets(TestRecord* test, GunRecord* gun, LoadRecord* load);
+
+    // The opening steps: captions, controls from the settings, the listing, and on the test page
+    // the question when a search is set. run() shows the dialog, opens it and waits for it.
+    void OpenBrowser();
+    BrowseResult run();
+    BrowseResult result() const { return result_; }
+
+    // --- Handlers ---
+    void bbnOKClick();
+    void bbnCancelClick();
+    void bbnFileClick();  // "&Test file...", "&Gun file...", "&Load file..." of the page shown
+    void DateRangeClick();
+    void GunNameClick();
+    void LoadNameClick();
+    void ResetSearchesClick();
+    void bbnViewClick();
+    void SubPageOKClick();
+    void SubPageCancelClick();
+    void bbnListGunsClick();
+    void bbnListLoadsClick();
+    void GotoClick();
+    void SelectAllClick();
+    void DeselectAllClick();
+    void GridDoubleClick(int row);
+    void MarkKey(int row);  // the key X or x on a row
+    void SortBoxClick();    // "Sort gun names" / "Sort load names"
+
+    // --- State, for the callers and tests ---
+    BrowserPage page() const { return page_; }
+    BrowserModel& model(BrowserPage p) { return *models_[p]; }
+    QTableView* grid(BrowserPage p) const { return grids_[p]; }
+    int selectedRow() const;
+    void selectRow(int row);
+    bool listValid() const { return listValid_; }
+    int infoPage() const;
+    const std::string& gotoName() const { return gotoName_; }
+    QString statusPrompt() const;
+    QString statusSearch() const;
+
+    // The name list dialog behind "&List gun names" / "&List load names"; tests replace it.
+    std::function<std::optional<std::string>(NameListMode)> showNameList;
+
+    // Controls (object names as the original form's).
+    QStackedWidget* Notebook;
+    std::array<QPushButton*, 3> bbnOK{};
+    std::array<QPushButton*, 3> bbnCancel{};
+    std::array<QPushButton*, 3> bbnFile{};
+    QPushButton* bbnSearch;
+    QPushButton* bbnView;
+    QCheckBox* cboxGunSort;
+    QCheckBox* cboxLoadSort;
+    QStackedWidget* NotebookInfo;
+    QDateEdit* dtpTestBeginDate;
+    QCheckBox* cboxBeginDate;
+    QDateEdit* dtpTestEndDate;
+    QCheckBox* cboxEndDate;
+    QCheckBox* cboxSearchByGun;
+    QLineEdit* EditSearchGun;
+    QPushButton* bbnListGuns;
+    QCheckBox* cboxSearchByLoad;
+    QLineEdit* EditSearchLoad;
+    QPushButton* bbnListLoads;
+    QCheckBox* cboxTestShots;
+    QCheckBox* cboxTestEquip;
+    QCheckBox* cboxTestDate;
+    QCheckBox* cboxTestGun;
+    QCheckBox* cboxTestLoad;
+    QCheckBox* cboxTestOperator;
+    QCheckBox* cboxTestBay;
+    QCheckBox* cboxMeasured;
+    QRadioButton* rbnSortTestName;
+    QRadioButton* rbnSortTestDate;
+    QRadioButton* rbnSortOff;
+    std::array<QPushButton*, 4> bbnSubOK{};  // date, gun, load, view pages
+    std::array<QPushButton*, 4> bbnSubCancel{};
+    QMenu* SearchMenu;
+    QAction* DateRange1;
+    QAction* GunName1;
+    QAction* LoadName1;
+    QAction* ResetSearches1;
+    QMenu* PopupMenu;
+    QAction* Goto1;
+    QAction* DeselectAll1;
+    QAction* SelectAll1;
+
+  protected:
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The view and search choices as the controls hold them.
+    struct Choices {
+        std::array<bool, 6> columns{};  // shots, date, gun, load, operator, test bay
+        int sort = 0;                   // 0 off, 1 name, 2 date
+        bool beginChk = false, endChk = false, gunChk = false, loadChk = false;
+        QDate begin, end;
+        QString gun, load;
+    };
+    Choices choices() const;
+    void setChoices(const Choices& c);
+    void choicesFromSettings();
+    void choicesToSettings();
+
+    void build();
+    QWidget* buildTestPage();
+    QWidget* buildTemplatePage(BrowserPage p);
+    QWidget* buildInfoPanel();
+    QTableView* makeGrid(BrowserPage p);
+    void showInfoPage(int page);
+    void openSubPage(int page);
+    void updateNameSearchPage();
+    void applyAndList();
+    void listPage(BrowserPage p);
+    void listTests();
+    void listTemplates(BrowserPage p);
+    void afterListing(BrowserPage p);
+    void setListing(bool on);
+    void keepWidths();
+    void captionFor(bool afterFileChange);
+    std::string currentFile(BrowserPage p) const;
+    std::string promptText() const;
+    std::string searchSummary() const;
+    bool searchSet() const;
+    bool oneRecordOK();
+    bool manyRecordOK();
+
+    AppContext& ctx_;
+    BrowseMode mode_;
+    BrowseModeInfo info_;
+    bool templates_;
+    std::string gotoName_;
+    BrowserPage page_;
+    BrowseResult result_ = BrowseResult::Cancelled;
+    TestRecord* targetTest_;
+    GunRecord* targetGun_;
+    LoadRecord* targetLoad_;
+    std::array<BrowserModel*, 3> models_{};
+    std::array<QTableView*, 3> grids_{};
+    std::array<QLabel*, 3> statusPrompt_{};
+    std::array<QLabel*, 3> statusSearch_{};
+    QLabel* infoPrompt_;
+    bool listValid_ = false;
+    bool nothingToLoad_ = true;
+    bool listing_ = false;
+    Choices remembered_;
+};
+
+}  // namespace tnx

@@ -1,0 +1,61 @@
+#pragma once
+// The rename dialog (TFormRename, "Rename Tests"): gives the test picked in the data browser a new
+// name, for the picked group only, its template only, all its groups, or all its groups and its
+// template. Conflicts are tested before anything is written; after a rename the current
+// description takes the new name where it is one of the renamed records, and the dialog closes
+// itself 100 ms after "Renaming completed".
+
+#include <QDialog>
+#include <array>
+
+#include "app/app_context.h"
+#include "library/record_rename.h"
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace tnx {
+
+class SetupPage;
+
+class RenameDialog : public QDialog {
+  public:
+    static constexpr int kCloseDelayMs = 100;
+
+    RenameDialog(AppContext& ctx, SetupPage& page, QWidget* parent = nullptr);
+
+    // The first activation, run by the caller before the dialog shows: the name and group of the
+    // picked record. False when the record no longer holds what the browser listed (another
+    // station changed the file): the caller says so and shows the list again.
+    bool FormActivate();
+    void RadioGroupOptionsClick(int option);
+    void bbnRenameClick();
+    RenameOption option() const;
+    // The file changed under the pick while the dialog was open; nothing was renamed and the
+    // dialog closed (the caller says so).
+    bool fileChanged() const { return fileChanged_; }
+
+    QLineEdit* EditCurrName;
+    QLineEdit* EditCurrGroup;
+    QLineEdit* EditNewName;
+    QLineEdit* EditNewGroup;
+    QGroupBox* RadioGroupOptions;
+    std::array<QRadioButton*, 4> Options{};
+    QPushButton* bbnCancel;
+    QPushButton* bbnRename;
+    QTimer* TimerClose;
+
+  private:
+    void updateDescription(const std::string& oldName, const std::string& newName);
+
+    AppContext& ctx_;
+    SetupPage& page_;
+    std::string name_;
+    int group_ = 0;
+    bool fileChanged_ = false;
+};
+
+}  // namespace tnx

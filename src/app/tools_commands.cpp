@@ -1,0 +1,104 @@
+#include "app/tools_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+
+#include "app/busy_cursor.h"
+#include "app/main_window.h"
+#include "app/rename_dialog.h"
+#include "app/setup_page.h"
+#include "library/picked_records.h"
+#include "library/record_copy.h"
+
+namespace tnx {
+
+ToolsCommands::ToolsCommands(AppContext& ctx, MainWindow& win) : ctx_(ctx), win_(win) {
+    execRename = [](RenameDialog& dlg) { return dlg.exec(); };
+}
+
+void ToolsCommands::build(QMenu* menu) {
+    Copytests1 = menu->addAction(QStringLiteral("&Copy test(s)..."));
+    Delete1 = menu->addMenu(QStringLiteral("&Delete"));
+    DelGun = Delete1->addAction(QStringLiteral("Delete &Gun(s)..."));
+    DelLoad = Delete1->addAction(QStringLiteral("Delete &Load(s)..."));
+    DelTest = Delete1->addAction(QStringLiteral("Delete &Test(s)..."));
+    DelTemplates = Delete1->addAction(QStringLiteral("Delete Test T&emplate(s)..."));
+    Exportreports1 = menu->addAction(QStringLiteral("&Export reports / data"));
+    Exportreports1->setEnabled(false);
+    RenameTests = menu->addAction(QStringLiteral("&Rename tests..."));
+    QObject::connect(Copytests1, &QAction::triggered, menu, [this] { Copytests1Click(); });
+    QObject::connect(DelGun, &QAction::triggered, menu, [this] { DelGunClick(); });
+    QObject::connect(DelLoad, &QAction::triggered, menu, [this] { DelLoadClick(); });
+    QObject::connect(DelTest, &QAction::triggered, menu, [this] { DelTestClick(); });
+    QObject::connect(DelTemplates, &QAction::triggered, menu, [this] { DelTemplatesClick(); });
+    QObject::connect(RenameTests, &QAction::triggered, menu, [this] { RenameTestsClick(); });
+    win_.bbnTools1->setEnabled(true);
+}
+
+void ToolsCommands::Copytests1Click() {
+    std::vector<int> numbers;
+    for (;;) {
+        if (win_.picker().browse(BrowseMode::CopyTests, false) != BrowseResult::Chosen) return;
+        if (ctx_.SelectedTests.empty()) {
+            ctx_.prompt.information(kNothingToCopyText);
+            return;
+        }
+        numbers.clear();
+        std::vector<PickedRecord> picks;
+        for (const SelectedTest& s : ctx_.SelectedTests) {
+            numbers.push_back(s.recordNo);
+            picks.push_back(s.listed);
+        }
+        ctx_.Codes.FileErrorState = 0;
+        if (CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, picks) ||
+            ctx_.Codes.FileErrorState != kFileChangedCode)
+            break;
+        ctx_.prompt.error(kFileChangedText);
+    }
+    // The copy works on a record of its own; the current description is kept as the page shows
+    // it, and put back whatever happens.
+    win_.setupPage().TestRecordFromScreen(*ctx_.Test);
+    auto kept = std::make_unique<TestRecord>(*ctx_.Test);
+    win_.setEnabled(false);
+    {
+        BusyCursor busy;
+        RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, numbers);
+    }
+    CopyTestRecord(*ctx_.Test, *kept);
+    QApplication::processEvents();
+    win_.setEnabled(true);
+}
+
+void ToolsCommands::DelGunClick() {
+    win_.picker().browse(BrowseMode::DeleteGuns, false);
+}
+
+void ToolsCommands::DelLoadClick() {
+    win_.picker().browse(BrowseMode::DeleteLoads, false);
+}
+
+void ToolsCommands::DelTestClick() {
+    win_.picker().browse(BrowseMode::DeleteTests, false);
+}
+
+void ToolsCommands::DelTemplatesClick() {
+    win_.picker().browse(BrowseMode::DeleteTests, true);
+}
+
+void ToolsCommands::RenameTestsClick() {
+    win_.SetFieldsEditable(false);
+    for (;;) {
+        if (win_.picker().browse(BrowseMode::RenameTests, false) != BrowseResult::Chosen) return;
+        RenameDialog dlg(ctx_, win_.setupPage(), &win_);
+        if (dlg.FormActivate()) {
+            execRename(dlg);
+            if (!dlg.fileChanged()) return;
+        }
+        // The picked record moved or changed since the listing: say so and list again.
+        ctx_.prompt.error(kFileChangedText);
+    }
+}
+
+}  // namespace tnx

@@ -1,0 +1,51 @@
+#pragma once
+// The Tools menu of the main window ("Too&ls"): copy tests into the copy-to file, delete gun and
+// load templates, groups and test templates, export reports and data, rename tests. Each item
+// picks its records in the data browser and then works through the library's copy, delete and
+// rename operations. Picks are checked against the file before they are acted on; when another
+// station changed the file meanwhile nothing is done and the list is shown again.
+
+#include <functional>
+
+#include "app/app_context.h"
+
+class QAction;
+class QMenu;
+
+namespace tnx {
+
+class MainWindow;
+class RenameDialog;
+
+class ToolsCommands {
+  public:
+    ToolsCommands(AppContext& ctx, MainWindow& win);
+
+    // Fills the Tools menu and makes the Tools button usable.
+    void build(QMenu* menu);
+
+    void Copytests1Click();
+    void DelGunClick();
+    void DelLoadClick();
+    void DelTestClick();
+    void DelTemplatesClick();
+    void RenameTestsClick();
+
+    // Shows the rename dialog modally; tests replace it to drive the dialog.
+    std::function<int(RenameDialog&)> execRename;
+
+    QAction* Copytests1 = nullptr;
+    QMenu* Delete1 = nullptr;
+    QAction* DelGun = nullptr;
+    QAction* DelLoad = nullptr;
+    QAction* DelTest = nullptr;
+    QAction* DelTemplates = nullptr;
+    QAction* Exportreports1 = nullptr;  // connected by the report jobs
+    QAction* RenameTests = nullptr;
+
+  private:
+    AppContext& ctx_;
+    MainWindow& win_;
+};
+
+}  // namespace tnx

@@ -54,28 +54,12 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         return 1;
     }
     auto rec = std::make_unique<TestRecord>();
-    if (!session.files.FindTestRecord(path, name, *group) ||
-        !session.files.ReadTestRecord(path, codes.LastRecordNo, *rec)) {
-        if (codes.FileErrorState != 0)
-            err << "tarnx-cli export: could not read " << path << " (error " << codes.FileErrorState
-                << ")\n";
-        else
-            err << "tarnx-cli export: no group " << *group << " of test '" << Trim(name) << "' in "
-                << path << "\n";
-        return 1;
-    }
+    if (!ReadStoredGroup(session, "export", path, name, *group, *rec, err)) return 1;
 
-    const std::string folder = LocateProgramFolder();
-    const char decimal = SystemSeparators().decimal;
     ProgramSettings settings;
     ParameterTable table;
-    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
     UnitSystem units;
-    if (metric) {
-        bool useEnglish = false;
-        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
-    }
-    table.setUnits(&units);
+    ReadProgramSettings(session, metric, settings, table, units);
     if (noRawSheet) settings.AddRawToStdExcel = false;
 
     const GroupSetup setup = GroupSetup::For(*rec);

@@ -140,17 +140,10 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
         entries.push_back({Trim(name) + "|" + std::to_string(*group), session.codes.LastRecordNo});
     }
 
-    const std::string folder = LocateProgramFolder();
-    const char decimal = SystemSeparators().decimal;
     ProgramSettings s;
     ParameterTable table;
-    ReadSettings(s, table, folder, session.prompt, decimal, TodayLocal());
     UnitSystem units;
-    if (metric) {
-        bool useEnglish = false;
-        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
-    }
-    table.setUnits(&units);
+    ReadProgramSettings(session, metric, s, table, units);
     s.AutoGenerateReport = !pdfDir.empty();
     s.AutoReportFolder = IncludeTrailingSeparator(pdfDir);
     s.AutoExportTest = !xlsDir.empty();
@@ -166,7 +159,8 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     flags.PrintRequested = summary && s.AutoGenerateReport;  // the summary page is a printout's
     PdfOutput output(s, table, units, path);
     NoScreen screen;
-    ReportJob job({session.files, session.codes, session.prompt, s, table, units, folder, path},
+    ReportJob job({session.files, session.codes, session.prompt, s, table, units,
+                   LocateProgramFolder(), path},
                   flags, output, screen);
     const bool started = job.Run(entries);
     for (const std::string& f : job.written()) out << f << "\n";

@@ -46,18 +46,8 @@ struct LoadedGroup {
 // Reads and computes one group as a report job does; false with a message on `err`.
 bool LoadGroup(FileSession& session, const std::string& path, const std::string& name, int group,
                int positionDecimals, LoadedGroup& g, std::ostream& err) {
-    StatusCodes& codes = session.codes;
-    if (!session.files.FindTestRecord(path, name, group) ||
-        !session.files.ReadTestRecord(path, codes.LastRecordNo, *g.rec)) {
-        if (codes.FileErrorState != 0)
-            err << "tarnx-cli report: could not read " << path << " (error " << codes.FileErrorState
-                << ")\n";
-        else
-            err << "tarnx-cli report: no group " << group << " of test '" << Trim(name) << "' in "
-                << path << "\n";
-        return false;
-    }
-    ComputeGroupShots(*g.rec, GroupSetup::For(*g.rec), *g.results, codes);
+    if (!ReadStoredGroup(session, "report", path, name, group, *g.rec, err)) return false;
+    ComputeGroupShots(*g.rec, GroupSetup::For(*g.rec), *g.results, session.codes);
     ComputeGroupStatistics(*g.rec, *g.results, positionDecimals, g.stats);
     return true;
 }
@@ -151,16 +141,16 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         auto pool = std::make_unique<ShotPool>();
         std::vector<std::string> lines;
         std::string lastTitle;
-        for (const std::string& spec : summary) {
-            const size_t colon = spec.rfind(':');
+        for (const std::string& pick : summary) {
+            const size_t colon = pick.rfind(':');
             const auto group =
-                colon == std::string::npos ? std::nullopt : GroupNumber(spec.substr(colon + 1));
+                colon == std::string::npos ? std::nullopt : GroupNumber(pick.substr(colon + 1));
             if (!group) {
-                err << "tarnx-cli report: '" << spec << "' is not NAME:GROUP\n";
+                err << "tarnx-cli report: '" << pick << "' is not NAME:GROUP\n";
                 return 2;
             }
             LoadedGroup g;
-            if (!LoadGroup(session, path, spec.substr(0, colon), *group, positionDecimals, g, err))
+            if (!LoadGroup(session, path, pick.substr(0, colon), *group, positionDecimals, g, err))
                 return 1;
             AddGroupToPool(*g.rec, *g.results, true, *pool);
             lines.push_back(g.rec->TestName.str() + " |" + std::to_string(g.rec->GroupNo));

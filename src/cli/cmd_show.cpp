@@ -161,28 +161,13 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
         return 1;
     }
     Group g;
-    if (!session.files.FindTestRecord(path, name, *group) ||
-        !session.files.ReadTestRecord(path, codes.LastRecordNo, *g.rec)) {
-        if (codes.FileErrorState != 0)
-            err << "tarnx-cli show: could not read " << path << " (error " << codes.FileErrorState
-                << ")\n";
-        else
-            err << "tarnx-cli show: no group " << *group << " of test '" << Trim(name) << "' in "
-                << path << "\n";
-        return 1;
-    }
+    if (!ReadStoredGroup(session, "show", path, name, *group, *g.rec, err)) return 1;
 
     // The settings give the decimals of the impact positions; the units file the metric units.
-    const std::string folder = LocateProgramFolder();
-    const char decimal = SystemSeparators().decimal;
     ProgramSettings settings;
     ParameterTable table;
-    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
     UnitSystem units;
-    if (metric) {
-        bool useEnglish = false;
-        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
-    }
+    ReadProgramSettings(session, metric, settings, table, units);
     g.positionDecimals = table.entry(Parameter::Target).DPFormat;
 
     // As a replay does it: the air, the target frame, every shot in order, then the statistics.

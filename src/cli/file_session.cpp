@@ -3,7 +3,14 @@
 #include <charconv>
 #include <ostream>
 
+#include "core/date_time.h"
+#include "core/number_format.h"
+#include "core/parameter_table.h"
+#include "core/program_folder.h"
+#include "core/program_settings.h"
+#include "core/test_record.h"
 #include "core/text_util.h"
+#include "core/unit_system.h"
 
 namespace tnx::cli {
 
@@ -42,6 +49,33 @@ bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& 
         out.push_back(n);
     }
     return true;
+}
+
+bool ReadStoredGroup(FileSession& session, const std::string& command, const std::string& path,
+                     const std::string& name, int group, TestRecord& rec, std::ostream& err) {
+    StatusCodes& codes = session.codes;
+    if (session.files.FindTestRecord(path, name, group) &&
+        session.files.ReadTestRecord(path, codes.LastRecordNo, rec))
+        return true;
+    if (codes.FileErrorState != 0)
+        err << "tarnx-cli " << command << ": could not read " << path << " (error "
+            << codes.FileErrorState << ")\n";
+    else
+        err << "tarnx-cli " << command << ": no group " << group << " of test '" << Trim(name)
+            << "' in " << path << "\n";
+    return false;
+}
+
+void ReadProgramSettings(FileSession& session, bool metric, ProgramSettings& settings,
+                         ParameterTable& table, UnitSystem& units) {
+    const std::string folder = LocateProgramFolder();
+    const char decimal = SystemSeparators().decimal;
+    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
+    if (metric) {
+        bool useEnglish = false;
+        LoadUnits(units, useEnglish, folder, session.prompt, decimal);
+    }
+    table.setUnits(&units);
 }
 
 }  // namespace tnx::cli

@@ -13,6 +13,13 @@
 #include "core/status_codes.h"
 #include "library/record_files.h"
 
+namespace tnx {
+struct ProgramSettings;
+class ParameterTable;
+class UnitSystem;
+struct TestRecord;
+}  // namespace tnx
+
 namespace tnx::cli {
 
 struct FileSession {
@@ -33,6 +40,16 @@ int ReportNoKind(FileSession& session, const std::string& path, std::ostream& er
 // The messages for a file that has no kind: "Test file empty or missing:  <path>" when it holds
 // no identifier to go by, else "<<< Not a valid test file >>>" and the path.
 std::string NoKindText(const std::string& path);
+
+// Reads group `group` of test `name` from a test file into `rec`. False, with "tarnx-cli
+// <command>: could not read …" or "… no group …" on `err`, when it is not there.
+bool ReadStoredGroup(FileSession& session, const std::string& command, const std::string& path,
+                     const std::string& name, int group, TestRecord& rec, std::ostream& err);
+
+// The settings and parameter table of the program folder, and the metric units when `metric`
+// (English otherwise); the table shows values in those units.
+void ReadProgramSettings(FileSession& session, bool metric, ProgramSettings& settings,
+                         ParameterTable& table, UnitSystem& units);
 
 // Record numbers (1 and up); false with a message on `err` for anything else.
 bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& out,

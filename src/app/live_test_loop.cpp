@@ -12,6 +12,7 @@
 #include "app/firmware_params_dialog.h"
 #include "app/main_window.h"
 #include "app/ready_usb_dialog.h"
+#include "app/report_commands.h"
 #include "app/setup_page.h"
 #include "core/ini_file.h"
 #include "device/burst_buffer.h"
@@ -48,6 +49,9 @@ LiveTestLoop::LiveTestLoop(MainWindow& window, std::unique_ptr<DriverBackend> ba
                       *burst_, windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt,
                       ctx_.clock, *this, *this, win_.TimerTestLoop, win_.TimerSafety});
     loop_->FirmwareWindow = FirmwareParamsWindow(ctx_.prompt, &win_);
+    loop_->RunGroupEndJob = [this](const std::string& file, const std::string& name, int group) {
+        win_.reportCommands().RunGroupEndJob(file, name, group);
+    };
     build();
 }
 

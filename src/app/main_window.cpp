@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "app/auto_options.h"
 #include "app/busy_cursor.h"
 #include "app/data_browser.h"
 #include "app/file_commands.h"
@@ -26,6 +27,7 @@
 #include "app/options_menu.h"
 #include "app/placeholder_test_loop.h"
 #include "app/printout_heading.h"
+#include "app/report_commands.h"
 #include "app/report_title_dialog.h"
 #include "app/setup_equipment_picture.h"
 #include "app/setup_page.h"
@@ -97,6 +99,14 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     templates_ = std::make_unique<TemplateCommands>(ctx_, *this);
     files_ = std::make_unique<FileCommands>(ctx_, *this);
     tools_ = std::make_unique<ToolsCommands>(ctx_, *this);
+    autoOptions_ = std::make_unique<AutoOptions>(ctx_.Settings, ctx_.ProgramFolder, ctx_.prompt);
+    reports_ = std::make_unique<ReportCommands>(ctx_, *autoOptions_, *picker_, this);
+    // A printout or export job shows each group it loads, as opening a test does.
+    reports_->showRecord = [this](const TestRecord& rec) {
+        CopyTestRecord(*ctx_.Test, rec);
+        setupPage_->TestRecordToScreen(*ctx_.Test);
+        SetFullConfiguration();
+    };
     showAbout = [this](const QString& caption) {
         AboutDialog dlg(caption, Qs(ctx_.ProgramFolder), this);
         dlg.exec();
@@ -109,6 +119,10 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
 
     build();
     tools_->build(PopupMenuTools);
+    connect(tools_->Exportreports1, &QAction::triggered, this,
+            [this] { reports_->ExportReportsDataClick(); });
+    connect(bbnPrintout1, &QPushButton::clicked, this, [this] { reports_->PrintoutClick(); });
+    bbnPrintout1->setEnabled(true);
     createWindow();
 }
 
@@ -190,6 +204,10 @@ void MainWindow::build() {
         runDialog(dlg);
     };
     options_->reportTitleClick = [this] { SetReportTitle1Click(); };
+    options_->enableExportOnReplayClick = [this] { autoOptions_->EnableExportOnReplayClick(); };
+    options_->enableExportOnReplayChecked = [this] {
+        return autoOptions_->EnableExportOnReplayChecked();
+    };
     SetReportTitle1 = options_->SetReportTitle1;
     // Check marks and the title item's visibility follow the settings each time the menu opens.
     connect(PopupMenuOptions, &QMenu::aboutToShow, this,
@@ -612,10 +630,9 @@ void MainWindow::popMenu(QMenu* menu, QWidget* button) {
 void MainWindow::PrepareSetupMenu() {
     wizard_->clearModify();
     Modifyatest1->setVisible(ctx_.Settings.AllowTestEdit);
-    ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
-    AutoSaveReport1->setChecked(ctx_.Settings.AutoGenerateReport &&
-                                ctx_.Settings.AutoReportFolderOk);
-    AutoExportData1->setChecked(ctx_.Settings.AutoExportTest && ctx_.Settings.AutoExportFolderOk);
+    autoOptions_->Reread();
+    AutoSaveReport1->setChecked(autoOptions_->ReportUsable());
+    AutoExportData1->setChecked(autoOptions_->ExportUsable());
 }
 
 void MainWindow::bbnSetup1Click() {

@@ -38,6 +38,8 @@ class SetupWizard;
 class TemplateCommands;
 class TestingPage;
 class ToolsCommands;
+class AutoOptions;
+class ReportCommands;
 
 // NotebookSetup pages.
 enum SetupNotebookPage : int {
@@ -124,6 +126,8 @@ class MainWindow : public QWidget {
     RecordPicker& picker() { return *picker_; }
     OptionsMenu& optionsMenu() { return *options_; }
     ToolsCommands& tools() { return *tools_; }
+    AutoOptions& autoOptions() { return *autoOptions_; }
+    ReportCommands& reportCommands() { return *reports_; }
 
     // Timers (created disabled). The test loop runs on TimerTestLoop and TimerSafety; TimerAbort
     // ends the program after the fatal start-up error.
@@ -214,6 +218,8 @@ class MainWindow : public QWidget {
     std::unique_ptr<FileCommands> files_;
     OptionsMenu* options_ = nullptr;  // owned by its menu
     std::unique_ptr<ToolsCommands> tools_;
+    std::unique_ptr<AutoOptions> autoOptions_;
+    std::unique_ptr<ReportCommands> reports_;
 
     QStackedWidget* NotebookTools_;
     QStackedWidget* NotebookMain_;

@@ -26,7 +26,6 @@ void ToolsCommands::build(QMenu* menu) {
     DelTest = Delete1->addAction(QStringLiteral("Delete &Test(s)..."));
     DelTemplates = Delete1->addAction(QStringLiteral("Delete Test T&emplate(s)..."));
     Exportreports1 = menu->addAction(QStringLiteral("&Export reports / data"));
-    Exportreports1->setEnabled(false);
     RenameTests = menu->addAction(QStringLiteral("&Rename tests..."));
     QObject::connect(Copytests1, &QAction::triggered, menu, [this] { Copytests1Click(); });
     QObject::connect(DelGun, &QAction::triggered, menu, [this] { DelGunClick(); });

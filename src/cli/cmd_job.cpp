@@ -50,26 +50,10 @@ class PdfOutput : public ReportOutput {
             logo_ = QImage(QString::fromStdString(run.logo));
         }
         const ReportEnvironment env{s_, t_, u_, testFile_, logo_};
-        DrawReport draw;
-        std::string file = run.file;
-        if (run.summaryPage) {
-            file = s_.AutoReportFolder + "Multi-report Summary.pdf";
-            draw = [&](ReportCanvas& canvas, const NewPage&) {
-                DrawSummaryPage(
-                    canvas, env,
-                    SummaryInput{run.stats, run.pool, run.statusLines, run.selectedCount});
-                return 1;
-            };
-        } else if (run.rawData) {
-            draw = [&](ReportCanvas& canvas, const NewPage& next) {
-                return DrawRawReport(canvas, env, run.rec, next);
-            };
-        } else {
-            draw = [&](ReportCanvas& canvas, const NewPage& next) {
-                return DrawStandardReport(canvas, env, ReportGroup{run.rec, run.results, run.stats},
-                                          next);
-            };
-        }
+        // The summary page has no group of its own; it goes under its own name.
+        const std::string file =
+            run.summaryPage ? s_.AutoReportFolder + "Multi-report Summary.pdf" : run.file;
+        const DrawReport draw = LayoutDrawing(run, env);
         const PdfResult pdf = WriteReportPdf(
             file, ReportPaper(s_.PaperSize),
             ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get()), draw);

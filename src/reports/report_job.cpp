@@ -11,6 +11,8 @@
 #include "core/text_util.h"
 #include "library/record_files.h"
 #include "reports/output_name.h"
+#include "reports/report_input.h"
+#include "reports/standard_report.h"
 #include "reports/workbook_export.h"
 
 namespace tnx {
@@ -19,6 +21,22 @@ std::string ReportJobCaption(const ReportJobFlags& f) {
     if (f.ExportData)
         return f.PrintRequested || f.SaveReports ? "Printout and Export Status" : "Export Status";
     return "Printout Status";
+}
+
+DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env) {
+    if (run.summaryPage)
+        return [&run, &env](ReportCanvas& canvas, const NewPage&) {
+            DrawSummaryPage(canvas, env,
+                            SummaryInput{run.stats, run.pool, run.statusLines, run.selectedCount});
+            return 1;
+        };
+    if (run.rawData)
+        return [&run, &env](ReportCanvas& canvas, const NewPage& next) {
+            return DrawRawReport(canvas, env, run.rec, next);
+        };
+    return [&run, &env](ReportCanvas& canvas, const NewPage& next) {
+        return DrawStandardReport(canvas, env, ReportGroup{run.rec, run.results, run.stats}, next);
+    };
 }
 
 ReportJob::ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,

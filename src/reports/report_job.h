@@ -13,6 +13,7 @@
 #include "compute/shot_pool.h"
 #include "compute/shot_results.h"
 #include "core/test_record.h"
+#include "reports/report_output.h"
 
 namespace tnx {
 
@@ -66,6 +67,12 @@ struct ReportOutcome {
     std::string error;  // empty on success (a run the operator cancelled included)
     std::string file;   // for File: the PDF written, under its unique name
 };
+
+struct ReportEnvironment;
+
+// The layouts' drawing of a run: the summary page, the raw data report or the standard report.
+// The run and the environment must outlive the drawing.
+DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env);
 
 class ReportOutput {
   public:

@@ -14,10 +14,12 @@
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/app_context.h"
+#include "app/data_browser.h"
 #include "app/main_window.h"
 #include "app/record_picker.h"
 #include "app/setup_page.h"
@@ -64,6 +66,44 @@ class NumberPicker : public RecordPicker {
   private:
     AppContext& ctx_;
 };
+
+// Opens the real data browser for the many-record and rename modes and lets the test act in it.
+class BrowsingPicker : public NumberPicker {
+  public:
+    explicit BrowsingPicker(AppContext& ctx) : NumberPicker(ctx), ctx_(ctx) {}
+    // Acts in the open browser (marks or selects, then OK); empty cancels.
+    std::vector<std::function<void(DataBrowser&)>> scripts;
+    std::vector<std::pair<BrowseMode, bool>> opened;
+
+    BrowseResult browse(BrowseMode mode, bool templates) override {
+        opened.emplace_back(mode, templates);
+        DataBrowser d(ctx_, mode, templates, {});
+        d.OpenBrowser();
+        if (scripts.empty()) return BrowseResult::Cancelled;
+        auto script = scripts.front();
+        scripts.erase(scripts.begin());
+        script(d);
+        return d.result();
+    }
+
+  private:
+    AppContext& ctx_;
+};
+
+// Marks rows (many-record modes) and clicks OK.
+inline std::function<void(DataBrowser&)> markRows(std::vector<int> rows) {
+    return [rows](DataBrowser& d) {
+        for (int r : rows) d.GridDoubleClick(r);
+        d.bbnOKClick();
+    };
+}
+// Selects a row (one-record modes) and clicks OK.
+inline std::function<void(DataBrowser&)> pickRow(int row) {
+    return [row](DataBrowser& d) {
+        d.selectRow(row);
+        d.bbnOKClick();
+    };
+}
 
 struct LoopCalls {
     int started = 0, ended = 0, unitClosed = 0, windowsClosed = 0;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -21,7 +22,10 @@
 #include "app/app_context.h"
 #include "app/live_test_loop.h"
 #include "app/main_window.h"
+#include "app/report_commands.h"
 #include "app/setup_page.h"
+#include "core/ini_file.h"
+#include "core/program_settings.h"
 #include "device/unit_link.h"
 #include "display/read_burst_panel.h"
 #include "display/shot_grid_model.h"
@@ -30,6 +34,7 @@
 #include "display/testing_page.h"
 #include "run/run_fixture.h"
 #include "support/scripted_prompt.h"
+#include "xls/xls_test_support.h"
 
 namespace tnx::testing {
 namespace {
@@ -268,6 +273,58 @@ TEST_F(LiveFlow, GroupOfAKilledProgramIsInTheTestFileOnceAfterTheNextStart) {
         EXPECT_EQ(p.groupsStored(), 1u);
         EXPECT_TRUE(p.prompt.shown.empty()) << p.prompt.lastText();
     }
+}
+
+// With both automatic options on, the group that Main Display stores is saved as a PDF report
+// and a workbook in the folders the folder tool chose, with no click; New Group does the same for
+// the group it closes. The test name holds characters a file name cannot.
+TEST_F(LiveFlow, AStoredGroupIsSavedAsReportAndWorkbookByItself) {
+    fs::copy_file(fs::path(TARNX_DATA_DIR) / "BWLogo.bmp", folder.file("BWLogo.bmp"));
+    fs::create_directory(folder.file("pdf"));
+    fs::create_directory(folder.file("xls"));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(folder.file(kSettingsFileName)));
+    ini.writeString(kBehaviorSection, kAutoGenerateReportKey, "True");
+    ini.writeString(kBehaviorSection, kAutoReportFolderKey, folder.file("pdf"));
+    ini.writeString(kBehaviorSection, kAutoExportTestKey, "True");
+    ini.writeString(kBehaviorSection, kAutoExportFolderKey, folder.file("xls") + "/");
+    ASSERT_TRUE(ini.save(folder.file(kSettingsFileName)));
+
+    Program p(folder, clock);
+    p.fillSetupPage("Lot 7/A: 1.5");
+    p.win->bbnBeginTest1->click();
+    ASSERT_TRUE(p.controller().UnitConnected) << p.prompt.lastText();
+    p.pass(4500);
+    p.clickReadBurst();
+    p.prompt.answers = {Answer::Yes};
+    p.win->sbnNewGroup->click();
+    p.pass(4500);
+    p.clickReadBurst();
+    p.win->bbnToMainScrn2->click();
+    EXPECT_EQ(p.groupsStored(), 2u);
+    EXPECT_EQ(p.prompt.shown.size(), 1u) << p.prompt.lastText();  // New Group's question
+
+    const std::string stem = "Lot_7SAC_1D5 Group ";
+    for (const char* group : {"1", "2"}) {
+        const std::string pdf = folder.file("pdf/" + stem + group + ".pdf");
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
+        QProcess text;
+        text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+        ASSERT_TRUE(text.waitForFinished(20000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(page.contains("Lot 7/A: 1.5")) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString("Group: ") + group) ||
+                    page.contains(QString("Group ") + group))
+            << page.toStdString();
+
+        const auto book = xls::test::readWithXlrd(folder.file("xls/" + stem + group + ".xls"));
+        ASSERT_TRUE(book.ok) << book.output;
+        ASSERT_EQ(book.sheets.size(), 4u);
+        EXPECT_EQ(book.sheets[0].cells.at({1, 1}).text, "Lot 7/A: 1.5");
+    }
+    // Nothing else: no temporary or numbered files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("pdf")), {}), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("xls")), {}), 2);
 }
 
 }  // namespace

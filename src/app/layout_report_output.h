@@ -1,0 +1,31 @@
+#pragma once
+// The report output of the jobs in the program: the report layouts drawn into a PDF file, or
+// through the output options to the preview or the printer.
+
+#include <QImage>
+#include <memory>
+
+#include "reports/report_job.h"
+
+class QWidget;
+
+namespace tnx {
+
+struct AppContext;
+class ReportDestination;
+
+class LayoutReportOutput : public ReportOutput {
+  public:
+    LayoutReportOutput(AppContext& ctx, QWidget* parent);
+    ~LayoutReportOutput() override;
+
+    ReportOutcome runReport(const ReportRun& run) override;
+
+  private:
+    AppContext& ctx_;
+    std::unique_ptr<ReportDestination> destination_;
+    QImage logo_;
+    std::string logoPath_;
+};
+
+}  // namespace tnx

@@ -1,0 +1,71 @@
+#pragma once
+// The report job's status window (object name TFormRptCtrl): a caption by job kind, the line
+// "Printing report i of n", the status list growing by one line per group, a progress bar and a
+// Cancel that stops the job between groups. It runs the job once it is first on screen and closes
+// itself through its auto-close timer, so a modal caller resumes when the job is done. (The
+// report title is edited in ReportTitleDialog.)
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "reports/report_job.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace tnx {
+
+struct AppContext;
+
+class ReportJobWindow : public QDialog, public ReportJobScreen {
+    Q_OBJECT
+  public:
+    static constexpr int kAutoCloseMs = 250;
+
+    ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
+                    std::vector<JobEntry> entries, QWidget* parent = nullptr);
+
+    // Shows a loaded record on the setup page; the main window fills it.
+    std::function<void(const TestRecord&)> showRecordOnPage;
+
+    // ReportJobScreen
+    void progress(int i, int n, const std::string& label) override;
+    void addStatus(const std::string& line) override;
+    void showRecord(const TestRecord& rec) override;
+    bool cancelRequested() override { return cancel_; }
+
+    const std::vector<std::string>& written() const { return written_; }
+    bool finished() const { return finished_; }
+
+    QLabel* Label1;
+    QListWidget* ListBoxStatus;
+    QProgressBar* ProgressJob;
+    QPushButton* bbnStop;
+    QTimer TimerAutoClose;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    // The window closes by itself when the job is done; until then Escape and the close box ask
+    // the job to stop after the group in hand.
+    void reject() override;
+
+  private:
+    void FormActivate();
+    void RunJob();
+    void TimerAutoCloseTimer();
+
+    AppContext& ctx_;
+    ReportJobFlags flags_;
+    ReportOutput& output_;
+    std::vector<JobEntry> entries_;
+    std::vector<std::string> written_;
+    bool activated_ = false;
+    bool cancel_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace tnx

@@ -1,5 +1,6 @@
 #include "core/number_format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -29,8 +30,11 @@ Decimal expand(double value) {
     }
     d.zero = false;
     char buf[64];
-    // 18 significant digits, correctly rounded from the exact binary value.
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+    // 18 significant digits, correctly rounded from the exact binary value (as printf's "%.17e",
+    // without its arbitrary-precision arithmetic).
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
+                                 std::chars_format::scientific, 17);
+    *r.ptr = '\0';
     int k = 0;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -226,9 +230,16 @@ std::optional<double> ParseFloat(std::string_view text, char decimal) {
     }
     if (i != e) return std::nullopt;
     if (norm.empty() || norm == "+" || norm == "-") return std::nullopt;
-    // strtod reads "." as the C locale's point; the program never changes LC_NUMERIC.
-    char* end = nullptr;
-    double v = std::strtod(norm.c_str(), &end);
+    // The nearest double, as strtod gives it; from_chars takes no '+' and leaves a value out of
+    // the double's range to strtod (which reads "." as the C locale's point; the program never
+    // changes LC_NUMERIC).
+    const size_t sign = norm[0] == '+' ? 1 : 0;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(norm.data() + sign, norm.data() + norm.size(), v);
+    if (ec != std::errc() || ptr != norm.data() + norm.size()) {
+        char* end = nullptr;
+        v = std::strtod(norm.c_str(), &end);
+    }
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

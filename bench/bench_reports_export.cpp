@@ -1,0 +1,96 @@
+// The workbook of a 400-shot group with the raw sheet, as an export job writes it: the cells
+// formatted from the record, the computed shots and the statistics, then saved. Goal: within 2x
+// the writer's own time for the same cells, which is the second benchmark: the very cells,
+// widths and bold flags of that workbook set through the writer's interface and saved.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QString>
+#include <filesystem>
+#include <vector>
+
+#include "../tests/reports/report_fixture.h"
+#include "reports/workbook_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExportFixture {
+    tnx::test::ReportFixture f;
+    fs::path file = fs::temp_directory_path() / "tarnx_bench_export.xls";
+    ExportFixture() {
+        f.shots(400, 17);
+        f.settings.AddRawToStdExcel = true;
+    }
+    tnx::WorkbookInputs inputs() const {
+        return {*f.rec,  *f.results, f.stats,           f.table,
+                f.units, f.settings, "/data/Lot 7.tnx", tnx::ExportKind::Standard};
+    }
+};
+
+void BM_ExportWorkbook400WithRaw(benchmark::State& state) {
+    ExportFixture x;
+    std::string written;
+    for (auto _ : state) written = tnx::WriteGroupWorkbook(x.inputs(), x.file.string());
+    state.counters["file_bytes"] = double(fs::file_size(written));
+    state.counters["sheets"] = tnx::BuildGroupWorkbook(x.inputs()).sheetCount();
+    fs::remove(written);
+}
+BENCHMARK(BM_ExportWorkbook400WithRaw)->Unit(benchmark::kMillisecond);
+
+// The same cells written straight through the writer: no record, no formatting.
+void BM_WriterSameCells(benchmark::State& state) {
+    ExportFixture x;
+    const tnx::xls::Workbook model = tnx::BuildGroupWorkbook(x.inputs());
+    struct Plain {
+        int sheet, row, column;
+        bool bold, text;
+        std::string s;  // UTF-8
+        double n;
+    };
+    std::vector<Plain> cells;
+    size_t count = 0;
+    for (int s = 0; s < model.sheetCount(); ++s)
+        for (const auto& [key, cell] : model.sheet(s).cells()) {
+            const bool text = cell.type() == tnx::xls::CellType::Text;
+            cells.push_back({s, tnx::xls::Sheet::rowOf(key), tnx::xls::Sheet::columnOf(key),
+                             cell.bold(), text,
+                             QString::fromStdU16String(cell.text()).toStdString(), cell.number()});
+        }
+    std::vector<std::string> names;
+    for (int s = 0; s < model.sheetCount(); ++s) names.push_back(model.sheet(s).name());
+    for (auto _ : state) {
+        tnx::xls::Workbook book;
+        book.setSheetName(0, names[0]);
+        for (size_t s = 1; s < names.size(); ++s) book.addSheet(names[s]);
+        for (int s = 0; s < model.sheetCount(); ++s)
+            for (const auto& [column, width] : model.sheet(s).columnWidths())
+                book.sheet(s).setColumnWidth(column, width);
+        for (const Plain& p : cells) {
+            tnx::xls::Cell& c = book.sheet(p.sheet).cell(p.row, p.column);
+            if (p.text)
+                c.setValue(p.s);
+            else
+                c.setValue(p.n);
+            c.setBold(p.bold);
+        }
+        book.save(x.file);
+        count = cells.size();
+    }
+    state.counters["cells"] = double(count);
+    fs::remove(x.file);
+}
+BENCHMARK(BM_WriterSameCells)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

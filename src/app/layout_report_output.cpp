@@ -29,8 +29,13 @@ ReportOutcome LayoutReportOutput::runReport(const ReportRun& run) {
         if (pdf.written) return {{}, pdf.path.string()};
         return {pdf.error, {}};
     }
-    // A cancelled dialog or a printer error has been dealt with by the destination.
-    destination_->send(draw, run.route == ReportRoute::Dialog, title);
+    // A cancelled dialog or a printer error has been dealt with by the destination; the job
+    // then sends nothing more to the printer.
+    if (!destination_->send(draw, run.route == ReportRoute::Dialog, title)) {
+        ReportOutcome stopped;
+        stopped.stopReports = true;
+        return stopped;
+    }
     return {};
 }
 

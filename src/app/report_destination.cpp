@@ -1,5 +1,6 @@
 #include "app/report_destination.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -31,8 +32,15 @@ ReportDestination::ReportDestination(QWidget* parent, const ProgramSettings& set
 
 ReportDestination::~ReportDestination() = default;
 
+QWidget* ReportDestination::dialogParent() const {
+    // Over the job's status window when one is up, so the options and the preview open on top of
+    // it and centred on it rather than behind it.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent_;
+}
+
 bool ReportDestination::offerOptions(OutputChoice& choice) {
-    QDialog dialog(parent_);
+    QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("OutputOptions"));
     dialog.setWindowTitle(QStringLiteral("Output Options"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -78,7 +86,7 @@ bool ReportDestination::offerOptions(OutputChoice& choice) {
 }
 
 void ReportDestination::preview(const DrawReport& draw, bool exec) {
-    QPrintPreviewDialog dialog(printer_.get(), parent_);
+    QPrintPreviewDialog dialog(printer_.get(), dialogParent());
     dialog.setWindowTitle(QStringLiteral("Report Preview"));
     dialog.resize(700, 500);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -93,7 +101,8 @@ void ReportDestination::preview(const DrawReport& draw, bool exec) {
 }
 
 bool ReportDestination::print(const DrawReport& draw) {
-    if (printer_->outputFormat() == QPrinter::NativeFormat && printer_->printerName().isEmpty()) {
+    // Without any printer Qt leaves a printer with no name (and no file) to paint on.
+    if (printer_->printerName().isEmpty() && printer_->outputFileName().isEmpty()) {
         prompt_.error("No printer is installed; the report was not printed.");
         return false;
     }

@@ -35,6 +35,7 @@ class ReportDestination {
     bool offerOptions(OutputChoice& choice);
     bool print(const DrawReport& draw);
     bool toFile(const DrawReport& draw, const std::string& documentTitle);
+    QWidget* dialogParent() const;
 
     QWidget* parent_;
     const ProgramSettings& settings_;

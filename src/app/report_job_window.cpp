@@ -26,8 +26,9 @@ ReportJobWindow::ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, R
                                  std::vector<JobEntry> entries, QWidget* parent)
     : QDialog(parent), ctx_(ctx), flags_(flags), output_(output), entries_(std::move(entries)) {
     setObjectName(QStringLiteral("TFormRptCtrl"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                   Qt::CustomizeWindowHint);
+    // Modal over the main window; not kept above every window, since the output options, the
+    // preview and the job's questions open over it.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setWindowTitle(Qs(ReportJobCaption(flags_)));
 
     auto* sv = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -180,6 +181,7 @@ QWidget* FolderToolWindow::buildFolderPage() {
     connect(TreeFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { treeSelectionChanged(current); });
     connect(TreeFolders, &QTreeView::doubleClicked, this, &FolderToolWindow::bbnOKClick);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, &FolderToolWindow::revealIn);
     connect(EditPath, &QLineEdit::textChanged, this, &FolderToolWindow::pathFieldChanged);
     connect(bbnOK, &QPushButton::clicked, this, &FolderToolWindow::bbnOKClick);
     connect(bbnBack, &QPushButton::clicked, this, &FolderToolWindow::bbnBackClick);
@@ -234,9 +236,10 @@ void FolderToolWindow::bbnNextClick() {
         showFolderInTree(Qs(stored));
     else {
         // Nothing usable stored: open the tree at the user's home, with no choice made yet.
-        const QModelIndex home = model_->index(QDir::homePath());
+        reveal_ = QDir::cleanPath(QDir::homePath());
+        const QModelIndex home = model_->index(reveal_);
         TreeFolders->expand(home);
-        TreeFolders->scrollTo(home, QAbstractItemView::PositionAtTop);
+        TreeFolders->scrollTo(home, QAbstractItemView::PositionAtCenter);
     }
     Notebook1->setCurrentIndex(2);
     bbnOK->setDefault(true);
@@ -246,9 +249,25 @@ void FolderToolWindow::showFolderInTree(const QString& folder) {
     QString clean = QDir::cleanPath(folder);
     const QModelIndex index = model_->index(clean);
     if (!index.isValid()) return;
+    reveal_ = clean;
     TreeFolders->setCurrentIndex(index);
     TreeFolders->expand(index);
     TreeFolders->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderToolWindow::revealIn(const QString& loaded) {
+    if (reveal_.isEmpty()) return;
+    const QString parent = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+    if (loaded != reveal_ && !reveal_.startsWith(parent)) return;
+    // The model sorts what it has read a moment later; the rows settle before the scroll.
+    QTimer::singleShot(100, this, [this] {
+        if (reveal_.isEmpty()) return;
+        const QModelIndex index = model_->index(reveal_);
+        if (!index.isValid()) return;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            TreeFolders->expand(up);
+        TreeFolders->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void FolderToolWindow::selectFolder(const std::string& folder) {
@@ -261,6 +280,8 @@ std::string FolderToolWindow::chosenPath() const {
 
 void FolderToolWindow::treeSelectionChanged(const QModelIndex& index) {
     if (!index.isValid()) return;
+    // The operator's own choice: the tree no longer follows the folder it opened at.
+    if (model_->filePath(index) != reveal_) reveal_.clear();
     pathGuard_ = false;
     EditPath->setText(model_->filePath(index));
     EditPath->setCursorPosition(EditPath->text().size());

@@ -70,6 +70,7 @@ class FolderToolWindow : public QDialog {
     void treeSelectionChanged(const QModelIndex& index);
     void pathFieldChanged(const QString& text);
     void showFolderInTree(const QString& folder);
+    void revealIn(const QString& loaded);
     bool write(const FolderOption& option);
     QCheckBox* modeBox() const;
 
@@ -82,6 +83,9 @@ class FolderToolWindow : public QDialog {
     // Off while the tool itself puts a path into the field, so the tree is not moved back to
     // the folder it just reported.
     bool pathGuard_ = true;
+    // The folder the tree is to show: the model reads folders in the background, so the tree is
+    // scrolled to it again each time a folder on its way has been read.
+    QString reveal_;
 };
 
 }  // namespace tnx

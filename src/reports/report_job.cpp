@@ -59,6 +59,10 @@ bool ReportJob::report(const ReportRun& run) {
     } catch (const std::exception& e) {
         outcome.error = e.what();
     }
+    if (outcome.stopReports) {
+        reportsStopped_ = true;
+        return false;
+    }
     if (outcome.error.empty()) {
         if (!outcome.file.empty()) written_.push_back(outcome.file);
         return true;
@@ -92,6 +96,7 @@ bool ReportJob::Run(const std::vector<JobEntry>& entries) {
     }
     if (s.LargeSampleReport) pool_.Reset();
     firstReport_ = true;
+    reportsStopped_ = false;
     const bool drawReports = flags_.PrintRequested || flags_.SaveReports;
     const bool toFile = flags_.SaveReports && s.AutoGenerateReport;
     auto route = [&] {
@@ -153,7 +158,7 @@ bool ReportJob::Run(const std::vector<JobEntry>& entries) {
         if (!goOn) break;
     }
 
-    if (s.LargeSampleReport && flags_.PrintRequested && !entries.empty()) {
+    if (s.LargeSampleReport && flags_.PrintRequested && !entries.empty() && !reportsStopped_) {
         ComputePoolStatistics(pool_, decimals, stats_);
         report({*rec_, results_, stats_, pool_, false, true, false, route(), {}, logo, status_, n});
     }

@@ -66,6 +66,9 @@ struct ReportRun {
 struct ReportOutcome {
     std::string error;  // empty on success (a run the operator cancelled included)
     std::string file;   // for File: the PDF written, under its unique name
+    // The operator cancelled the output options, or the printer failed (and was reported): the
+    // job draws no further report, since the rest would go straight to that printer.
+    bool stopReports = false;
 };
 
 struct ReportEnvironment;
@@ -135,6 +138,7 @@ class ReportJob {
     std::vector<std::string> written_;
     std::vector<std::string> status_;
     bool firstReport_ = true;
+    bool reportsStopped_ = false;
 };
 
 }  // namespace tnx

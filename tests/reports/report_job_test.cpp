@@ -32,11 +32,13 @@ struct RecordingOutput : ReportOutput {
         int shots;
     };
     std::vector<Seen> runs;
-    std::string fail;  // error text to give, once
+    std::string fail;   // error text to give, once
+    bool stop = false;  // the operator cancels the output options, once
     ReportOutcome runReport(const ReportRun& r) override {
         runs.push_back({r.rec.GroupNo.get(), r.rawData, r.summaryPage, r.firstReport, r.route,
                         r.file, ShotsOf(r.rec)});
         if (!fail.empty()) return {std::exchange(fail, {}), {}};
+        if (std::exchange(stop, false)) return {{}, {}, true};
         if (r.route != ReportRoute::File) return {};
         std::ofstream(r.file) << "%PDF-1.4";
         return {{}, r.file};
@@ -129,6 +131,14 @@ TEST_F(ReportJobTest, PrintoutWithSummaryOffersTheDialogOnceThenPrints) {
     s.PreviewAll = true;
     run(print(), {kGroup1, kGroup1});
     for (const auto& r : output.runs) EXPECT_EQ(r.route, ReportRoute::Dialog);
+
+    // Cancelling the output options sends nothing more to the printer, not even the summary.
+    output.runs.clear();
+    s.PreviewAll = false;
+    output.stop = true;
+    run(print(), {kGroup1, kGroup1});
+    EXPECT_EQ(output.runs.size(), 1u);
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(ReportJobTest, GroupEndWritesThePdfAndTheWorkbookUnderSafeNames) {

@@ -35,22 +35,26 @@ TARNX_HOME="$home" "$bin/tarnx" &
 pids+=($!)
 sleep 3
 xdotool key Return  # the About window
-main=$(xdotool search --onlyvisible --name "Tarnex" | head -1)
+sleep 1
+main=$(xdotool search --onlyvisible --name "Main Display" | head -1)
 xdotool windowactivate --sync "$main"
 xdotool key alt+t
 sleep 4
 xdotool key Return  # Begin Test once the unit is ready
 for group in 1 2; do
-    sleep 5  # arming, then the simulated burst
-    xdotool mousemove --window "$main" 390 497 click 1  # GET BURST DATA
+    sleep 5                         # arming, then the simulated burst
+    xdotool windowactivate --sync "$main"
+    xdotool key F9                  # GET BURST DATA
     sleep 3
     if [ "$group" -lt 2 ]; then
-        xdotool mousemove --window "$main" 433 17 click 1  # New Group
+        xdotool key alt+n           # New Group
         sleep 1
-        xdotool key Return  # Yes
+        xdotool key Return          # Yes
+        sleep 4
+        xdotool key Return          # Begin Test: the unit is made ready for every group
     fi
 done
-xdotool mousemove --window "$main" 54 17 click 1  # Main Display
+xdotool key alt+m                   # Main Display
 sleep 2
 xdotool key alt+c  # Close
 sleep 2

@@ -58,7 +58,8 @@ TARNX_HOME="$home" "$bin/tarnx" &
 pids+=($!)
 sleep 3
 keys Return  # the About window shown at start
-main=$(xdotool search --onlyvisible --name "Tarnex" | head -1)
+sleep 1
+main=$(xdotool search --onlyvisible --name "Main Display" | head -1)
 xdotool windowactivate --sync "$main"
 shot main-window Tarnex
 
@@ -93,6 +94,36 @@ sleep 1
 xdotool type --delay 40 "Barrel changed after group 2. Wind gusting from the left."
 shot test-note "Test Note"
 keys Escape
+sleep 0.5
+keys Return  # yes, drop the note typed for the picture
+
+# Printout of the stored group: the data browser, then the output options over the job's status.
+sleep 1
+keys alt+m
+sleep 2
+keys alt+p
+sleep 2
+shot browser-print "Test file:"
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "Test file:" | tail -1)" 120 100 click 1
+keys x alt+p
+sleep 2
+# The main window's area with its frame, and the windows over it.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root -crop "$((WIDTH + 4))x$((HEIGHT + 26))+$((X - 2))+$((Y - 46))" "$out/printout.png"
+echo "took printout"
+keys Escape
+sleep 1
+
+# The folder tool, started from the Setup menu, with its option ticked.
+xdotool windowactivate --sync "$main"
+keys alt+s Up Up Return
+sleep 2
+tool=$(xdotool search --onlyvisible --name "Auto Generate Report Option" | tail -1)
+xdotool windowactivate --sync "$tool"
+keys space
+sleep 2
+shot folder-tool "Auto Generate Report Option"
+keys Escape Escape
 
 # The launcher's question, as a user without the USB permission sees it.
 if id nobody >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then

@@ -20,6 +20,7 @@
 #include "app/data_browser.h"
 #include "core/clock.h"
 #include "library/record_listing.h"
+#include "qt_bench_main.h"
 #include "support/scripted_prompt.h"
 
 namespace {
@@ -101,11 +102,5 @@ BENCHMARK(BM_BrowserFirstScreen)->UseManualTime()->Iterations(5)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tnx::bench::RunBenchmarksWith<QApplication>(argc, argv);
 }

@@ -23,6 +23,7 @@
 #include "device/sim/burst_model.h"
 #include "device/sim/simulator_settings.h"
 #include "library/record_files.h"
+#include "qt_bench_main.h"
 #include "support/scripted_prompt.h"
 
 namespace {
@@ -111,10 +112,5 @@ BENCHMARK(BM_GroupEndJob400)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tnx::bench::RunBenchmarksWith<QApplication>(argc, argv);
 }

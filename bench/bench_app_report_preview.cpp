@@ -8,6 +8,7 @@
 
 #include "../tests/reports/report_fixture.h"
 #include "app/report_destination.h"
+#include "qt_bench_main.h"
 #include "reports/standard_report.h"
 #include "support/scripted_prompt.h"
 
@@ -29,10 +30,5 @@ BENCHMARK(BM_PreviewOpens400)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tnx::bench::RunBenchmarksWith<QApplication>(argc, argv);
 }

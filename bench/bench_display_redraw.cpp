@@ -14,6 +14,7 @@
 #include "display/summary_window.h"
 #include "display/target_window.h"
 #include "display/testing_page.h"
+#include "qt_bench_main.h"
 
 namespace {
 
@@ -119,11 +120,5 @@ BENCHMARK(BM_LowerBoundPlainWindows)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tnx::bench::RunBenchmarksWith<QApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/reports/report_fixture.h"
+#include "qt_bench_main.h"
 #include "reports/workbook_export.h"
 
 namespace {
@@ -87,10 +88,5 @@ BENCHMARK(BM_WriterSameCells)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tnx::bench::RunBenchmarksWith<QGuiApplication>(argc, argv);
 }

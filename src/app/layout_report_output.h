@@ -2,7 +2,6 @@
 // The report output of the jobs in the program: the report layouts drawn into a PDF file, or
 // through the output options to the preview or the printer.
 
-#include <QImage>
 #include <memory>
 
 #include "reports/report_job.h"
@@ -24,8 +23,7 @@ class LayoutReportOutput : public ReportOutput {
   private:
     AppContext& ctx_;
     std::unique_ptr<ReportDestination> destination_;
-    QImage logo_;
-    std::string logoPath_;
+    ReportLogo logo_;
 };
 
 }  // namespace tnx

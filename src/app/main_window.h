@@ -126,7 +126,6 @@ class MainWindow : public QWidget {
     RecordPicker& picker() { return *picker_; }
     OptionsMenu& optionsMenu() { return *options_; }
     ToolsCommands& tools() { return *tools_; }
-    AutoOptions& autoOptions() { return *autoOptions_; }
     ReportCommands& reportCommands() { return *reports_; }
 
     // Timers (created disabled). The test loop runs on TimerTestLoop and TimerSafety; TimerAbort

@@ -39,7 +39,6 @@ class ReportJobWindow : public QDialog, public ReportJobScreen {
     bool cancelRequested() override { return cancel_; }
 
     const std::vector<std::string>& written() const { return written_; }
-    bool finished() const { return finished_; }
 
     QLabel* Label1;
     QListWidget* ListBoxStatus;

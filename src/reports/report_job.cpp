@@ -39,6 +39,23 @@ DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env) {
     };
 }
 
+ReportOutcome WriteRunPdf(const ReportRun& run, const ReportEnvironment& env,
+                          const std::string& file, PaperSize paper) {
+    const PdfResult pdf = WriteReportPdf(
+        file, paper, ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get()),
+        LayoutDrawing(run, env));
+    if (pdf.written) return {{}, pdf.path.string()};
+    return {pdf.error, {}};
+}
+
+const QImage& ReportLogo::of(const std::string& path) {
+    if (path != path_) {
+        path_ = path;
+        image_ = QImage(QString::fromStdString(path));
+    }
+    return image_;
+}
+
 ReportJob::ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
                      ReportJobScreen& screen)
     : ctx_(ctx),

@@ -64,7 +64,7 @@ struct ReportRun {
 };
 
 struct ReportOutcome {
-    std::string error;  // empty on success (a run the operator cancelled included)
+    std::string error;  // empty on success
     std::string file;   // for File: the PDF written, under its unique name
     // The operator cancelled the output options, or the printer failed (and was reported): the
     // job draws no further report, since the rest would go straight to that printer.
@@ -76,6 +76,21 @@ struct ReportEnvironment;
 // The layouts' drawing of a run: the summary page, the raw data report or the standard report.
 // The run and the environment must outlive the drawing.
 DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env);
+
+// The run drawn with the layouts into a PDF file under the unique form of `file`, with the group's
+// document title: the outcome names the file written, or why nothing was.
+ReportOutcome WriteRunPdf(const ReportRun& run, const ReportEnvironment& env,
+                          const std::string& file, PaperSize paper);
+
+// The logo of a job's runs, read from its file once.
+class ReportLogo {
+  public:
+    const QImage& of(const std::string& path);
+
+  private:
+    std::string path_;
+    QImage image_;
+};
 
 class ReportOutput {
   public:

@@ -47,12 +47,7 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
 
     FileSession session(err);
     StatusCodes& codes = session.codes;
-    const auto kind = KindOfFile(session.files, path);
-    if (!kind) return ReportNoKind(session, path, err);
-    if (*kind != RecordKind::Test) {
-        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
-        return 1;
-    }
+    if (!IsTestFile(session, path, err)) return 1;
     auto rec = std::make_unique<TestRecord>();
     if (!ReadStoredGroup(session, "export", path, name, *group, *rec, err)) return 1;
 

@@ -4,11 +4,11 @@
 // folder may be left out. --summary adds the multi-report summary page (written as
 // "Multi-report Summary.pdf" in the PDF folder).
 
-#include <QGuiApplication>
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/file_session.h"
+#include "cli/gui_application.h"
 #include "core/date_time.h"
 #include "core/number_format.h"
 #include "core/program_folder.h"
@@ -18,7 +18,6 @@
 #include "reports/report_input.h"
 #include "reports/report_job.h"
 #include "reports/report_output.h"
-#include "reports/standard_report.h"
 
 namespace tnx::cli {
 namespace {
@@ -26,16 +25,6 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tarnx-cli job FILE NAME:GROUP... [--pdf-dir DIR] [--xls-dir DIR] "
     "[--raw|--summary] [--metric]\n";
-
-// Fonts need a GUI application; without a display it draws offscreen.
-void EnsureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tarnx-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 // Every run goes to a PDF file: the groups' under their names, the summary page under its own.
 class PdfOutput : public ReportOutput {
@@ -45,20 +34,11 @@ class PdfOutput : public ReportOutput {
         : s_(s), t_(t), u_(u), testFile_(testFile) {}
 
     ReportOutcome runReport(const ReportRun& run) override {
-        if (logoPath_ != run.logo) {
-            logoPath_ = run.logo;
-            logo_ = QImage(QString::fromStdString(run.logo));
-        }
-        const ReportEnvironment env{s_, t_, u_, testFile_, logo_};
+        const ReportEnvironment env{s_, t_, u_, testFile_, logo_.of(run.logo)};
         // The summary page has no group of its own; it goes under its own name.
         const std::string file =
             run.summaryPage ? s_.AutoReportFolder + "Multi-report Summary.pdf" : run.file;
-        const DrawReport draw = LayoutDrawing(run, env);
-        const PdfResult pdf = WriteReportPdf(
-            file, ReportPaper(s_.PaperSize),
-            ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get()), draw);
-        if (pdf.written) return {{}, pdf.path.string()};
-        return {pdf.error, {}};
+        return WriteRunPdf(run, env, file, ReportPaper(s_.PaperSize));
     }
 
   private:
@@ -66,8 +46,7 @@ class PdfOutput : public ReportOutput {
     const ParameterTable& t_;
     const UnitSystem& u_;
     std::string testFile_;
-    std::string logoPath_;
-    QImage logo_;
+    ReportLogo logo_;
 };
 
 // The status of a job is its list of files; a script needs no window.
@@ -99,12 +78,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     const std::string& path = args[0];
 
     FileSession session(err);
-    const auto kind = KindOfFile(session.files, path);
-    if (!kind) return ReportNoKind(session, path, err);
-    if (*kind != RecordKind::Test) {
-        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
-        return 1;
-    }
+    if (!IsTestFile(session, path, err)) return 1;
     std::vector<JobEntry> entries;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];

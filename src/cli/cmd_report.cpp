@@ -2,12 +2,12 @@
 // summary page of several groups, written as a PDF file with the same layouts the program prints,
 // without a display.
 
-#include <QGuiApplication>
 #include <memory>
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/file_session.h"
+#include "cli/gui_application.h"
 #include "compute/group_statistics.h"
 #include "compute/shot_computation.h"
 #include "compute/shot_pool.h"
@@ -26,16 +26,6 @@ constexpr const char* kUsage =
     "Usage: tarnx-cli report FILE NAME GROUP --pdf OUT [--raw] [--title TEXT] [--paper letter|a4]\n"
     "       tarnx-cli report FILE --summary NAME:GROUP... --pdf OUT [--title TEXT] "
     "[--paper letter|a4]\n";
-
-// Fonts need a GUI application; without a display it draws offscreen.
-void EnsureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tarnx-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 struct LoadedGroup {
     std::unique_ptr<TestRecord> rec = std::make_unique<TestRecord>();
@@ -84,12 +74,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     const std::string& path = args[0];
 
     FileSession session(err);
-    const auto kind = KindOfFile(session.files, path);
-    if (!kind) return ReportNoKind(session, path, err);
-    if (*kind != RecordKind::Test) {
-        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
-        return 1;
-    }
+    if (!IsTestFile(session, path, err)) return 1;
 
     // The program's settings, units and formats, as the report job reads them.
     const std::string folder = LocateProgramFolder();

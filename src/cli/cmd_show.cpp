@@ -154,12 +154,7 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
 
     FileSession session(err);
     StatusCodes& codes = session.codes;
-    const auto kind = KindOfFile(session.files, path);
-    if (!kind) return ReportNoKind(session, path, err);
-    if (*kind != RecordKind::Test) {
-        err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
-        return 1;
-    }
+    if (!IsTestFile(session, path, err)) return 1;
     Group g;
     if (!ReadStoredGroup(session, "show", path, name, *group, *g.rec, err)) return 1;
 

@@ -37,6 +37,17 @@ int ReportNoKind(FileSession& session, const std::string& path, std::ostream& er
     return 1;
 }
 
+bool IsTestFile(FileSession& session, const std::string& path, std::ostream& err) {
+    const auto kind = KindOfFile(session.files, path);
+    if (!kind) {
+        ReportNoKind(session, path, err);
+        return false;
+    }
+    if (*kind == RecordKind::Test) return true;
+    err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
+    return false;
+}
+
 bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& out,
                         std::ostream& err) {
     for (const auto& a : args) {

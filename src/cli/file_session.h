@@ -41,6 +41,10 @@ int ReportNoKind(FileSession& session, const std::string& path, std::ostream& er
 // no identifier to go by, else "<<< Not a valid test file >>>" and the path.
 std::string NoKindText(const std::string& path);
 
+// True when `path` is a test file; otherwise says why on `err`, as ReportNoKind does, or that the
+// file holds another kind of record.
+bool IsTestFile(FileSession& session, const std::string& path, std::ostream& err);
+
 // Reads group `group` of test `name` from a test file into `rec`. False, with "tarnx-cli
 // <command>: could not read …" or "… no group …" on `err`, when it is not there.
 bool ReadStoredGroup(FileSession& session, const std::string& command, const std::string& path,

@@ -4,33 +4,7 @@
 #   apt-get install -y openbox xdotool    (once)
 #   bash tools/make-demo-file.sh
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-bin="$top/build/bin"
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
-done
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 100))
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-sleep 1
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-home="$work/tarnx"
-mkdir -p "$home"
-for f in "$bin"/*; do [ -f "$f" ] && ln -s "$f" "$home/"; done
-rm "$home/tnxparam.ini"
-sed -e 's/^UnitLink=[^\r]*/UnitLink=simulator/' -e 's/^FireDelayMs=[^\r]*/FireDelayMs=300/' \
-    "$bin/tnxparam.ini" >"$home/tnxparam.ini"
+source "$(dirname "$0")/simulated-desktop.sh" xdotool
 TARNX_HOME="$home" "$bin/tarnx" &
 pids+=($!)
 sleep 3

@@ -7,39 +7,9 @@
 # The program runs in a scratch program folder with the simulated unit, so nothing of yours is
 # touched and no unit is needed.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-bin="$top/build/bin"
+source "$(dirname "$0")/simulated-desktop.sh" import xdotool
 out="$top/docs/manual/images"
-for tool in Xvfb openbox import xdotool; do
-    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
-done
-[ -x "$bin/tarnx" ] || { echo "build tarnx first"; exit 1; }
 mkdir -p "$out"
-
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-sleep 1
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-# A program folder of its own: the shipped files, the simulated unit, a known test template.
-home="$work/tarnx"
-mkdir -p "$home"
-for f in "$bin"/*; do [ -f "$f" ] && ln -s "$f" "$home/"; done
-rm "$home/tnxparam.ini"
-sed -e 's/^UnitLink=[^\r]*/UnitLink=simulator/' -e 's/^FireDelayMs=[^\r]*/FireDelayMs=300/' \
-    "$bin/tnxparam.ini" >"$home/tnxparam.ini"
 
 shot() {  # shot NAME WINDOW-NAME: that window with its frame, or the whole screen
     sleep 1.2

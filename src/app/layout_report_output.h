@@ -22,8 +22,8 @@ class LayoutReportOutput : public ReportOutput {
 
   private:
     AppContext& ctx_;
-    std::unique_ptr<ReportDestination> destination_;
-    ReportLogo logo_;
+    QWidget* parent_;
+    std::unique_ptr<ReportDestination> destination_;  // made by the first run that prints
 };
 
 }  // namespace tnx

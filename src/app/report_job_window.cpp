@@ -11,16 +11,9 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "display/colors.h"
 
 namespace tnx {
-
-namespace {
-
-QString Qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 ReportJobWindow::ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
                                  std::vector<JobEntry> entries, QWidget* parent)
@@ -56,7 +49,7 @@ ReportJobWindow::ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, R
     sv->addLayout(row);
     // A long job stops before its next group; the group in hand is finished first.
     connect(bbnStop, &QPushButton::clicked, this, [this] {
-        cancel_ = true;
+        requestCancel();
         bbnStop->setEnabled(false);
         Label1->setText(QStringLiteral("Cancelling..."));
     });
@@ -108,10 +101,10 @@ void ReportJobWindow::RunJob() {
     ProgressJob->setValue(ProgressJob->maximum());
 }
 
-void ReportJobWindow::progress(int i, int n, const std::string& label) {
-    Label1->setText(Qs(label));
-    ProgressJob->setRange(0, std::max(1, n));
-    ProgressJob->setValue(i - 1);
+void ReportJobWindow::report(int64_t done, int64_t total, const std::string& text) {
+    Label1->setText(Qs(text));
+    ProgressJob->setRange(0, std::max<int>(1, int(total)));
+    ProgressJob->setValue(int(done));
     QCoreApplication::processEvents();
 }
 

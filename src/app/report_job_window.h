@@ -33,10 +33,9 @@ class ReportJobWindow : public QDialog, public ReportJobScreen {
     std::function<void(const TestRecord&)> showRecordOnPage;
 
     // ReportJobScreen
-    void progress(int i, int n, const std::string& label) override;
+    void report(int64_t done, int64_t total, const std::string& text) override;
     void addStatus(const std::string& line) override;
     void showRecord(const TestRecord& rec) override;
-    bool cancelRequested() override { return cancel_; }
 
     const std::vector<std::string>& written() const { return written_; }
 
@@ -63,7 +62,6 @@ class ReportJobWindow : public QDialog, public ReportJobScreen {
     std::vector<JobEntry> entries_;
     std::vector<std::string> written_;
     bool activated_ = false;
-    bool cancel_ = false;
     bool finished_ = false;
 };
 

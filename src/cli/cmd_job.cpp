@@ -34,7 +34,7 @@ class PdfOutput : public ReportOutput {
         : s_(s), t_(t), u_(u), testFile_(testFile) {}
 
     ReportOutcome runReport(const ReportRun& run) override {
-        const ReportEnvironment env{s_, t_, u_, testFile_, logo_.of(run.logo)};
+        const ReportEnvironment env{s_, t_, u_, testFile_, run.logo};
         // The summary page has no group of its own; it goes under its own name.
         const std::string file =
             run.summaryPage ? s_.AutoReportFolder + "Multi-report Summary.pdf" : run.file;
@@ -46,15 +46,13 @@ class PdfOutput : public ReportOutput {
     const ParameterTable& t_;
     const UnitSystem& u_;
     std::string testFile_;
-    ReportLogo logo_;
 };
 
 // The status of a job is its list of files; a script needs no window.
 struct NoScreen : ReportJobScreen {
-    void progress(int, int, const std::string&) override {}
+    void report(int64_t, int64_t, const std::string&) override {}
     void addStatus(const std::string&) override {}
     void showRecord(const TestRecord&) override {}
-    bool cancelRequested() override { return false; }
 };
 
 int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {

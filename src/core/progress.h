@@ -24,10 +24,4 @@ class Progress {
     std::atomic<bool> cancel_{false};
 };
 
-// For callers that need neither the figures nor a way to stop.
-class NoProgress : public Progress {
-  public:
-    void report(int64_t, int64_t, const std::string&) override {}
-};
-
 }  // namespace tnx

@@ -48,14 +48,6 @@ ReportOutcome WriteRunPdf(const ReportRun& run, const ReportEnvironment& env,
     return {pdf.error, {}};
 }
 
-const QImage& ReportLogo::of(const std::string& path) {
-    if (path != path_) {
-        path_ = path;
-        image_ = QImage(QString::fromStdString(path));
-    }
-    return image_;
-}
-
 ReportJob::ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
                      ReportJobScreen& screen)
     : ctx_(ctx),
@@ -106,9 +98,8 @@ bool ReportJob::Run(const std::vector<JobEntry>& entries) {
     const ProgramSettings& s = ctx_.settings;
     stats_ = GroupStats{};
 
-    const std::string logo = ctx_.programFolder + (s.ColorPrint ? "ClrLogo.bmp" : "BWLogo.bmp");
-    if (!FileExists(logo)) {
-        ctx_.prompt.error("     <<< REPORT ABORTED >>>\r\n\r\nLogo file missing: " + logo);
+    if (auto message = LoadReportLogo(ctx_.programFolder, s.ColorPrint, logo_)) {
+        ctx_.prompt.error(*message);
         return false;
     }
     if (s.LargeSampleReport) pool_.Reset();
@@ -121,63 +112,55 @@ bool ReportJob::Run(const std::vector<JobEntry>& entries) {
         if (firstReport_ || s.PreviewAll) return ReportRoute::Dialog;
         return ReportRoute::Printer;
     };
-    auto reportFile = [&](const char* suffix) -> std::string {
-        if (!toFile) return {};
-        return GroupFileName(s.AutoReportFolder, rec_->TestName.str(), rec_->GroupNo.get(), suffix);
-    };
     const int decimals = ctx_.table.entry(Parameter::Target).DPFormat;
     // The Options menu keeps one report kind; should the file name more, the standard kinds win.
     const bool rawKind = s.RawDataReport && !s.StandardReport && !s.LargeSampleReport;
 
     const int n = int(entries.size());
     for (int i = 1; i <= n; ++i) {
-        if (screen_.cancelRequested()) break;
+        if (screen_.cancelled()) break;
         const JobEntry& entry = entries[i - 1];
         ctx_.codes.FileErrorState = 0;
         if (!ctx_.files.ReadTestRecord(ctx_.testFile, entry.recordNo, *rec_)) {
-            if (ctx_.prompt.message(MessageKind::Error,
-                                    "Could not load record " + std::to_string(entry.recordNo) +
-                                        "\r\nof test file " + ctx_.testFile +
-                                        "\r\n\r\nCancel any remaining printouts?",
-                                    Buttons::YesNo) == Answer::Yes)
+            if (!askContinue("Could not load record " + std::to_string(entry.recordNo) +
+                             "\r\nof test file " + ctx_.testFile))
                 break;
             continue;
         }
         screen_.showRecord(*rec_);
-        screen_.progress(i, n, "Printing report " + std::to_string(i) + " of " + std::to_string(n));
+        screen_.report(i - 1, n,
+                       "Printing report " + std::to_string(i) + " of " + std::to_string(n));
         const std::string line = rec_->TestName.str() + " |" + std::to_string(rec_->GroupNo.get());
         status_.push_back(line);
         screen_.addStatus(line);
 
         results_ = ShotResults{};
         stats_ = GroupStats{};
-        bool goOn = true;
+        // The raw data report shows the stored times only; the others need the computed group.
         if (!rawKind) {
-            const GroupSetup setup = GroupSetup::For(*rec_);
             if (ShotsOf(*rec_) == 0) continue;  // nothing to report or export
-            ComputeGroupShots(*rec_, setup, results_, ctx_.codes);
+            ComputeGroupShots(*rec_, GroupSetup::For(*rec_), results_, ctx_.codes);
             ComputeGroupStatistics(*rec_, results_, decimals, stats_);
             AddGroupToPool(*rec_, results_, s.LargeSampleReport, pool_);
-            if (drawReports) {
-                goOn = report({*rec_, results_, stats_, pool_, false, false, firstReport_, route(),
-                               reportFile(".pdf"), logo, status_, n});
-                firstReport_ = false;
-            }
-            if (goOn && flags_.ExportData) goOn = exportGroup(false);
-        } else {
-            if (drawReports) {
-                goOn = report({*rec_, results_, stats_, pool_, true, false, firstReport_, route(),
-                               reportFile(" Raw.pdf"), logo, status_, n});
-                firstReport_ = false;
-            }
-            if (goOn && flags_.ExportData) goOn = exportGroup(true);
         }
+        bool goOn = true;
+        if (drawReports) {
+            const std::string file =
+                toFile ? GroupFileName(s.AutoReportFolder, rec_->TestName.str(),
+                                       rec_->GroupNo.get(), rawKind ? " Raw.pdf" : ".pdf")
+                       : std::string();
+            goOn = report({*rec_, results_, stats_, pool_, rawKind, false, firstReport_, route(),
+                           file, logo_, status_, n});
+            firstReport_ = false;
+        }
+        if (goOn && flags_.ExportData) goOn = exportGroup(rawKind);
         if (!goOn) break;
     }
 
     if (s.LargeSampleReport && flags_.PrintRequested && !entries.empty() && !reportsStopped_) {
         ComputePoolStatistics(pool_, decimals, stats_);
-        report({*rec_, results_, stats_, pool_, false, true, false, route(), {}, logo, status_, n});
+        report(
+            {*rec_, results_, stats_, pool_, false, true, false, route(), {}, logo_, status_, n});
     }
     return true;
 }

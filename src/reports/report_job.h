@@ -12,6 +12,7 @@
 #include "compute/group_statistics.h"
 #include "compute/shot_pool.h"
 #include "compute/shot_results.h"
+#include "core/progress.h"
 #include "core/test_record.h"
 #include "reports/report_output.h"
 
@@ -57,8 +58,8 @@ struct ReportRun {
     bool summaryPage = false;  // the multi-report summary page
     bool firstReport = false;
     ReportRoute route = ReportRoute::Dialog;
-    std::string file;  // for File: the name wanted (the output makes it unique)
-    std::string logo;  // path of the logo bitmap
+    std::string file;    // for File: the name wanted (the output makes it unique)
+    const QImage& logo;  // read once for the job
     const std::vector<std::string>& statusLines;  // for the summary page
     int selectedCount = 0;
 };
@@ -82,16 +83,6 @@ DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env);
 ReportOutcome WriteRunPdf(const ReportRun& run, const ReportEnvironment& env,
                           const std::string& file, PaperSize paper);
 
-// The logo of a job's runs, read from its file once.
-class ReportLogo {
-  public:
-    const QImage& of(const std::string& path);
-
-  private:
-    std::string path_;
-    QImage image_;
-};
-
 class ReportOutput {
   public:
     virtual ~ReportOutput() = default;
@@ -99,16 +90,14 @@ class ReportOutput {
     virtual ReportOutcome runReport(const ReportRun& run) = 0;
 };
 
-class ReportJobScreen {
+// The job's screen: its progress ("Printing report i of n", done i - 1 of n) and the operator's
+// stop, looked at between groups, through the progress seam; the status list; and the record
+// shown on the setup page.
+class ReportJobScreen : public Progress {
   public:
-    virtual ~ReportJobScreen() = default;
-    // "Printing report i of n" and the progress bar.
-    virtual void progress(int i, int n, const std::string& label) = 0;
     virtual void addStatus(const std::string& line) = 0;
     // The loaded record shown on the setup page, as when a test is opened.
     virtual void showRecord(const TestRecord& rec) = 0;
-    // The operator asked to stop; looked at between groups.
-    virtual bool cancelRequested() = 0;
 };
 
 struct ReportJobContext {
@@ -133,7 +122,6 @@ class ReportJob {
 
     // What the job wrote (PDF files and workbooks), in order.
     const std::vector<std::string>& written() const { return written_; }
-    const std::vector<std::string>& statusLines() const { return status_; }
 
   private:
     // Runs one report; false when the operator chose to cancel the rest after a failure.
@@ -147,6 +135,7 @@ class ReportJob {
     ReportOutput& output_;
     ReportJobScreen& screen_;
     std::unique_ptr<TestRecord> rec_;
+    QImage logo_;
     ShotResults results_;
     GroupStats stats_;
     ShotPool pool_;

@@ -49,10 +49,11 @@ struct RecordingScreen : ReportJobScreen {
     std::vector<std::string> labels, lines;
     int shown = 0;
     int cancelAfter = -1;  // asks to stop once this many records were shown
-    void progress(int, int, const std::string& label) override { labels.push_back(label); }
+    void report(int64_t, int64_t, const std::string& text) override { labels.push_back(text); }
     void addStatus(const std::string& line) override { lines.push_back(line); }
-    void showRecord(const TestRecord&) override { ++shown; }
-    bool cancelRequested() override { return cancelAfter >= 0 && shown >= cancelAfter; }
+    void showRecord(const TestRecord&) override {
+        if (++shown == cancelAfter) requestCancel();
+    }
 };
 
 class ReportJobTest : public ::testing::Test {
@@ -173,6 +174,13 @@ TEST_F(ReportJobTest, AMissingLogoStopsEvenAnExportOnlyJob) {
     EXPECT_EQ(prompt.lastText(),
               "     <<< REPORT ABORTED >>>\r\n\r\nLogo file missing: " + folder + "ClrLogo.bmp");
     EXPECT_EQ(screen.shown, 0);
+    EXPECT_TRUE(fs::is_empty(folder + "xls"));
+
+    // A logo that is there but is no picture stops the job the same way.
+    std::ofstream(folder + "ClrLogo.bmp") << "not a bitmap";
+    EXPECT_FALSE(run(groupEnd(), {kGroup1}));
+    EXPECT_EQ(prompt.lastText(), "     <<< REPORT ABORTED >>>\r\n\r\nLogo file cannot be read: " +
+                                     folder + "ClrLogo.bmp");
     EXPECT_TRUE(fs::is_empty(folder + "xls"));
 }
 

@@ -67,23 +67,6 @@ double ReportCanvas::lineHeight() const {
     return metrics_->lineSpacing() / dpiY_;
 }
 
-void ReportCanvas::clearTabs() {
-    tabs_.clear();
-    tabIndex_ = 0;
-}
-
-void ReportCanvas::setTab(double pos, Justify justify, double width, bool boxBottom, bool shaded) {
-    tabs_.push_back({pos, width, justify, boxBottom, shaded});
-}
-
-void ReportCanvas::setTabNext(Justify justify, double width, bool boxBottom, bool shaded) {
-    setTab(tabsRight(), justify, width, boxBottom, shaded);
-}
-
-double ReportCanvas::tabsRight() const {
-    return tabs_.empty() ? 0.0 : tabs_.back().pos + tabs_.back().width;
-}
-
 void ReportCanvas::drawCell(const TabStop& tab, std::string_view text) {
     const double lh = lineHeight();
     if (tab.shaded) {
@@ -101,37 +84,6 @@ void ReportCanvas::drawCell(const TabStop& tab, std::string_view text) {
     if (tab.justify == Justify::Right) x = tab.pos + tab.width - kTabMargin - w;
     if (tab.justify == Justify::Center) x = tab.pos + (tab.width - w) / 2;
     printAt(text, x, y_ + metrics_->ascent() / dpiY_);
-}
-
-void ReportCanvas::print(std::string_view text) {
-    size_t start = 0;
-    bool first = true;
-    while (start <= text.size()) {
-        size_t tab = text.find('\t', start);
-        std::string_view part =
-            text.substr(start, tab == std::string_view::npos ? text.npos : tab - start);
-        if (first) {
-            // Text before the first tab: at the left of the tab the cursor stands at.
-            if (!part.empty()) {
-                const double x = tabIndex_ < static_cast<int>(tabs_.size())
-                                     ? tabs_[tabIndex_].pos + kTabMargin
-                                     : tabsRight() + kTabMargin;
-                printAt(part, x, y_ + metrics_->ascent() / dpiY_);
-            }
-            first = false;
-        } else {
-            if (tabIndex_ < static_cast<int>(tabs_.size())) drawCell(tabs_[tabIndex_], part);
-            ++tabIndex_;
-        }
-        if (tab == std::string_view::npos) break;
-        start = tab + 1;
-    }
-}
-
-void ReportCanvas::printLine(std::string_view text) {
-    print(text);
-    y_ += lineHeight();
-    tabIndex_ = 0;
 }
 
 void ReportCanvas::printCenter(std::string_view text, double x) {

@@ -1,10 +1,10 @@
 #pragma once
 // The surface every report is drawn on: inches from the page's top-left corner over a QPainter on
-// any paint device (a PDF file, a printer, the preview). The layouts speak only of tab stops,
-// lines of text, pens in inches, lines, ellipses and a bitmap; whether the pages end up on paper
-// or in a file is decided above them.
+// any paint device (a PDF file, a printer, the preview). The layouts speak only of cells at tab
+// stops, lines of text, pens in inches, lines, ellipses and a bitmap; whether the pages end up on
+// paper or in a file is decided above them.
 //
-// Texts are UTF-8. The vertical cursor is the top of the line being printed; a print-line moves it
+// Texts are UTF-8. The vertical cursor is the top of the line being printed; the layouts move it
 // down by the line height of the current font.
 
 #include <QColor>
@@ -50,8 +50,6 @@ class ReportCanvas {
     void setFont(ReportFace face, double points);
     void setBold(bool on);
     void setStrikeOut(bool on);
-    double fontPoints() const { return points_; }
-    ReportFace face() const { return face_; }
     // The printed width of a text in the current font, in inches.
     double textWidth(std::string_view text) const;
     // The height of one line in the current font.
@@ -62,22 +60,10 @@ class ReportCanvas {
     void setY(double yIn) { y_ = yIn; }
     void moveY(double dy) { y_ += dy; }
 
-    // --- tab stops ---
-    void clearTabs();
-    void setTab(double pos, Justify justify, double width, bool boxBottom = false,
-                bool shaded = false);
-    // A tab placed directly after the previous one.
-    void setTabNext(Justify justify, double width, bool boxBottom = false, bool shaded = false);
-    const std::vector<TabStop>& tabs() const { return tabs_; }
-    double tabsRight() const;
+    // --- cells ---
     void setShadeColor(const QColor& c) { shade_ = c; }
     void setLineColor(const QColor& c) { lineColor_ = c; }
 
-    // Prints at the tab stops: each "\t" moves to the next tab; a text before the first "\t" is
-    // printed at the left of the first tab. Tabs that are skipped still get their box and shade.
-    void print(std::string_view text);
-    // Ends the line: the cursor moves down one line height and back to the first tab.
-    void printLine(std::string_view text = {});
     // One cell on the current line, as a tab stop of its own (without moving the cursor).
     void printTab(const TabStop& tab, std::string_view text) { drawCell(tab, text); }
     // A text centred on x, on the current line (without moving the cursor).
@@ -91,10 +77,6 @@ class ReportCanvas {
     void rectangle(double x1, double y1, double x2, double y2);  // outline
     void ellipse(double x1, double y1, double x2, double y2, bool filled, const QColor& fill);
     void image(const QImage& picture, double x1, double y1, double x2, double y2);
-
-    // The device units of an inch (for the few things drawn in device terms, such as tests).
-    double dpiX() const { return dpiX_; }
-    double dpiY() const { return dpiY_; }
 
   private:
     void applyFont();
@@ -111,8 +93,6 @@ class ReportCanvas {
     // Metrics of the current font on the painter's device, kept until the font changes.
     std::unique_ptr<QFontMetricsF> metrics_;
     double y_ = 0;
-    std::vector<TabStop> tabs_;
-    int tabIndex_ = 0;
     QColor shade_ = Qt::white;
     QColor lineColor_ = Qt::black;
     QPen pen_;

@@ -20,9 +20,9 @@ TEST(ReportDestinationTest, PreviewDrawsTheRunAndAMissingPrinterIsReported) {
     const DrawReport draw = [&](ReportCanvas& c, const NewPage& newPage) {
         ++runs;
         page = QSizeF(c.pageWidth(), c.pageHeight());
-        c.printLine("\tpage one");
+        c.printTab({0.5, 3, Justify::Left}, "page one");
         newPage();
-        c.printLine("\tpage two");
+        c.printTab({0.5, 3, Justify::Left}, "page two");
         return 2;
     };
     destination.preview(draw, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/target_grid.h"
 #include "core/number_format.h"
 
 namespace tnx {
@@ -88,15 +89,6 @@ QRect SmallTargetOutline(const InchArea& a, double trgtSize) {
 
 QPoint MagnifiedView::pixelOf(double horz, double vert) const {
     return {Rnd((horz - left) * scale), Rnd((top - vert) * scale)};
-}
-
-double GridSpacingFor(double c) {
-    static constexpr double kSteps[] = {0.25, 0.5, 1, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 9};
-    if (c < 9) {
-        for (double g : kSteps)
-            if (g > c) return g;
-    }
-    return (std::floor(c / 5) + 1) * 5;
 }
 
 MagnifiedView ComputeMagnifiedView(const ImpactBounds& b, double h, QSize image,

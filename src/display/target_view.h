@@ -67,10 +67,6 @@ struct MagnifiedView {
 MagnifiedView ComputeMagnifiedView(const ImpactBounds& bounds, double holeSize, QSize image,
                                    double lengthFactor);
 
-// The grid spacing for a seventh of the visible width c (display units): the first of 0.25, 0.5,
-// 1, 1.5, 2, 2.5, 3, 4, ..., 9 above c, or the first multiple of 5 above c from 9 on.
-double GridSpacingFor(double c);
-
 // Offsets from the image centre of the grid lines: i * spacing while inside half the width.
 // complete is false when the count reached 20 and the drawing stopped there.
 struct GridLines {

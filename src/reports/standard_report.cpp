@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/target_grid.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 
@@ -47,13 +48,6 @@ PagePlan PlanRawReport(int shotCount, double pageHeight, double L, double y1) {
         if (pageHeight - y1 - 1.5 - shotCount * L < 6 * L) plan.rows.push_back(0);
     }
     return plan;
-}
-
-double ReportGridStep(double span) {
-    const double c = span / 7;
-    for (double g : {0.25, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0})
-        if (g > c) return g;
-    return (std::floor(c / 5) + 1) * 5;
 }
 
 void DrawTargetPicture(ReportPages& pages, const ReportGroup& group, double top) {
@@ -103,7 +97,7 @@ void DrawTargetPicture(ReportPages& pages, const ReportGroup& group, double top)
 
     // Grid about the square's centre, in steps that read well in display units.
     const double factor = env.units.toDisplay(UnitKind::SmallLength, 1.0);
-    const double stepDisplay = ReportGridStep(S / scale * factor);
+    const double stepDisplay = GridSpacingFor(S / scale * factor / 7);
     const double step = stepDisplay / factor;
     const double cx = X0 + S / 2, cy = Y0 + S / 2, half = S / 2;
     c.setPen(Qt::black, 0.01);

@@ -26,8 +26,4 @@ void DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const S
 // The target picture of page 1 with the top of its square at `top`.
 void DrawTargetPicture(ReportPages& pages, const ReportGroup& group, double top);
 
-// The grid spacing of the target picture for a visible span (display units): the first of 0.25,
-// 0.5, 1, 1.5, 2, 2.5, 3 ... 9 above a seventh of the span, then the first multiple of 5 above it.
-double ReportGridStep(double spanDisplay);
-
 }  // namespace tnx

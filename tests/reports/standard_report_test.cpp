@@ -154,7 +154,7 @@ TEST(StandardReport, PageOneBlockAndTarget) {
     const auto operatorLabel = w->on(1, "Operator:");
     ASSERT_EQ(operatorLabel.size(), 1u);
     EXPECT_NEAR(operatorLabel[0].xMax, 0.55 + 0.9 - 0.03, 0.02);
-    EXPECT_NEAR(operatorLabel[0].yMin, 0.9 + (title[0].yMax - title[0].yMin) * 0, 0.25);
+    EXPECT_NEAR(operatorLabel[0].yMin, 0.9, 0.25);
     // Muzzle to target and target size are N/A; the screens are in use.
     EXPECT_EQ(w->count("N/A"), 2);
     const std::string p1 = test::PageText(w->path, 1);

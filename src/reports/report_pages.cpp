@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compute/column_layout.h"
+#include "compute/shot_texts.h"
 #include "core/date_time.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
@@ -291,27 +292,26 @@ void ReportPages::commentBlock(const TestRecord& rec) {
     }
 }
 
-int ShotTable::columnOf(ShotColumn q) const {
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].quantity == q) return static_cast<int>(i);
-    return -1;
+namespace {
+
+// The group word between dashes, as wide as the columns it spans allow.
+std::string DashedToSpan(const ReportCanvas& c, std::string word, double span) {
+    while (c.textWidth(word) < span - 2 * ReportCanvas::kTabMargin) word = "-" + word + "-";
+    return word;
 }
+
+}  // namespace
 
 ShotTable LayOutShotTable(ReportPages& pages, const TestRecord& rec) {
     ReportCanvas& c = pages.canvas();
-    // The column set and its groups come from the testing grid's layout; widths there are in
-    // hundredths of an inch so that any selection fits.
-    ColumnLayout grid;
+    // The testing grid's columns, spaced for the page.
     const MeasureSelection selection = MeasureSelection::FromRecord(rec);
-    LayOutColumns([&](std::string_view t) { return static_cast<int>(c.textWidth(t) * 100); },
-                  selection, grid);
-
     ShotTable table;
     c.setBold(true);
     std::string all;
-    for (const LaidOutColumn& col : grid.columns) {
-        table.columns.push_back({col.quantity, col.heading, 0, 0});
-        all += col.heading;
+    for (ShotColumn q : SelectedColumns(selection)) {
+        table.columns.push_back({q, ShotColumnHeadings()[q], 0, 0});
+        all += ShotColumnHeadings()[q];
     }
     const int n = static_cast<int>(table.columns.size());
     if (n == 0) {
@@ -331,8 +331,8 @@ ShotTable LayOutShotTable(ReportPages& pages, const TestRecord& rec) {
     table.left = 0.1;
     table.right = x;
 
-    // The groups as the grid spans them: the muzzle group over the muzzle time to the velocity,
-    // the target group over its four columns.
+    // The groups as the grid spans them: the muzzle group over the muzzle time to the velocity
+    // when the muzzle rate is shown, the target group over its four columns.
     auto span = [&](ShotColumn from, ShotColumn to, const char* word) {
         int first = -1, last = -1;
         for (int i = 0; i < n; ++i) {
@@ -343,16 +343,8 @@ ShotTable LayOutShotTable(ReportPages& pages, const TestRecord& rec) {
         }
         if (first >= 0) table.groups.push_back({word, first, last});
     };
-    for (const UpperHeading& up : grid.upper) {
-        const std::string word = Trim(std::string_view(up.text).substr(
-            up.text.find_first_not_of('-'),
-            up.text.find_last_not_of('-') - up.text.find_first_not_of('-') + 1));
-        if (word == "Target") {
-            span(ColTargetTime, ColVert, "Target");
-        } else {
-            span(ColMuzzleTime, ColVelocity, "Muzzle");
-        }
-    }
+    if (selection.MuzzleRof) span(ColMuzzleTime, ColVelocity, "Muzzle");
+    if (selection.Target) span(ColTargetTime, ColVert, "Target");
 
     // Centred on the page, 0.3 in to the right, and further by what the first group heading
     // reaches beyond its columns.
@@ -361,9 +353,7 @@ ShotTable LayOutShotTable(ReportPages& pages, const TestRecord& rec) {
         const ShotTable::Group& g = table.groups.front();
         const double spanWidth =
             table.columns[g.last].pos + table.columns[g.last].width - table.columns[g.first].pos;
-        std::string widened = g.word;
-        while (c.textWidth(widened) < spanWidth - 2 * ReportCanvas::kTabMargin)
-            widened = "-" + widened + "-";
+        const std::string widened = DashedToSpan(c, g.word, spanWidth);
         shift += std::max(0.0, c.textWidth(widened) - (spanWidth - 2 * ReportCanvas::kTabMargin));
     }
     if (table.left + shift < 0.25) shift = 0.25 - table.left;
@@ -389,9 +379,7 @@ void PrintTableHeading(ReportPages& pages, const ShotTable& table, const std::st
         const double right = table.columns[g.last].pos + table.columns[g.last].width;
         std::string word = g.word;
         if (pages.env().settings.UseAltFont && word != "Target") word = "-" + word;
-        while (c.textWidth(word) < right - left - 2 * ReportCanvas::kTabMargin)
-            word = "-" + word + "-";
-        c.printTab({left, right - left, Justify::Right}, word);
+        c.printTab({left, right - left, Justify::Right}, DashedToSpan(c, word, right - left));
     }
     c.moveY(c.lineHeight());
 
@@ -408,26 +396,10 @@ void PrintTableHeading(ReportPages& pages, const ShotTable& table, const std::st
 std::array<std::string, kShotColumns> ReportShotCells(const ReportEnvironment& env,
                                                       const ShotResult& r, int n) {
     const NumberSeparators sep = env.table.separators();
-    const int pd = env.table.entry(Parameter::Target).DPFormat;
-    auto fixed = [&](double v, int d) { return FormatFixed(v, 15, d, sep); };
-    auto rate = [&](double v) {
-        if (v > 0) return fixed(v, 0);
-        return std::string(n == 1 ? "xxx" : "----");
-    };
-    auto position = [&](double v) {
-        return IsPresent(v) ? fixed(env.units.toDisplay(UnitKind::SmallLength, v), pd)
-                            : std::string("----");
-    };
-    std::array<std::string, kShotColumns> cells;
+    auto cells = ShotRowTexts(r, n, env.units, env.table.entry(Parameter::Target).DPFormat, sep);
+    // The grid's texts, but the round without its leading blank and the target time to 5 places.
     cells[ColRnd] = std::to_string(n);
-    cells[ColMuzzleTime] = r.MuzzleTime < 0 ? "----" : fixed(r.MuzzleTime, 6);
-    cells[ColMuzzleROF] = rate(r.MuzzleROF);
-    cells[ColVelocity] =
-        r.Velocity > 0 ? fixed(env.units.toDisplay(UnitKind::Velocity, r.Velocity), 0) : "----";
-    cells[ColTargetTime] = r.TargetTime < 0 ? "----" : fixed(r.TargetTime, 5);
-    cells[ColTargetROF] = rate(r.TargetROF);
-    cells[ColHorz] = position(r.Horz);
-    cells[ColVert] = position(r.Vert);
+    if (r.TargetTime >= 0) cells[ColTargetTime] = FormatFixed(r.TargetTime, 15, 5, sep);
     return cells;
 }
 

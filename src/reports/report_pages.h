@@ -72,8 +72,6 @@ struct ShotTable {
     std::vector<Column> columns;
     std::vector<Group> groups;
     double left = 0, right = 0;
-
-    int columnOf(ShotColumn q) const;
 };
 
 // Lays the record's selected columns out in the body font (bold for the names).

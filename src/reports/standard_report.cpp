@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/shot_texts.h"
 #include "compute/target_grid.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
@@ -158,31 +159,15 @@ namespace {
 
 void SummaryTable(ReportPages& pages, const ShotTable& table, const GroupStats& st) {
     const ReportEnvironment& env = pages.env();
-    const NumberSeparators sep = env.table.separators();
-    const int pd = env.table.entry(Parameter::Target).DPFormat;
-    auto rate = [&](double v) { return v < 0 ? std::string("----") : FormatFixed(v, 15, 0, sep); };
-    auto velocity = [&](double v) {
-        return v < 0 ? std::string("----")
-                     : FormatFixed(env.units.toDisplay(UnitKind::Velocity, v), 15, 0, sep);
-    };
-    auto position = [&](double v) {
-        return IsPresent(v)
-                   ? FormatFixed(env.units.toDisplay(UnitKind::SmallLength, v), 15, pd, sep)
-                   : std::string("----");
-    };
+    const SummaryTexts texts = SummaryValueTexts(
+        st, env.units, env.table.entry(Parameter::Target).DPFormat, env.table.separators());
+    static constexpr ShotColumn kValueColumns[5] = {ColMuzzleROF, ColVelocity, ColTargetROF,
+                                                    ColHorz, ColVert};
     const char* labels[5] = {"Avg", "SD", "HI", "LO", "ES"};
-    auto pick = [](const StatBlock& b, int row) {
-        const double v[5] = {b.Avg, b.SD, b.High, b.Low, b.ES};
-        return v[row];
-    };
     const ShotColumn labelColumn = table.columns.empty() ? ColRnd : table.columns.front().quantity;
     for (int row = 0; row < 5; ++row) {
         std::array<std::string, kShotColumns> cells;
-        cells[ColMuzzleROF] = rate(pick(st.MuzzleROF, row));
-        cells[ColVelocity] = velocity(pick(st.Velocity, row));
-        cells[ColTargetROF] = rate(pick(st.TargetROF, row));
-        cells[ColHorz] = position(pick(st.Horz, row));
-        cells[ColVert] = position(pick(st.Vert, row));
+        for (int k = 0; k < 5; ++k) cells[kValueColumns[k]] = texts.cells[row][k];
         cells[labelColumn] = labels[row];
         PrintTableRow(pages, table, cells, true);
     }

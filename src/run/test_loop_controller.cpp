@@ -89,9 +89,9 @@ void TestLoopController::setHeldBurstMarker(bool armed) {
         RecordFiles::DeleteDataFile(marker);
         return;
     }
-    // Best effort: without the marker a crash only loses what the program lost before.
-    std::ofstream out(marker, std::ios::trunc);
-    out << p_.rec.TestName.str() << "\n" << p_.rec.GroupNo << "\n";
+    // Best effort: without the marker a crash only loses what the program lost before. Only its
+    // being there counts, so it is left empty.
+    std::ofstream(marker, std::ios::trunc).close();
 }
 
 TestLoopController::~TestLoopController() {

@@ -9,11 +9,23 @@
 // stays as it was.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tnx {
+
+// The USB vendor id of the unit's FTDI chip.
+inline constexpr uint16_t kFtdiVendorId = 0x0403;
+// The vendor id as udev spells it in a rule or a device match: four lower-case hex digits.
+inline std::string UdevVendorId() {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", kFtdiVendorId);
+    return text;
+}
+// Our udev rule that lets the user at the console open the chip; shipped beside the programs.
+inline constexpr const char* kUdevRuleName = "70-tarnx.rules";
 
 enum class FtdiResult {
     Ok,

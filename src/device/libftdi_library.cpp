@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint16_t kFtdiVendor = 0x0403;
 // A bulk read returns within one latency period while the chip is there; this only bounds a read
 // on a chip that stopped answering.
 constexpr int kUsbReadTimeoutMs = 100;
@@ -85,7 +84,7 @@ class LibFtdi : public FtdiLibrary {
         for (ssize_t i = 0; i < n; ++i) {
             libusb_device_descriptor desc{};
             if (libusb_get_device_descriptor(list[i], &desc) != 0) continue;
-            if (desc.idVendor != kFtdiVendor) continue;
+            if (desc.idVendor != kFtdiVendorId) continue;
             FtdiDevice d;
             d.vendor = desc.idVendor;
             d.product = desc.idProduct;
@@ -248,8 +247,12 @@ std::string UsbAccessAdvice(const FtdiDevice& device) {
     const std::string node = device.node();
     std::string text = "No permission to open " + node +
                        " (the unit's USB device). Either add a udev rule, for example the line\n"
-                       "  SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"0403\", TAG+=\"uaccess\"\n"
-                       "in /etc/udev/rules.d/70-tarnx.rules, then run\n"
+                       "  SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"" +
+                       UdevVendorId() +
+                       "\", TAG+=\"uaccess\"\n"
+                       "in /etc/udev/rules.d/" +
+                       kUdevRuleName +
+                       ", then run\n"
                        "  sudo udevadm control --reload && sudo udevadm trigger\n"
                        "and plug the unit in again";
     struct stat st {};

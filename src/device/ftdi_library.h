@@ -40,8 +40,6 @@ enum class FtdiResult {
 struct FtdiDevice {
     std::string serial;  // USB serial number; empty when it could not be read
     std::string description;
-    uint16_t vendor = 0;
-    uint16_t product = 0;
     int bus = 0;
     int address = 0;
     // Whether the device node (/dev/bus/usb/BBB/DDD) may be opened for writing by this user.
@@ -79,8 +77,6 @@ class FtdiLibrary {
     virtual uint32_t buffered() const = 0;
     // A USB device reset: the device re-enumerates.
     virtual FtdiResult resetDevice() = 0;
-    // The library's text of the last failure.
-    virtual std::string lastError() const = 0;
 };
 
 // libftdi1 over libusb.

@@ -74,7 +74,7 @@ bool LauncherFlow::startProgram(const std::string& path) {
     }
     const std::string home = workFolder_ == programFolder_ ? std::string() : workFolder_;
     if (!workFolder_.empty() && FileExists(path) &&
-        processes_.startDetached(path, {}, workFolder_, home))
+        processes_.startDetached(path, workFolder_, home))
         return true;
     if (beep_) beep_();
     return false;

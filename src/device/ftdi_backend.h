@@ -28,10 +28,8 @@ class FtdiBackend : public DriverBackend {
     FtdiBackend(Clock& clock, std::unique_ptr<FtdiLibrary> library);
     ~FtdiBackend() override;
 
-    // The devices as the last listing found them (countDevices lists afresh).
-    const std::vector<FtdiDevice>& listed() const { return listed_; }
+    // The FTDI devices on the bus, listed afresh; none when the listing fails.
     std::vector<FtdiDevice> listDevices();
-    FtdiLibrary& library() { return *lib_; }
 
     DriverStatus countDevices(uint32_t& count) override;
     DriverStatus serialNumberByIndex(uint32_t index, std::string& serial) override;
@@ -54,10 +52,9 @@ class FtdiBackend : public DriverBackend {
     DriverStatus cyclePort() override;
     std::string openFailureAdvice() const override { return openAdvice_; }
 
+  private:
     // The driver status of a library result on an open handle.
     static DriverStatus StatusOf(FtdiResult result);
-
-  private:
     // DrvOk while a handle is open and its device has not gone away.
     DriverStatus handleState() const;
     // The status of a call on the open handle; a vanished device fails every later call.

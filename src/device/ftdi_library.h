@@ -9,11 +9,23 @@
 // stays as it was.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tnx {
+
+// The USB vendor id of the unit's FTDI chip.
+inline constexpr uint16_t kFtdiVendorId = 0x0403;
+// The vendor id as udev spells it in a rule or a device match: four lower-case hex digits.
+inline std::string UdevVendorId() {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", kFtdiVendorId);
+    return text;
+}
+// Our udev rule that lets the user at the console open the chip; shipped beside the programs.
+inline constexpr const char* kUdevRuleName = "70-tarnx.rules";
 
 enum class FtdiResult {
     Ok,
@@ -28,8 +40,6 @@ enum class FtdiResult {
 struct FtdiDevice {
     std::string serial;  // USB serial number; empty when it could not be read
     std::string description;
-    uint16_t vendor = 0;
-    uint16_t product = 0;
     int bus = 0;
     int address = 0;
     // Whether the device node (/dev/bus/usb/BBB/DDD) may be opened for writing by this user.
@@ -67,8 +77,6 @@ class FtdiLibrary {
     virtual uint32_t buffered() const = 0;
     // A USB device reset: the device re-enumerates.
     virtual FtdiResult resetDevice() = 0;
-    // The library's text of the last failure.
-    virtual std::string lastError() const = 0;
 };
 
 // libftdi1 over libusb.

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint16_t kFtdiVendor = 0x0403;
 // A bulk read returns within one latency period while the chip is there; this only bounds a read
 // on a chip that stopped answering.
 constexpr int kUsbReadTimeoutMs = 100;
@@ -78,17 +77,15 @@ class LibFtdi : public FtdiLibrary {
 
     FtdiResult listDevices(std::vector<FtdiDevice>& devices) override {
         devices.clear();
-        if (!ctx_) return fail("libftdi could not start");
+        if (!ctx_) return FtdiResult::IoError;
         libusb_device** list = nullptr;
         const ssize_t n = libusb_get_device_list(ctx_->usb_ctx, &list);
-        if (n < 0) return fail(libusb_strerror(static_cast<int>(n)));
+        if (n < 0) return FtdiResult::IoError;
         for (ssize_t i = 0; i < n; ++i) {
             libusb_device_descriptor desc{};
             if (libusb_get_device_descriptor(list[i], &desc) != 0) continue;
-            if (desc.idVendor != kFtdiVendor) continue;
+            if (desc.idVendor != kFtdiVendorId) continue;
             FtdiDevice d;
-            d.vendor = desc.idVendor;
-            d.product = desc.idProduct;
             d.bus = libusb_get_bus_number(list[i]);
             d.address = libusb_get_device_address(list[i]);
             FillFromSysfs(d);
@@ -108,11 +105,11 @@ class LibFtdi : public FtdiLibrary {
     }
 
     FtdiResult open(const FtdiDevice& device) override {
-        if (!ctx_) return fail("libftdi could not start");
+        if (!ctx_) return FtdiResult::IoError;
         if (open_) return FtdiResult::Busy;
         libusb_device** list = nullptr;
         const ssize_t n = libusb_get_device_list(ctx_->usb_ctx, &list);
-        if (n < 0) return fail(libusb_strerror(static_cast<int>(n)));
+        if (n < 0) return FtdiResult::IoError;
         libusb_device* dev = nullptr;
         for (ssize_t i = 0; i < n && !dev; ++i)
             if (libusb_get_bus_number(list[i]) == device.bus &&
@@ -120,9 +117,8 @@ class LibFtdi : public FtdiLibrary {
                 dev = list[i];
         int r = dev ? ftdi_usb_open_dev(ctx_, dev) : -4;
         libusb_free_device_list(list, 1);
-        if (!dev) return fail("the device is no longer there", FtdiResult::NoDevice);
+        if (!dev) return FtdiResult::NoDevice;
         if (r < 0) {
-            error_ = ftdi_get_error_string(ctx_);
             if (r == -8 || ::access(device.node().c_str(), W_OK) != 0)
                 return FtdiResult::AccessDenied;
             if (r == -5) return FtdiResult::Busy;
@@ -143,49 +139,46 @@ class LibFtdi : public FtdiLibrary {
         if (baud == 0 || baud > 12000000) return FtdiResult::InvalidParameter;
         const int r = ftdi_set_baudrate(ctx_, static_cast<int>(baud));
         if (r == -1) return FtdiResult::InvalidParameter;
-        return r == -2 ? FtdiResult::IoError : note(ControlResult(r));
+        return r == -2 ? FtdiResult::IoError : ControlResult(r);
     }
 
     FtdiResult setLineProperty(uint8_t wordLength, uint8_t stopBits, uint8_t parity) override {
         const auto bits = wordLength == WordLength7 ? BITS_7 : BITS_8;
         const auto stop = stopBits == StopBits2 ? STOP_BIT_2 : STOP_BIT_1;
         const auto par = static_cast<ftdi_parity_type>(parity);
-        return note(ControlResult(ftdi_set_line_property(ctx_, bits, stop, par)));
+        return ControlResult(ftdi_set_line_property(ctx_, bits, stop, par));
     }
 
     FtdiResult setFlowControl(uint16_t mode, uint8_t xon, uint8_t xoff) override {
-        if (mode == FlowXonXoff)
-            return note(ControlResult(ftdi_setflowctrl_xonxoff(ctx_, xon, xoff)));
+        if (mode == FlowXonXoff) return ControlResult(ftdi_setflowctrl_xonxoff(ctx_, xon, xoff));
         const int flow = mode == FlowRtsCts   ? SIO_RTS_CTS_HS
                          : mode == FlowDtrDsr ? SIO_DTR_DSR_HS
                                               : SIO_DISABLE_FLOW_CTRL;
-        return note(ControlResult(ftdi_setflowctrl(ctx_, flow)));
+        return ControlResult(ftdi_setflowctrl(ctx_, flow));
     }
 
     FtdiResult setChars(uint8_t eventChar, bool eventEnabled, uint8_t errorChar,
                         bool errorEnabled) override {
-        FtdiResult r = note(ControlResult(ftdi_set_event_char(ctx_, eventChar, eventEnabled)));
+        FtdiResult r = ControlResult(ftdi_set_event_char(ctx_, eventChar, eventEnabled));
         if (r != FtdiResult::Ok) return r;
-        return note(ControlResult(ftdi_set_error_char(ctx_, errorChar, errorEnabled)));
+        return ControlResult(ftdi_set_error_char(ctx_, errorChar, errorEnabled));
     }
 
-    FtdiResult setDtr(bool on) override {
-        return note(ControlResult(ftdi_setdtr(ctx_, on ? 1 : 0)));
-    }
+    FtdiResult setDtr(bool on) override { return ControlResult(ftdi_setdtr(ctx_, on ? 1 : 0)); }
 
     FtdiResult setLatencyTimer(uint8_t ms) override {
         const int r = ftdi_set_latency_timer(ctx_, ms);
         if (r == -1) return FtdiResult::InvalidParameter;
-        return r == -2 ? FtdiResult::IoError : note(ControlResult(r));
+        return r == -2 ? FtdiResult::IoError : ControlResult(r);
     }
 
-    FtdiResult purgeRx() override { return note(ControlResult(ftdi_tciflush(ctx_))); }
-    FtdiResult purgeTx() override { return note(ControlResult(ftdi_tcoflush(ctx_))); }
+    FtdiResult purgeRx() override { return ControlResult(ftdi_tciflush(ctx_)); }
+    FtdiResult purgeTx() override { return ControlResult(ftdi_tcoflush(ctx_)); }
 
     FtdiResult read(uint8_t* buffer, uint32_t n, uint32_t& got) override {
         got = 0;
         const int r = ftdi_read_data(ctx_, buffer, static_cast<int>(std::min<uint32_t>(n, 65536)));
-        if (r < 0) return note(TransferResult(r));
+        if (r < 0) return TransferResult(r);
         got = static_cast<uint32_t>(r);
         return FtdiResult::Ok;
     }
@@ -193,14 +186,14 @@ class LibFtdi : public FtdiLibrary {
     FtdiResult write(const uint8_t* data, uint32_t n, uint32_t& written) override {
         written = 0;
         const int r = ftdi_write_data(ctx_, data, static_cast<int>(n));
-        if (r < 0) return note(TransferResult(r));
+        if (r < 0) return TransferResult(r);
         written = static_cast<uint32_t>(r);
         return FtdiResult::Ok;
     }
 
     FtdiResult poll() override {
         unsigned short status = 0;
-        return note(ControlResult(ftdi_poll_modem_status(ctx_, &status)));
+        return ControlResult(ftdi_poll_modem_status(ctx_, &status));
     }
 
     uint32_t buffered() const override { return open_ ? ctx_->readbuffer_remaining : 0; }
@@ -210,25 +203,12 @@ class LibFtdi : public FtdiLibrary {
         const int r = libusb_reset_device(ctx_->usb_dev);
         // NOT_FOUND: the device re-enumerated under a new address, which is what was asked.
         if (r == 0 || r == LIBUSB_ERROR_NOT_FOUND) return FtdiResult::Ok;
-        error_ = libusb_strerror(r);
         return r == LIBUSB_ERROR_NO_DEVICE ? FtdiResult::NoDevice : FtdiResult::IoError;
     }
 
-    std::string lastError() const override { return error_; }
-
   private:
-    FtdiResult fail(const char* text, FtdiResult r = FtdiResult::IoError) {
-        error_ = text ? text : "";
-        return r;
-    }
-    FtdiResult note(FtdiResult r) {
-        if (r != FtdiResult::Ok && ctx_) error_ = ftdi_get_error_string(ctx_);
-        return r;
-    }
-
     ftdi_context* ctx_ = nullptr;
     bool open_ = false;
-    std::string error_;
 };
 
 }  // namespace
@@ -248,8 +228,12 @@ std::string UsbAccessAdvice(const FtdiDevice& device) {
     const std::string node = device.node();
     std::string text = "No permission to open " + node +
                        " (the unit's USB device). Either add a udev rule, for example the line\n"
-                       "  SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"0403\", TAG+=\"uaccess\"\n"
-                       "in /etc/udev/rules.d/70-tarnx.rules, then run\n"
+                       "  SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"" +
+                       UdevVendorId() +
+                       "\", TAG+=\"uaccess\"\n"
+                       "in /etc/udev/rules.d/" +
+                       kUdevRuleName +
+                       ", then run\n"
                        "  sudo udevadm control --reload && sudo udevadm trigger\n"
                        "and plug the unit in again";
     struct stat st {};

@@ -47,26 +47,13 @@ SerialBackend::~SerialBackend() {
 }
 
 std::vector<SerialBackend::Port> SerialBackend::listPorts() const {
-    std::vector<Port> ports;
-    if (!portPath_.empty()) {
-        std::error_code ec;
-        if (!fs::exists(portPath_, ec)) return ports;
-        // A port named by its path keeps its USB serial number when it has one, so that the
-        // preferred serial number still picks it.
-        QSerialPortInfo info(ToQ(portPath_));
-        std::string serial = info.isNull() ? std::string() : FromQ(info.serialNumber());
-        ports.push_back({portPath_, serial.empty() ? portPath_ : serial});
-        return ports;
-    }
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (!info.hasVendorIdentifier() || info.vendorIdentifier() != kUsbSerialVendorId) continue;
-        std::string location = FromQ(info.systemLocation());
-        std::string serial = FromQ(info.serialNumber());
-        ports.push_back({location, serial.empty() ? location : serial});
-    }
-    std::sort(ports.begin(), ports.end(),
-              [](const Port& a, const Port& b) { return a.location < b.location; });
-    return ports;
+    std::error_code ec;
+    if (!fs::exists(portPath_, ec)) return {};
+    // The port keeps its USB serial number when it has one, so that the preferred serial number
+    // still picks it.
+    QSerialPortInfo info(ToQ(portPath_));
+    std::string serial = info.isNull() ? std::string() : FromQ(info.serialNumber());
+    return {{portPath_, serial.empty() ? portPath_ : serial}};
 }
 
 DriverStatus SerialBackend::countDevices(uint32_t& count) {

@@ -1,8 +1,7 @@
 #pragma once
-// The driver on a real serial port through Qt Serial Port. By default it lists the USB serial
-// ports of the unit's USB-serial chip (vendor 0x0403) with their USB serial numbers; given a port
-// path instead (any serial port, a pseudo-terminal included) it lists exactly that port, under
-// its USB serial number when it has one and under its path otherwise.
+// The driver on a real serial port through Qt Serial Port (UnitLink set to a port path). It lists
+// exactly the port it was given (any serial port, a pseudo-terminal included), under its USB
+// serial number when it has one and under its path otherwise.
 //
 // Reads wait in short slices (the clock's event pump runs between them) up to the read time-out
 // for the first byte, then return what has arrived. A port whose device has gone away reads as
@@ -23,18 +22,16 @@ namespace tnx {
 
 class Clock;
 
-inline constexpr uint16_t kUsbSerialVendorId = 0x0403;
-
 class SerialBackend : public DriverBackend {
   public:
-    // `portPath` empty: the USB serial ports of the unit's chip.
-    explicit SerialBackend(Clock& clock, std::string portPath = {});
+    SerialBackend(Clock& clock, std::string portPath);
     ~SerialBackend() override;
 
     struct Port {
         std::string location;  // /dev/ttyUSB0
         std::string serial;    // what the port is listed and opened by
     };
+    // The port, or none while its path does not exist.
     std::vector<Port> listPorts() const;
     // The port that is open, or empty.
     std::string openLocation() const { return openLocation_; }

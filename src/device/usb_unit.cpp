@@ -40,7 +40,7 @@ constexpr uint64_t kRequestBytesPerBlock = 51;
 constexpr uint64_t kBlockTurnaroundMs = 20;
 constexpr uint64_t kBoundFactor = 4;
 constexpr uint64_t kBoundSlackMs = 3000;
-constexpr double kWireBytesPerMs = 115200.0 / 10.0 / 1000.0;
+constexpr double kWireBytesPerMs = UsbUnit::kBaudRate / 10.0 / 1000.0;  // 10 bits a byte
 
 // The decimal value of field k of a partly received data set, or -1 while it is incomplete.
 long long FieldValue(const std::string& text, int k) {
@@ -430,7 +430,8 @@ void UsbUnit::transferOnce() {
 
     TransferFailCode = 0;
     const uint64_t startTick = clock_.tickMs();
-    TransferDeadlineMs = TransferBoundMs(kMaxDataSetFields);
+    // The bound from the size the unit announces, or from the largest data set until it has.
+    uint64_t deadlineMs = TransferBoundMs(kMaxDataSetFields);
     int announcedShots = -1;
     auto aborted = [this] {
         return UserAbort || (TransferProgress && TransferProgress->cancelled());
@@ -473,6 +474,7 @@ void UsbUnit::transferOnce() {
                 }
                 emptyReads = 0;
                 block += text;
+                commas += static_cast<int>(std::count(text.begin(), text.end(), ','));
                 if (announcedShots < 0 && DataSetText.empty()) {
                     // Fields 1 (shots) and 3 (fields) tighten the bound once they are in.
                     const long long shots = FieldValue(block, 1);
@@ -482,20 +484,18 @@ void UsbUnit::transferOnce() {
                             static_cast<int>(std::min<long long>(shots, BurstBuffer::kMaxShots));
                         const long long need =
                             std::max<long long>(fields, 8LL * announcedShots + 8);
-                        TransferDeadlineMs = TransferBoundMs(
+                        deadlineMs = TransferBoundMs(
                             static_cast<int>(std::min<long long>(need, kMaxDataSetFields)));
                     }
                 }
                 if (TransferProgress) {
-                    const auto commasIn =
-                        static_cast<size_t>(DataSetFieldTotal + commas) +
-                        static_cast<size_t>(std::count(text.begin(), text.end(), ','));
-                    int received = commasIn > 4 ? static_cast<int>((commasIn - 4) / 8) : 0;
+                    const int commasIn = DataSetFieldTotal + commas;
+                    int received = commasIn > 4 ? (commasIn - 4) / 8 : 0;
                     if (announcedShots >= 0) received = std::min(received, announcedShots);
                     TransferProgress->report(received, std::max(announcedShots, 0),
                                              "Taking the burst from the Tarnex");
                 }
-                if (clock_.tickMs() - startTick > TransferDeadlineMs) {
+                if (clock_.tickMs() - startTick > deadlineMs) {
                     // A unit that keeps a transfer alive with a byte now and then is garbling it.
                     fail(DevTooManyFields);
                     break;
@@ -504,7 +504,6 @@ void UsbUnit::transferOnce() {
                     complete = true;
                     break;
                 }
-                commas += static_cast<int>(std::count(text.begin(), text.end(), ','));
                 if (commas >= kCommasPerBlock) break;
                 if (block.size() > kMaxBlockBytes) fail(DevDataSetReadError);
             }

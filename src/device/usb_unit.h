@@ -63,9 +63,6 @@ class UsbUnit {
     int DataSetFieldTotal = 0;
     DateTime TransferStart = 0;
     double TransferSeconds = 0;
-    // The bound of the last transfer in ms, from the size the unit announced (or the largest
-    // data set until it has announced one).
-    uint64_t TransferDeadlineMs = 0;
     // Told of a transfer as the data set arrives: the shots whose fields are complete out of
     // those the unit announced (0 until it has); its cancel ends the transfer as UserAbort does.
     Progress* TransferProgress = nullptr;

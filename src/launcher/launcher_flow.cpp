@@ -14,8 +14,6 @@ namespace {
 constexpr int kPkexecDismissed = 126;
 constexpr int kPkexecNotAuthorized = 127;
 
-const char* const kUsbIdSelector = "--subsystem-match=usb --attr-match=idVendor=0403";
-
 }  // namespace
 
 bool PrepareUserFolder(const std::string& programFolder, const std::string& userFolder) {
@@ -76,7 +74,7 @@ bool LauncherFlow::startProgram(const std::string& path) {
     }
     const std::string home = workFolder_ == programFolder_ ? std::string() : workFolder_;
     if (!workFolder_.empty() && FileExists(path) &&
-        processes_.startDetached(path, {}, workFolder_, home))
+        processes_.startDetached(path, workFolder_, home))
         return true;
     if (beep_) beep_();
     return false;
@@ -112,9 +110,10 @@ std::string LauncherFlow::missingText() const {
 
 std::string LauncherFlow::ManualInstallCommands() const {
     const std::string rule = programFolder_ + kUdevRuleName;
+    const std::string unitMatch = "--subsystem-match=usb --attr-match=idVendor=" + UdevVendorId();
     return "install -m 0644 " + ShellQuote(rule) + " " + UdevRuleFolders().front() + "/" +
-           kUdevRuleName + "\r\nudevadm control --reload-rules\r\nudevadm trigger " +
-           kUsbIdSelector + "\r\nudevadm trigger --subsystem-match=tty";
+           kUdevRuleName + "\r\nudevadm control --reload-rules\r\nudevadm trigger " + unitMatch +
+           "\r\nudevadm trigger --subsystem-match=tty";
 }
 
 void LauncherFlow::offerRuleInstall() {

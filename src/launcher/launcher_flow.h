@@ -24,10 +24,10 @@ inline constexpr const char* kUserFolderName = "Tarnx";
 class ProcessStarter {
   public:
     virtual ~ProcessStarter() = default;
-    // Starts `program` without waiting, in `workingFolder`; false when it could not be started.
-    // A `home` that is not empty is handed to the program as its TARNX_HOME.
-    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args,
-                               const std::string& workingFolder, const std::string& home) = 0;
+    // Starts `program` without arguments and without waiting, in `workingFolder`; false when it
+    // could not be started. A `home` that is not empty is handed to the program as its TARNX_HOME.
+    virtual bool startDetached(const std::string& program, const std::string& workingFolder,
+                               const std::string& home) = 0;
     // Runs `program` to its end and returns its exit code; -1 when it could not be started.
     virtual int run(const std::string& program, const std::vector<std::string>& args) = 0;
     // The full path of a program on the PATH, or empty.
@@ -48,7 +48,6 @@ class LauncherFlow {
     // The folder tarnx runs in: the program folder when it can be written, else the user's own
     // (prepared by PrepareUserFolder); empty when that could not be made.
     const std::string& workFolder() const { return workFolder_; }
-    const UsbLinkState& linkState() const { return link_; }
 
     // The commands an administrator runs to install the rule by hand (shown without pkexec).
     std::string ManualInstallCommands() const;

@@ -1,6 +1,5 @@
 #include "launcher/usb_link_check.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>

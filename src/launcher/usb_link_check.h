@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "device/ftdi_library.h"
+
 namespace tnx {
 
 inline constexpr const char* kSerialDriverModule = "ftdi_sio";
-inline constexpr const char* kUdevRuleName = "70-tarnx.rules";
 // The group that owns USB-serial ports on Debian and its relatives, used when no port is attached
 // to look at.
 inline constexpr const char* kDefaultPortGroup = "dialout";

@@ -89,9 +89,9 @@ void TestLoopController::setHeldBurstMarker(bool armed) {
         RecordFiles::DeleteDataFile(marker);
         return;
     }
-    // Best effort: without the marker a crash only loses what the program lost before.
-    std::ofstream out(marker, std::ios::trunc);
-    out << p_.rec.TestName.str() << "\n" << p_.rec.GroupNo << "\n";
+    // Best effort: without the marker a crash only loses what the program lost before. Only its
+    // being there counts, so it is left empty.
+    std::ofstream(marker, std::ios::trunc).close();
 }
 
 TestLoopController::~TestLoopController() {
@@ -275,14 +275,10 @@ void TestLoopController::startLiveGroup() {
 
 TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
     heldBurstMarkerFound_ = false;
-    p_.loopTimer.stop();
-    UnitConnected = false;
-    if (p_.windows.ArmCommand.empty())
-        ComputeTimingWindows(p_.rec, p_.settings, p_.windows, p_.speedOfSound, FirmwareWindow);
     p_.unit.KeepDataOnConnect = true;
-    const bool connected = p_.connector.showReadyUsb();
+    Reconnect(true);
     p_.unit.KeepDataOnConnect = false;
-    if (!connected) return HeldBurst::None;
+    if (!UnitConnected) return HeldBurst::None;
 
     takingBurst_ = true;
     SetStatusIndicator(IndicatorState::Working);
@@ -306,11 +302,11 @@ TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
                                  Buttons::YesNo) == Answer::Yes;
     setHeldBurstMarker(false);
     if (take) {
-        UnitConnected = true;
         SetConnected(true);
         return HeldBurst::Taken;
     }
     // Declined or nothing held: the connection starts afresh and resets the unit, as always.
+    UnitConnected = false;
     p_.unit.CloseUnit(false);
     return HeldBurst::None;
 }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "core/load_record.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -12,7 +14,7 @@ namespace tnx {
 
 struct ProgramSettings;
 
-inline constexpr int kLoadLabelLength = 13;
+inline constexpr int kLoadLabelLength = decltype(LoadRecord::Load12Label)::MaxLength;
 
 class LoadLabelsDialog : public QDialog {
   public:

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/text_util.h"
 
@@ -154,10 +155,14 @@ Answer QtPrompt::message(MessageKind kind, const std::string& text, Buttons butt
     for (const ButtonSpec& s : specs) set |= s.button;
     box.setStandardButtons(set);
     box.setDefaultButton(specs.front().button);
-    for (const ButtonSpec& s : specs)
-        if (s.answer == closedAnswer(buttons)) box.setEscapeButton(s.button);
-    if (buttons == Buttons::YesNo) {
-        // Without an escape button of its own the box would take No for Escape and the close box.
+    const Answer closed = closedAnswer(buttons);
+    const auto closing = std::find_if(specs.begin(), specs.end(),
+                                      [closed](const ButtonSpec& s) { return s.answer == closed; });
+    if (closing != specs.end()) {
+        box.setEscapeButton(closing->button);
+    } else {
+        // No button answers what closing does (a Yes/No question): without an escape button of
+        // its own the box would take one of them (No) for Escape and the close box.
         QPushButton* none = box.addButton(QMessageBox::Cancel);
         none->hide();
         box.setEscapeButton(none);

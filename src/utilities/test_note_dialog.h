@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <string>
 
+#include "core/test_record.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -15,7 +17,7 @@ namespace tnx {
 class Prompt;
 
 inline constexpr int kTestNoteTypedLength = 250;
-inline constexpr int kTestNoteLength = 255;
+inline constexpr int kTestNoteLength = decltype(TestRecord::TestNote)::MaxLength;
 
 class TestNoteDialog : public QDialog {
   public:
@@ -24,7 +26,6 @@ class TestNoteDialog : public QDialog {
 
     // The note as OK stores it (valid after OK).
     const std::string& note() const { return note_; }
-    bool changed() const { return changed_; }
 
     // The memo's text as the record keeps it: each line followed by CR LF, cut to 255 characters.
     static std::string JoinLines(const QString& memoText);

@@ -91,7 +91,6 @@ class FakeFtdi : public FtdiLibrary {
     FtdiResult poll() override { return call("poll"); }
     uint32_t buffered() const override { return 0; }
     FtdiResult resetDevice() override { return call("reset"); }
-    std::string lastError() const override { return "scripted"; }
 
   private:
     FtdiResult call(const std::string& name) {
@@ -105,8 +104,6 @@ class FakeFtdi : public FtdiLibrary {
 FtdiDevice Device(const std::string& serial, int address, bool writable = true) {
     FtdiDevice d;
     d.serial = serial;
-    d.vendor = 0x0403;
-    d.product = 0x6001;
     d.bus = 1;
     d.address = address;
     d.writable = writable;

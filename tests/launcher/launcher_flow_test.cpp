@@ -27,8 +27,8 @@ class FakeStarter : public ProcessStarter {
     std::string pkexec = "/usr/bin/pkexec";
 
     std::string lastHome;
-    bool startDetached(const std::string& program, const std::vector<std::string>&,
-                       const std::string&, const std::string& home) override {
+    bool startDetached(const std::string& program, const std::string&,
+                       const std::string& home) override {
         started.push_back(program);
         lastHome = home;
         return startsSucceed;

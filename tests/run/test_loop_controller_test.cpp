@@ -321,12 +321,11 @@ TEST(TestLoop, TheOperatorCanAbortATransferAndTheUnitKeepsTheBurst) {
 }
 
 TEST(TestLoop, ABurstHeldAcrossARestartIsOfferedAtTheFirstConnection) {
-    const std::string question =
-        "The unit holds 10 shots of a burst that was not taken. Take them now?";
+    const std::string question = HeldBurstQuestion(kShots);
     auto crashAfterFiring = [](Rig& r) {
         r.startArmed();
         r.run(4000);
-        ASSERT_TRUE(r.folder.exists(std::string(kTempFileName) + ".armed"));
+        ASSERT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
         // The program dies with the unit armed: its handle goes with it.
         r.unit.CloseUnit(false);
         r.windows = TimingWindows{};
@@ -344,7 +343,7 @@ TEST(TestLoop, ABurstHeldAcrossARestartIsOfferedAtTheFirstConnection) {
         EXPECT_EQ(r.rec->GroupNo, 1);
         EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
         EXPECT_TRUE(r.folder.exists(kTempFileName));
-        EXPECT_FALSE(r.folder.exists(std::string(kTempFileName) + ".armed"));
+        EXPECT_FALSE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
         EXPECT_FALSE(r.screen.readBurstPanel);
         EXPECT_FALSE(r.loopTimer.active());
         // The group is stored as any other.

@@ -51,9 +51,12 @@ TEST(TestNote, TypingStopsAt250ButALongerStoredNoteIsShownWhole) {
     const std::string stored = std::string(253, 'n') + "\r\n";
     TestNoteDialog longer("T", 1, stored, prompt);
     EXPECT_EQ(longer.MemoTest->toPlainText().size(), 253);
-    EXPECT_FALSE(longer.changed());
     longer.okButton->click();
     EXPECT_EQ(longer.note(), stored);
+    // Shown whole is no change: Cancel asks nothing.
+    TestNoteDialog untouched("T", 1, stored, prompt);
+    untouched.cancelButton->click();
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST(TestNote, CancelAsksOnlyAfterAChange) {

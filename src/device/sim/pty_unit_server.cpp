@@ -41,26 +41,25 @@ bool PtyUnitServer::open() {
     cfmakeraw(&raw);
     cfsetispeed(&raw, B115200);
     cfsetospeed(&raw, B115200);
-    if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
+    int slave = -1;
+    if (::openpty(&master_, &slave, name, &raw, nullptr) != 0) {
         error_ = std::string("openpty: ") + std::strerror(errno);
-        master_ = slave_ = -1;
+        master_ = -1;
         return false;
     }
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     // No end of our own stays open: the master then reports a hang-up exactly while no program
     // has the port open, which is how the server sees opens and closes.
-    ::close(slave_);
-    slave_ = -1;
+    ::close(slave);
     portPath_ = name;
     return true;
 }
 
 void PtyUnitServer::closeFds() {
     if (master_ >= 0) ::close(master_);
-    if (slave_ >= 0) ::close(slave_);
-    master_ = slave_ = -1;
+    master_ = -1;
 }
 
 void PtyUnitServer::withUnit(const std::function<void(UnitModel&)>& f) {

@@ -51,8 +51,7 @@ class PtyUnitServer {
 
     std::mutex mutex_;
     UnitModel unit_;
-    int master_ = -1;
-    int slave_ = -1;  // closed once the pair exists: the server holds no end of the port
+    int master_ = -1;  // the server's end; it holds no end of the port itself
     std::string portPath_;
     std::string error_;
     std::thread thread_;

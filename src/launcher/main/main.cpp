@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/program_folder.h"
 #include "launcher/launcher_flow.h"
@@ -26,11 +24,10 @@ QStringList toQt(const std::vector<std::string>& args) {
 
 class QtProcessStarter : public tnx::ProcessStarter {
   public:
-    bool startDetached(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& workingFolder, const std::string& home) override {
+    bool startDetached(const std::string& program, const std::string& workingFolder,
+                       const std::string& home) override {
         QProcess p;
         p.setProgram(QString::fromStdString(program));
-        p.setArguments(toQt(args));
         p.setWorkingDirectory(QString::fromStdString(workingFolder));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!home.empty()) env.insert(QStringLiteral("TARNX_HOME"), QString::fromStdString(home));

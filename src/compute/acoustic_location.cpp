@@ -142,29 +142,25 @@ std::optional<TargetCrossing> ComputeTargetCrossing(const TestRecord& rec, int n
         out.LocationUnusable = true;
     }
     const double firstMic = rec.time(ChFirstMic, n);
-    auto shock = ShockSpeedFor(speedOfSound, out.TargetVelocity);
-    if (!shock) {
-        // Sound as fast as the bullet (a warm day at 1150 ft/s): the shock wave gives no
-        // location, but the screens and the first microphone still time the shot.
-        out.LocationUnusable = true;
-        out.CrossingTime = firstMic;
-        if (!std::isfinite(out.CrossingTime)) return std::nullopt;
-        return out;
-    }
-    out.ShockSpeed = *shock;
-
     const MicTimes t = MicTimesOf(rec, n);
-    if (check.BadMicCount == 0) {
-        auto at = LocateFourMics(t, out.ShockSpeed, target);
-        if (!at) return std::nullopt;
-        out.at = *at;
-    } else if (check.BadMicCount == 1) {
-        auto fix = LocateThreeMics(t, check.BadMic, out.ShockSpeed, rec.TrgtSize);
-        if (!fix) return std::nullopt;
-        if (fix->LocationUnusable)
-            out.LocationUnusable = true;
-        else
-            out.at = fix->at;
+    // Sound as fast as the bullet (a warm day at 1150 ft/s): the shock wave gives no location,
+    // but the screens and the first microphone still time the shot.
+    if (auto shock = ShockSpeedFor(speedOfSound, out.TargetVelocity)) {
+        out.ShockSpeed = *shock;
+        if (check.BadMicCount == 0) {
+            auto at = LocateFourMics(t, out.ShockSpeed, target);
+            if (!at) return std::nullopt;
+            out.at = *at;
+        } else if (check.BadMicCount == 1) {
+            auto fix = LocateThreeMics(t, check.BadMic, out.ShockSpeed, rec.TrgtSize);
+            if (!fix) return std::nullopt;
+            if (fix->LocationUnusable)
+                out.LocationUnusable = true;
+            else
+                out.at = fix->at;
+        }
+    } else {
+        out.LocationUnusable = true;
     }
 
     if (out.LocationUnusable) {
@@ -176,7 +172,7 @@ std::optional<TargetCrossing> ComputeTargetCrossing(const TestRecord& rec, int n
         const double corners[4][2] = {{-h, h}, {-h, -h}, {h, -h}, {h, h}};
         int used = -1;
         for (int i = 0; i < 4; ++i) {
-            if (rec.error(ChMicA + i, n) || !(t[i] > 0)) continue;
+            if (rec.error(ErrMicA + i, n) || !(t[i] > 0)) continue;
             if (used < 0 || std::fabs(t[i] - firstMic) < std::fabs(t[used] - firstMic)) used = i;
         }
         double toCorner;

@@ -151,9 +151,9 @@ bool IniFile::save(const std::string& path) const {
     // The rename below needs only the folder's permission; a file its owner made read-only must
     // still stay as it is.
     struct stat current {};
-    if (::stat(target.c_str(), &current) == 0 &&
-        ((current.st_mode & 0222) == 0 ||
-         ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+    const bool exists = ::stat(target.c_str(), &current) == 0;
+    if (exists && ((current.st_mode & 0222) == 0 ||
+                   ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
         return false;
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
@@ -161,8 +161,7 @@ bool IniFile::save(const std::string& path) const {
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
 
-    struct stat st {};
-    mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const mode_t mode = exists ? (current.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, serialize()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;

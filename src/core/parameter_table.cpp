@@ -146,6 +146,16 @@ ParameterTable::Parsed ParameterTable::ParseParameter(Parameter p, const std::st
     return {v, false};
 }
 
+ParameterTable::NumberField ParameterTable::readNumberField(Parameter p,
+                                                            const std::string& trimmed) const {
+    const ParameterEntry& e = entry(p);
+    const double display = textToNumber(trimmed, toDisplay(p, e.Default));
+    std::string text = formatDisplay(p, display);
+    const double stored =
+        std::isfinite(display) ? toStored(p, textToNumber(text, e.MinRange)) : display;
+    return {std::move(text), stored};
+}
+
 ParameterTable::Checked ParameterTable::CheckParameter(Parameter p, const std::string& text) const {
     Checked r{Trim(text), false};
     const ParameterEntry& e = entry(p);
@@ -155,11 +165,9 @@ ParameterTable::Checked ParameterTable::CheckParameter(Parameter p, const std::s
         return r;
     }
     if (!isNumber(p)) return r;
-    double display = textToNumber(r.text, toDisplay(p, e.Default));
-    r.text = formatDisplay(p, display);
-    double stored =
-        std::isfinite(display) ? toStored(p, textToNumber(r.text, e.MinRange)) : display;
-    if (!inRange(p, stored)) {
+    const NumberField field = readNumberField(p, r.text);
+    r.text = field.text;
+    if (!inRange(p, field.stored)) {
         r.outOfRange = true;
         r.text = FormatParameter(p, e.Default);
     }
@@ -189,11 +197,8 @@ ParameterTable::Checked ParameterTable::ValidateEntry(Parameter p, const std::st
                   std::to_string(Truncate(e.MinRange)) + " characters." + kCrLf + "Error No: 0024";
         }
     } else {
-        double display = textToNumber(r.text, toDisplay(p, e.Default));
-        std::string formatted = formatDisplay(p, display);
-        double stored =
-            std::isfinite(display) ? toStored(p, textToNumber(formatted, e.MinRange)) : display;
-        if (!inRange(p, stored)) {
+        NumberField field = readNumberField(p, r.text);
+        if (!inRange(p, field.stored)) {
             r.outOfRange = true;
             std::string label = unitLabel(p);
             std::string suffix = label.empty() ? "" : " " + label;
@@ -202,7 +207,7 @@ ParameterTable::Checked ParameterTable::ValidateEntry(Parameter p, const std::st
                   "Maximum Value:  " + FormatParameter(p, e.MaxRange) + suffix + kCrLf +
                   "Error No: 0024";
         } else {
-            r.text = formatted;
+            r.text = std::move(field.text);
         }
     }
     if (r.outOfRange) prompt.error(msg);

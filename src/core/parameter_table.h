@@ -104,6 +104,14 @@ class ParameterTable {
     static const std::array<Parameter, 13>& numberFieldOrder();
 
   private:
+    // A number field's text read as the page reads it: formatted in display units, and the stored
+    // value that formatted text stands for (not finite when the text is no number at all).
+    struct NumberField {
+        std::string text;
+        double stored;
+    };
+    NumberField readNumberField(Parameter p, const std::string& trimmed) const;
+
     std::array<ParameterEntry, kCount> entries_;
     const UnitSystem* units_ = nullptr;
     NumberSeparators sep_{};

@@ -149,12 +149,9 @@ std::string gridKey(int n) {
     return "GridSetting" + std::to_string(n);
 }
 
-// A path from the file: relative ones are taken in the program folder, and a file that does not
-// exist gives way to the key's default file.
-std::string resolvePath(const std::string& value, const std::string& folder,
-                        const char* defaultName) {
-    std::string path = IsAbsolutePath(value) ? value : folder + value;
-    return FileExists(path) ? path : folder + defaultName;
+// A path as the file names it: relative ones are taken in the program folder.
+std::string namedPath(const std::string& value, const std::string& folder) {
+    return IsAbsolutePath(value) ? value : folder + value;
 }
 
 void setPathDefaults(ProgramSettings& s, const std::string& folder) {
@@ -189,8 +186,9 @@ void readKey(const KeyDef& k, const IniFile& ini, ProgramSettings& s, const std:
         }
         case Kind::Path: {
             const std::string configured = ini.readString(k.section, k.key, k.fileName);
-            s.*k.s = resolvePath(configured, folder, k.fileName);
-            const std::string named = IsAbsolutePath(configured) ? configured : folder + configured;
+            // A file that does not exist gives way to the key's default file, and is noted.
+            const std::string named = namedPath(configured, folder);
+            s.*k.s = FileExists(named) ? named : folder + k.fileName;
             if (s.*k.s != named) s.PathFallbacks.push_back({k.key, configured, s.*k.s});
             break;
         }

@@ -424,10 +424,8 @@ void SetupPage::LoadRecordFromScreen(LoadRecord& load) {
 
 void SetupPage::LoadRecordToScreen(const LoadRecord& load) {
     partToScreen(RecordPart::Load, load);
-    const std::string l12 = Trim(load.Load12Label.str());
-    const std::string l13 = Trim(load.Load13Label.str());
-    LabelLoad12->setText(Qs(l12.empty() ? ctx_.Settings.LoadLabel12 : l12));
-    LabelLoad13->setText(Qs(l13.empty() ? ctx_.Settings.LoadLabel13 : l13));
+    LabelLoad12->setText(Qs(LoadCaption12(load, ctx_.Settings)));
+    LabelLoad13->setText(Qs(LoadCaption13(load, ctx_.Settings)));
     setLoadNote(load.LoadNote.str());
 }
 

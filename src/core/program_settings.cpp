@@ -1,6 +1,7 @@
 #include "core/program_settings.h"
 
 #include "core/ini_file.h"
+#include "core/load_record.h"
 #include "core/number_format.h"
 #include "core/parameter_table.h"
 #include "core/program_folder.h"
@@ -257,6 +258,16 @@ int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& p
     deriveAutoFlags(s);
     s.HeadingColor = PaletteColor(s.ColorHeading);
     return 0;
+}
+
+std::string LoadCaption12(const LoadRecord& load, const ProgramSettings& s) {
+    const std::string own = Trim(load.Load12Label.str());
+    return own.empty() ? s.LoadLabel12 : own;
+}
+
+std::string LoadCaption13(const LoadRecord& load, const ProgramSettings& s) {
+    const std::string own = Trim(load.Load13Label.str());
+    return own.empty() ? s.LoadLabel13 : own;
 }
 
 void ReadAutoOptions(ProgramSettings& s, const std::string& programFolder) {

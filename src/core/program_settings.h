@@ -146,6 +146,13 @@ uint32_t PaletteColor(int index);
 int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& programFolder,
                  Prompt& prompt, char decimal, DateTime today);
 
+struct LoadRecord;
+
+// The captions of the load's two free fields, as the set-up page, the report and the workbook
+// show them: the record's own label, else the settings' default.
+std::string LoadCaption12(const LoadRecord& load, const ProgramSettings& s);
+std::string LoadCaption13(const LoadRecord& load, const ProgramSettings& s);
+
 // Rereads the four automatic-output keys (nothing when the file is missing) and sets the two
 // folder flags.
 void ReadAutoOptions(ProgramSettings& s, const std::string& programFolder);

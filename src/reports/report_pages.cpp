@@ -6,6 +6,7 @@
 #include "compute/shot_texts.h"
 #include "core/date_time.h"
 #include "core/number_format.h"
+#include "core/parameter_binding.h"
 #include "core/text_util.h"
 #include "reports/report_text.h"
 
@@ -96,8 +97,8 @@ double ReportPages::testBlock(const TestRecord& rec, double top) {
         row.push_back({x, w, j, fit(text, w), false});
         return x + w;
     };
-    auto number = [&](Parameter n, double stored, bool na = false) {
-        return na ? std::string("N/A") : table.FormatParameter(n, stored);
+    auto number = [&](Parameter n, bool na = false) {
+        return na ? std::string("N/A") : table.FormatParameter(n, StoredNumber(rec, n));
     };
     // Typical rows of each group: a number with its unit, or a text.
     auto testNumber = [&](const std::string& l, const std::string& v, const std::string& unit) {
@@ -170,52 +171,48 @@ double ReportPages::testBlock(const TestRecord& rec, double top) {
 
     testText("Test Bay:", str(rec.TestBay), U - 0.95);
     gunText("Caliber:", str(gun.Caliber));
-    loadNumber("Bullet Wgt:", number(Parameter::BullWgt, load.BullWgt), unit(Parameter::BullWgt));
+    loadNumber("Bullet Wgt:", number(Parameter::BullWgt), unit(Parameter::BullWgt));
     endRow();
 
-    testNumber("Muzl to Scr1:", number(Parameter::MuzlToScr1, rec.MuzlToScr1, !screens),
+    testNumber("Muzl to Scr1:", number(Parameter::MuzlToScr1, !screens),
                unit(Parameter::MuzlToScr1));
     gunText("Serial #:", str(gun.SerNo));
     loadText("Bullet Style:", str(load.BullStyle));
     endRow();
 
-    testNumber("Scr1 to Scr2:", number(Parameter::Scr1ToScr2, rec.Scr1ToScr2, !screens),
+    testNumber("Scr1 to Scr2:", number(Parameter::Scr1ToScr2, !screens),
                unit(Parameter::Scr1ToScr2));
-    gunNumber("Maximum ROF:", number(Parameter::RateOfFire, gun.RateOfFire), "RPM");
+    gunNumber("Maximum ROF:", number(Parameter::RateOfFire), "RPM");
     {
         double x = label(loadX, 0.9, "B.C.:");
-        x = value(x, 0.5, Justify::Right, number(Parameter::BC, load.BC));
+        x = value(x, 0.5, Justify::Right, number(Parameter::BC));
         value(x, U - 1.45, Justify::Left, load.LoadRemark.str());
     }
     endRow();
 
-    testNumber("Muzl to Trgt:", number(Parameter::MuzlToTrgt, rec.MuzlToTrgt, !target),
+    testNumber("Muzl to Trgt:", number(Parameter::MuzlToTrgt, !target),
                unit(Parameter::MuzlToTrgt));
     loadText("Powder:", str(load.Powder));
     endRow();
-    testNumber("Target Size:", number(Parameter::TrgtSize, rec.TrgtSize, !target),
-               unit(Parameter::TrgtSize));
-    loadNumber("Powder Wgt:", number(Parameter::PowderWgt, load.PowderWgt),
-               unit(Parameter::PowderWgt));
+    testNumber("Target Size:", number(Parameter::TrgtSize, !target), unit(Parameter::TrgtSize));
+    loadNumber("Powder Wgt:", number(Parameter::PowderWgt), unit(Parameter::PowderWgt));
     endRow();
-    testNumber("Target Velocity:", number(Parameter::TrgtVel, rec.TrgtVel),
+    testNumber("Target Velocity:", number(Parameter::TrgtVel),
                env_.units.label(UnitKind::Velocity));
     loadText("Lot Number:", str(load.LotNumber));
     endRow();
-    testNumber("Temperature:", number(Parameter::Temp, rec.Temp), unit(Parameter::Temp));
+    testNumber("Temperature:", number(Parameter::Temp), unit(Parameter::Temp));
     loadText("Primer:", str(load.Primer));
     endRow();
-    testNumber("Humidity:", number(Parameter::Humid, rec.Humid), "%");
+    testNumber("Humidity:", number(Parameter::Humid), "%");
     loadText("Brass:", str(load.Brass));
     endRow();
-    const std::string label12 =
-        str(load.Load12Label).empty() ? s.LoadLabel12 : str(load.Load12Label);
-    const std::string label13 =
-        str(load.Load13Label).empty() ? s.LoadLabel13 : str(load.Load13Label);
-    testNumber("Altitude:", number(Parameter::Alt, rec.Alt), unit(Parameter::Alt));
+    const std::string label12 = LoadCaption12(load, s);
+    const std::string label13 = LoadCaption13(load, s);
+    testNumber("Altitude:", number(Parameter::Alt), unit(Parameter::Alt));
     loadText(label12 + ":", str(load.Load12));
     endRow();
-    testNumber("Baro Press:", number(Parameter::Baro, rec.Baro), unit(Parameter::Baro));
+    testNumber("Baro Press:", number(Parameter::Baro), unit(Parameter::Baro));
     loadText(label13 + ":", str(load.Load13));
     endRow();
     const double L = (c_.y() - rowTop) / 12;

@@ -133,8 +133,6 @@ void FillSetupSheet(xls::Sheet& s, const WorkbookInputs& in) {
     Label(s, 5, 5, "RPM");
 
     // Load block, columns G to I.
-    const std::string label12 = Trim(load.Load12Label.str());
-    const std::string label13 = Trim(load.Load13Label.str());
     Label(s, 1, 6, "Load:");
     Text(s, 1, 7, FieldText(rec, Parameter::LoadName));
     Label(s, 2, 6, "Bullet Mfg:");
@@ -157,11 +155,9 @@ void FillSetupSheet(xls::Sheet& s, const WorkbookInputs& in) {
     Text(s, 9, 7, FieldText(rec, Parameter::Primer));
     Label(s, 10, 6, "Brass:");
     Text(s, 10, 7, FieldText(rec, Parameter::Brass));
-    // The two free load labels as the set-up page shows them: the record's own, else the
-    // settings' defaults.
-    Label(s, 11, 6, label12.empty() ? in.settings.LoadLabel12 : label12);
+    Label(s, 11, 6, LoadCaption12(load, in.settings));
     Text(s, 11, 7, FieldText(rec, Parameter::Load12));
-    Label(s, 12, 6, label13.empty() ? in.settings.LoadLabel13 : label13);
+    Label(s, 12, 6, LoadCaption13(load, in.settings));
     Text(s, 12, 7, FieldText(rec, Parameter::Load13));
     Label(s, 13, 6, "Note:");
     // The memo's lines each followed by a blank, trimmed, runs of blanks made one.

@@ -77,9 +77,8 @@ struct AppContext {
 
     // The groups chosen in the data browser for the report, export and copy commands.
     std::vector<SelectedTest> SelectedTests;
-    // The record picked in the data browser for the rename dialog (-1 until a pick), and what the
-    // browser showed of it.
-    int RenameRecordNo = -1;
+    // The record picked in the data browser for the rename dialog, as the browser showed it
+    // (RecordNo 0 until a pick).
     PickedRecord RenamePick;
     // The data browser warns of a large test file once per run.
     bool LargeFileWarningShown = false;

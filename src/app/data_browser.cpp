@@ -853,7 +853,6 @@ bool DataBrowser::oneRecordOK() {
     BusyCursor busy;
     bool ok = true;
     if (mode_ == BrowseMode::RenameTests) {
-        ctx_.RenameRecordNo = n;
         ctx_.RenamePick = PickOf(models_[TestPage]->tests()[row]);
     } else if (page_ == TestPage) {
         ok = ctx_.Files.ReadTestRecord(ctx_.Settings.TestFile, n, *targetTest_);

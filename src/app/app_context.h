@@ -38,6 +38,14 @@ struct SelectedTest {
     PickedRecord listed;  // what the browser showed of the record, to check it is still there
 };
 
+// The record numbers of some SelectedTests and what the browser showed of them, in their order:
+// what the tools check and then act on.
+struct SelectedPicks {
+    std::vector<int> numbers;
+    std::vector<PickedRecord> picks;
+};
+SelectedPicks SplitSelectedTests(const std::vector<SelectedTest>& tests);
+
 struct AppContext {
     AppContext(std::string programFolder, Prompt& prompt, Clock& clock);
     AppContext(const AppContext&) = delete;

@@ -903,17 +903,13 @@ bool DataBrowser::manyRecordOK() {
         setListing(false);
         return false;
     }
-    std::vector<int> numbers;
-    std::vector<PickedRecord> picks;
-    for (const SelectedTest& s : picked) {
-        numbers.push_back(s.recordNo);
-        picks.push_back(s.listed);
-    }
+    const SelectedPicks chosen = SplitSelectedTests(picked);
     const RecordKind kind = kindOf(page_);
     bool changed = false;
     {
         BusyCursor busy;
-        DeleteRecords(ctx_.Files, kind, currentFile(page_), numbers, PickCheck(kind, picks));
+        DeleteRecords(ctx_.Files, kind, currentFile(page_), chosen.numbers,
+                      PickCheck(kind, chosen.picks));
         changed = ctx_.Codes.FileErrorState == kFileChangedCode;
     }
     setListing(false);

@@ -14,9 +14,7 @@
 
 namespace tnx {
 
-ToolsCommands::ToolsCommands(AppContext& ctx, MainWindow& win) : ctx_(ctx), win_(win) {
-    execRename = [](RenameDialog& dlg) { return dlg.exec(); };
-}
+ToolsCommands::ToolsCommands(AppContext& ctx, MainWindow& win) : ctx_(ctx), win_(win) {}
 
 void ToolsCommands::build(QMenu* menu) {
     Copytests1 = menu->addAction(QStringLiteral("&Copy test(s)..."));
@@ -87,7 +85,7 @@ void ToolsCommands::RenameTestsClick() {
         if (win_.picker().browse(BrowseMode::RenameTests, false) != BrowseResult::Chosen) return;
         RenameDialog dlg(ctx_, win_.setupPage(), &win_);
         if (dlg.FormActivate()) {
-            execRename(dlg);
+            win_.runDialog(dlg);
             if (!dlg.fileChanged()) return;
         }
         // The picked record moved or changed since the listing: say so and list again.

@@ -53,12 +53,14 @@ function(tarnx_program name)
   install(TARGETS ${name} RUNTIME DESTINATION .)
 endfunction()
 
-# tarnx_tests(<layer> [DEPS <targets...>] [QT])
+# tarnx_tests(<layer> [QT] [DEPS <targets...>])
 # Builds tests/<layer>/*.cpp into one GoogleTest executable test_<layer>, registered with CTest.
 # The tests find the shipped data files through TARNX_DATA_DIR and their fixtures through
-# TARNX_TEST_DATA_DIR.
+# TARNX_TEST_DATA_DIR. Their main() is GoogleTest's; with QT it is the shared one of tests/support
+# (tarnx_qt_test_main), which makes the QApplication that dialogs and widgets need. A layer that
+# needs another application object brings its own test_main.cpp.
 function(tarnx_tests layer)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT srcs)
     return()
@@ -66,8 +68,12 @@ function(tarnx_tests layer)
   add_executable(test_${layer} ${srcs})
   target_include_directories(test_${layer} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(test_${layer} PRIVATE ${ARG_DEPS} tarnx_test_support GTest::gtest GTest::gmock)
-  # A layer whose tests need a QApplication brings its own test_main.cpp.
-  if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp")
+  set(own_main "${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp")
+  if(ARG_QT AND EXISTS "${own_main}")
+    message(FATAL_ERROR "tests/${layer}: QT brings the shared main(); remove test_main.cpp")
+  elseif(ARG_QT)
+    target_link_libraries(test_${layer} PRIVATE tarnx_qt_test_main)
+  elseif(NOT EXISTS "${own_main}")
     target_link_libraries(test_${layer} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(test_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")

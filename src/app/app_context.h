@@ -38,6 +38,14 @@ struct SelectedTest {
     PickedRecord listed;  // what the browser showed of the record, to check it is still there
 };
 
+// The record numbers of some SelectedTests and what the browser showed of them, in their order:
+// what the tools check and then act on.
+struct SelectedPicks {
+    std::vector<int> numbers;
+    std::vector<PickedRecord> picks;
+};
+SelectedPicks SplitSelectedTests(const std::vector<SelectedTest>& tests);
+
 struct AppContext {
     AppContext(std::string programFolder, Prompt& prompt, Clock& clock);
     AppContext(const AppContext&) = delete;
@@ -77,9 +85,8 @@ struct AppContext {
 
     // The groups chosen in the data browser for the report, export and copy commands.
     std::vector<SelectedTest> SelectedTests;
-    // The record picked in the data browser for the rename dialog (-1 until a pick), and what the
-    // browser showed of it.
-    int RenameRecordNo = -1;
+    // The record picked in the data browser for the rename dialog, as the browser showed it
+    // (RecordNo 0 until a pick).
     PickedRecord RenamePick;
     // The data browser warns of a large test file once per run.
     bool LargeFileWarningShown = false;

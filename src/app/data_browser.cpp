@@ -853,7 +853,6 @@ bool DataBrowser::oneRecordOK() {
     BusyCursor busy;
     bool ok = true;
     if (mode_ == BrowseMode::RenameTests) {
-        ctx_.RenameRecordNo = n;
         ctx_.RenamePick = PickOf(models_[TestPage]->tests()[row]);
     } else if (page_ == TestPage) {
         ok = ctx_.Files.ReadTestRecord(ctx_.Settings.TestFile, n, *targetTest_);
@@ -904,17 +903,13 @@ bool DataBrowser::manyRecordOK() {
         setListing(false);
         return false;
     }
-    std::vector<int> numbers;
-    std::vector<PickedRecord> picks;
-    for (const SelectedTest& s : picked) {
-        numbers.push_back(s.recordNo);
-        picks.push_back(s.listed);
-    }
+    const SelectedPicks chosen = SplitSelectedTests(picked);
     const RecordKind kind = kindOf(page_);
     bool changed = false;
     {
         BusyCursor busy;
-        DeleteRecords(ctx_.Files, kind, currentFile(page_), numbers, PickCheck(kind, picks));
+        DeleteRecords(ctx_.Files, kind, currentFile(page_), chosen.numbers,
+                      PickCheck(kind, chosen.picks));
         changed = ctx_.Codes.FileErrorState == kFileChangedCode;
     }
     setListing(false);

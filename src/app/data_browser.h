@@ -93,9 +93,7 @@ class DataBrowser : public QDialog {
     QTableView* grid(BrowserPage p) const { return grids_[p]; }
     int selectedRow() const;
     void selectRow(int row);
-    bool listValid() const { return listValid_; }
     int infoPage() const;
-    const std::string& gotoName() const { return gotoName_; }
     QString statusPrompt() const;
     QString statusSearch() const;
 

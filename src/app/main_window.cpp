@@ -194,7 +194,7 @@ void MainWindow::build() {
             &MainWindow::AboutClick);
     PopupMenuOptions = new QMenu(this);
     PopupMenuOptions->setObjectName(QStringLiteral("PopupMenuOptions"));
-    options_ = new OptionsMenu(PopupMenuOptions, ctx_, this);
+    options_ = new OptionsMenu(PopupMenuOptions, ctx_);
     options_->headingColorChanged = [this] {
         DrawSampleHeading();
         testingPage_->RefreshHeadingColor();

@@ -63,8 +63,8 @@ class MainWindow : public QWidget {
     TestLoop& testLoop() { return *testLoop_; }
     // Shows the About window modally with a caption; replaced by tests.
     std::function<void(const QString& caption)> showAbout;
-    // Runs a modal dialog (the test note, the load labels) and returns its result; tests replace
-    // it to fill in and close the dialog.
+    // Runs a modal dialog (the test note, the load labels, the rename dialog) and returns its
+    // result; tests replace it to fill in and close the dialog.
     std::function<int(QDialog&)> runDialog;
 
     // --- Pages and title ---

@@ -7,12 +7,10 @@
 
 #include "app/app_context.h"
 #include "core/unit_system.h"
-#include "utilities/load_labels_dialog.h"
 
 namespace tnx {
 
-OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx, QWidget* dialogParent)
-    : QObject(menu), ctx_(ctx), dialogParent_(dialogParent) {
+OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx) : QObject(menu), ctx_(ctx) {
     ProgramSettings& s = ctx_.Settings;
     // Hints show in the menus' tool tips.
     menu->setToolTipsVisible(true);
@@ -38,7 +36,7 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx, QWidget* dialogParent)
     EnableExportOnReplay1->setCheckable(true);
     connect(EnableExportOnReplay1, &QAction::triggered, this, [this] {
         if (enableExportOnReplayClick) enableExportOnReplayClick();
-        PrepareOptionsMenu();  // the check mark shows the option as it now stands
+        markExportOnReplay();
     });
 
     QMenu* units = menu->addMenu(QStringLiteral("E&nglish/Metric Units"));
@@ -109,11 +107,6 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx, QWidget* dialogParent)
         {SetLoadLabels1, "SetLoadLabels1"},
         {SetReportTitle1, "SetReportTitle1"}};
     for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
-
-    showLoadLabels = [this] {
-        LoadLabelsDialog dlg(ctx_.Settings, dialogParent_);
-        dlg.exec();
-    };
 }
 
 QAction* OptionsMenu::toggle(QMenu* sub, const char* caption, bool* setting, const char* hint) {
@@ -167,9 +160,13 @@ void OptionsMenu::PrepareOptionsMenu() {
 
     ReadAutoOptions(s, ctx_.ProgramFolder);
     EnableExportOnReplay1->setEnabled(static_cast<bool>(enableExportOnReplayClick));
-    EnableExportOnReplay1->setChecked(enableExportOnReplayChecked && enableExportOnReplayChecked());
+    markExportOnReplay();
     SetReportTitle1->setVisible(s.AllowReportTitle);
     SetReportTitle1->setEnabled(static_cast<bool>(reportTitleClick));
+}
+
+void OptionsMenu::markExportOnReplay() {
+    EnableExportOnReplay1->setChecked(enableExportOnReplayChecked && enableExportOnReplayChecked());
 }
 
 void OptionsMenu::ReportKindClick(QAction* item) {

@@ -12,7 +12,6 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-class QWidget;
 
 namespace tnx {
 
@@ -20,7 +19,7 @@ struct AppContext;
 
 class OptionsMenu : public QObject {
   public:
-    OptionsMenu(QMenu* menu, AppContext& ctx, QWidget* dialogParent);
+    OptionsMenu(QMenu* menu, AppContext& ctx);
 
     // Before the menu shows: check marks from the settings, one report kind, a known colour.
     void PrepareOptionsMenu();
@@ -34,7 +33,7 @@ class OptionsMenu : public QObject {
 
     // The heading colour changed: the testing page and the sample heading redraw.
     std::function<void()> headingColorChanged;
-    // The load labels dialog, modal; replaced by tests (returns after the dialog closed).
+    // The load labels dialog, modal, filled by the main window (returns after the dialog closed).
     std::function<void()> showLoadLabels;
     // Filled by the automatic options: the click of "&Enable report/data export on replay" and
     // whether its check mark shows. Until then the item is shown but not usable.
@@ -66,9 +65,10 @@ class OptionsMenu : public QObject {
   private:
     QAction* toggle(QMenu* sub, const char* caption, bool* setting, const char* hint = nullptr);
     void storeReportKinds();
+    // The export-on-replay item's check mark, as the option now stands.
+    void markExportOnReplay();
 
     AppContext& ctx_;
-    QWidget* dialogParent_;
     QActionGroup* reportKinds_;
 };
 

@@ -57,7 +57,6 @@ ReadyUsbDialog::ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       controller_(unit, codes, prompt, clock, *this),
       clock_(clock) {
-    setObjectName(QStringLiteral("TfrmReadyUSB"));
     setObjectName(QStringLiteral("frmReadyUSB"));
     setWindowTitle(QStringLiteral("Tarnex"));
     setModal(true);

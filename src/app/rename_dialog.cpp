@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/setup_page.h"
+#include "core/cp1252.h"
 #include "core/text_util.h"
 #include "display/colors.h"
 #include "library/picked_records.h"
@@ -76,17 +77,14 @@ RenameDialog::RenameDialog(AppContext& ctx, SetupPage& page, QWidget* parent)
 }
 
 bool RenameDialog::FormActivate() {
-    const int n = ctx_.RenameRecordNo;
-    if (n <= 0) return true;
-    // The browser's pick is checked against the file before its name is offered for renaming.
+    const PickedRecord& pick = ctx_.RenamePick;
+    if (pick.RecordNo <= 0) return true;
+    // The browser's pick is checked against the file before its name is offered for renaming;
+    // the record then holds the listed name and group.
     ctx_.Codes.FileErrorState = 0;
-    if (!CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {ctx_.RenamePick}))
-        return false;
-    TestHead head;
-    if (!ctx_.Files.IsActiveTestRecord(ctx_.Settings.TestFile, n, &head)) return false;
-    name_ = head.TestName.str();
-    group_ = head.GroupNo;
-    EditCurrName->setText(Qs(name_));
+    if (!CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {pick})) return false;
+    group_ = pick.GroupNo;
+    EditCurrName->setText(Qs(cp1252ToUtf8(pick.StoredName)));
     EditCurrGroup->setText(QString::number(group_));
     EditNewGroup->setText(QString::number(group_));
     Options[0]->setChecked(true);
@@ -110,7 +108,7 @@ void RenameDialog::bbnRenameClick() {
     const std::string oldName = Trim(EditCurrName->text().toStdString());
     const std::string newName = Trim(EditNewName->text().toStdString());
     ctx_.Codes.FileErrorState = 0;
-    if (ctx_.RenameRecordNo > 0 &&
+    if (ctx_.RenamePick.RecordNo > 0 &&
         !CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {ctx_.RenamePick}) &&
         ctx_.Codes.FileErrorState == kFileChangedCode) {
         fileChanged_ = true;

@@ -53,7 +53,6 @@ class RenameDialog : public QDialog {
 
     AppContext& ctx_;
     SetupPage& page_;
-    std::string name_;
     int group_ = 0;
     bool fileChanged_ = false;
 };

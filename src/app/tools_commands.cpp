@@ -14,9 +14,7 @@
 
 namespace tnx {
 
-ToolsCommands::ToolsCommands(AppContext& ctx, MainWindow& win) : ctx_(ctx), win_(win) {
-    execRename = [](RenameDialog& dlg) { return dlg.exec(); };
-}
+ToolsCommands::ToolsCommands(AppContext& ctx, MainWindow& win) : ctx_(ctx), win_(win) {}
 
 void ToolsCommands::build(QMenu* menu) {
     Copytests1 = menu->addAction(QStringLiteral("&Copy test(s)..."));
@@ -37,21 +35,16 @@ void ToolsCommands::build(QMenu* menu) {
 }
 
 void ToolsCommands::Copytests1Click() {
-    std::vector<int> numbers;
+    SelectedPicks chosen;
     for (;;) {
         if (win_.picker().browse(BrowseMode::CopyTests, false) != BrowseResult::Chosen) return;
         if (ctx_.SelectedTests.empty()) {
             ctx_.prompt.information(kNothingToCopyText);
             return;
         }
-        numbers.clear();
-        std::vector<PickedRecord> picks;
-        for (const SelectedTest& s : ctx_.SelectedTests) {
-            numbers.push_back(s.recordNo);
-            picks.push_back(s.listed);
-        }
+        chosen = SplitSelectedTests(ctx_.SelectedTests);
         ctx_.Codes.FileErrorState = 0;
-        if (CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, picks) ||
+        if (CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, chosen.picks) ||
             ctx_.Codes.FileErrorState != kFileChangedCode)
             break;
         ctx_.prompt.error(kFileChangedText);
@@ -63,7 +56,7 @@ void ToolsCommands::Copytests1Click() {
     win_.setEnabled(false);
     {
         BusyCursor busy;
-        RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, numbers);
+        RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, chosen.numbers);
     }
     CopyTestRecord(*ctx_.Test, *kept);
     QApplication::processEvents();
@@ -92,7 +85,7 @@ void ToolsCommands::RenameTestsClick() {
         if (win_.picker().browse(BrowseMode::RenameTests, false) != BrowseResult::Chosen) return;
         RenameDialog dlg(ctx_, win_.setupPage(), &win_);
         if (dlg.FormActivate()) {
-            execRename(dlg);
+            win_.runDialog(dlg);
             if (!dlg.fileChanged()) return;
         }
         // The picked record moved or changed since the listing: say so and list again.

@@ -5,8 +5,6 @@
 // rename operations. Picks are checked against the file before they are acted on; when another
 // station changed the file meanwhile nothing is done and the list is shown again.
 
-#include <functional>
-
 #include "app/app_context.h"
 
 class QAction;
@@ -15,7 +13,6 @@ class QMenu;
 namespace tnx {
 
 class MainWindow;
-class RenameDialog;
 
 class ToolsCommands {
   public:
@@ -30,9 +27,6 @@ class ToolsCommands {
     void DelTestClick();
     void DelTemplatesClick();
     void RenameTestsClick();
-
-    // Shows the rename dialog modally; tests replace it to drive the dialog.
-    std::function<int(RenameDialog&)> execRename;
 
     QAction* Copytests1 = nullptr;
     QMenu* Delete1 = nullptr;

@@ -25,8 +25,7 @@ struct PickedRecord {
 PickedRecord PickOf(const ListedTest& t);
 PickedRecord PickOf(const ListedTemplate& t);
 
-// FileErrorState when a picked record no longer holds what was listed.
-inline constexpr int kFileChangedCode = 16;
+// Shown when a check fails (FileErrorState kFileChangedCode).
 inline constexpr const char* kFileChangedText =
     "The file was changed by another program since it was listed.\r\n\r\n"
     "Nothing was changed.  The list is shown again.";

@@ -122,7 +122,7 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
     }
     if (stillChosen && !stillChosen(f)) {
         f.close();
-        files.codes().FileErrorState = 16;
+        files.codes().FileErrorState = kFileChangedCode;
         return false;
     }
     std::sort(recordNos.begin(), recordNos.end());

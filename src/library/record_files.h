@@ -16,7 +16,9 @@
 //                    6 the file does not hold the requested record, or holds no whole record,
 //                    7 the file's identifier is not the one of its kind,
 //                    9 a write stored fewer bytes than a record (the disk is full),
-//                   10 a read returned fewer bytes than a record.
+//                   10 a read returned fewer bytes than a record,
+//                   16 records picked from a listing no longer hold what was listed
+//                      (kFileChangedCode); nothing was changed.
 //   LastRecordNo    the record last found by a Find, or written by a Write.
 //
 // Names are UTF-8 in the program and Windows-1252 in the files; searches compare them trimmed and
@@ -50,6 +52,10 @@ inline constexpr int kAnyRecord = -2;
 // The two bytes CreateRecordFile writes; nothing reads them, the first record goes over them.
 inline constexpr unsigned char kCreateMark[2] = {0x05, 0x0A};
 inline constexpr int kCreateMarkSize = 2;
+
+// FileErrorState when records picked from a listing no longer hold what was listed (another
+// station changed the file): the delete's own check and the tools' checks of their picks.
+inline constexpr int kFileChangedCode = 16;
 
 class RecordFiles {
   public:

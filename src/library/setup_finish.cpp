@@ -5,28 +5,10 @@
 #include "core/prompt.h"
 #include "core/test_record.h"
 #include "core/text_util.h"
+#include "library/busy_scope.h"
 #include "library/record_files.h"
 
 namespace tnx {
-
-namespace {
-
-// The busy cursor while the flow works; the prompt shows the normal pointer over its questions.
-class Busy {
-  public:
-    explicit Busy(SetupPageView& page) : page_(page) { set(true); }
-    ~Busy() { set(false); }
-    void set(bool on) {
-        if (on != on_) page_.busy(on);
-        on_ = on;
-    }
-
-  private:
-    SetupPageView& page_;
-    bool on_ = false;
-};
-
-}  // namespace
 
 bool SetupFinish(RecordFiles& files, Clock& clock, const ProgramSettings& s, TestRecord& current,
                  bool modify, SetupPageView& page) {
@@ -36,7 +18,8 @@ bool SetupFinish(RecordFiles& files, Clock& clock, const ProgramSettings& s, Tes
         prompt.warning(kNameTooShortText);
         return false;
     }
-    Busy busy(page);
+    // The busy cursor while the flow works; the prompt shows the normal pointer over its questions.
+    BusyScope busy([&page](bool on) { page.busy(on); });
     if (!modify) page.showTemplateGroup();
     codes.FileErrorState = 0;
 

@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/text_util.h"
+#include "library/busy_scope.h"
 #include "library/record_files.h"
 
 namespace tnx {
@@ -34,19 +35,6 @@ const PanelTexts kLoadTexts = {
     "This load template name already exists!\r\n\r\nDo you want to overwrite existing template?",
     "Load template saved.\r\n\r\nNo errors reported."};
 
-class Busy {
-  public:
-    explicit Busy(const std::function<void(bool)>& busy) : busy_(busy) {
-        if (busy_) busy_(true);
-    }
-    ~Busy() {
-        if (busy_) busy_(false);
-    }
-
-  private:
-    const std::function<void(bool)>& busy_;
-};
-
 // The common steps of both saves; `find` and `write` are the panel's own.
 template <typename Record, typename Find, typename Write>
 bool saveTemplate(RecordFiles& files, const PanelTexts& t, const std::string& name,
@@ -59,7 +47,7 @@ bool saveTemplate(RecordFiles& files, const PanelTexts& t, const std::string& na
         prompt.warning(t.tooShort);
         return false;
     }
-    Busy busy(busyCursor);
+    BusyScope busy(busyCursor);
     codes.FileErrorState = 0;
     const bool found = find(path, name);
     if (codes.FileErrorState != 0) {

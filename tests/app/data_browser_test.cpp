@@ -105,7 +105,7 @@ TEST_F(Browser, OneRecordModesReadThePickIntoTheirRecord) {
         EXPECT_EQ(d->result(), BrowseResult::Chosen);
         const int n = c.rows[c.pick];
         if (c.mode == BrowseMode::RenameTests) {
-            EXPECT_EQ(ctx->RenameRecordNo, n);
+            EXPECT_EQ(ctx->RenamePick.RecordNo, n);
             EXPECT_EQ(ctx->Test->TestName.str(), "before");
         } else if (c.mode == BrowseMode::LoadGun) {
             EXPECT_EQ(ctx->Gun.GunName.str(), "Browning");

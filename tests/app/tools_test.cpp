@@ -120,7 +120,7 @@ TEST_F(Tools, PicksAnotherStationChangedAreListedAgainBeforeACopyOrRename) {
         otherStationDeletes(1);
     }};
     int dialogs = 0;
-    w.tools().execRename = [&](RenameDialog&) { return ++dialogs; };
+    w.runDialog = [&](QDialog&) { return ++dialogs; };
     w.tools().RenameTestsClick();
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(prompt.shown.at(0).text, kFileChangedText);
@@ -147,7 +147,8 @@ TEST_F(Tools, RenameOptionsConflictsAndTheCurrentDescription) {
     };
     for (const Step& s : steps) {
         browsing->scripts = {pickRow(s.row)};
-        w.tools().execRename = [&](RenameDialog& d) {
+        w.runDialog = [&](QDialog& dlg) {
+            auto& d = static_cast<RenameDialog&>(dlg);
             EXPECT_EQ(d.objectName(), "TFormRename");
             EXPECT_EQ(d.EditNewGroup->text(), d.EditCurrGroup->text());
             d.Options[s.option]->click();

@@ -137,6 +137,9 @@ TEST_F(ListingTest, AnyCharactersListSortAndSearch) {
     TestListingQuery q = sorted(ListSort::Name);
     TestListing l = ListTests(files, testFile, q);
     ASSERT_EQ(l.rows.size(), 3u);
+    // Folded to lower case and, in the C locale the tests run in (as the sort above), compared by
+    // code point: "quote", "été", "œuvre". By the stored bytes "œuvre" (0x9C) would come second.
+    EXPECT_EQ(numbers(q), (V{1, 3, 2}));
     for (const ListedTest& t : l.rows)
         if (t.RecordNo == 1) {
             EXPECT_EQ(TestNameCell(t, false), "Quote \"x\" |1  |1");

@@ -365,10 +365,12 @@ TEST_F(Wizard, SavingInMetricUnitsKeepsEveryValueNobodyEdited) {
     ASSERT_EQ(prompt.lastText(), "Test record saved.\r\n\r\nNo errors reported.");
 
     const auto saved = read(testFile(), 2);
-    for (const ParameterBinding& b : ParameterBindings())
-        if (b.number && b.parameter != Parameter::Temp)
+    for (const ParameterBinding& b : ParameterBindings()) {
+        if (b.number && b.parameter != Parameter::Temp) {
             EXPECT_EQ(StoredNumber(*saved, b.parameter), StoredNumber(*tmpl, b.parameter))
                 << b.recordField;
+        }
+    }
     // The typed value, within half a step of the stored unit's format (0.1 degree F).
     EXPECT_NEAR(saved->Temp, 21.5 / 0.555555 + 32, 0.05);
     // And shown again as it was typed.

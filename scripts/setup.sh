@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2
   python3 python3-xlrd poppler-utils libreoffice-calc-nogui
   xvfb xauth
-  file dpkg-dev
+  file dpkg-dev locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -40,18 +40,6 @@ std::string_view rawView(const ShortString<N>& s) {
     return {reinterpret_cast<const char*>(s.chars), static_cast<size_t>(s.size())};
 }
 
-// The user's collation, read once. A broken locale setting falls back to code point order.
-const std::collate<wchar_t>& collation() {
-    static const std::locale loc = [] {
-        try {
-            return std::locale("");
-        } catch (...) {
-            return std::locale::classic();
-        }
-    }();
-    return std::use_facet<std::collate<wchar_t>>(loc);
-}
-
 // Orders rows by their keys; equal keys in the reverse of file order, as the browser always has.
 template <typename Row>
 void sortByKeys(std::vector<Row>& rows, const std::vector<std::string>& keys) {
@@ -91,12 +79,25 @@ std::string SearchForm(std::string_view cp1252Text) {
     return out;
 }
 
-std::string CollationKey(std::string_view cp1252Text) {
+const std::locale& UserLocale() {
+    // A broken locale setting falls back to code point order.
+    static const std::locale loc = [] {
+        try {
+            return std::locale("");
+        } catch (...) {
+            return std::locale::classic();
+        }
+    }();
+    return loc;
+}
+
+std::string CollationKey(std::string_view cp1252Text, const std::locale& locale) {
     std::wstring wide;
     wide.reserve(cp1252Text.size());
     for (char c : cp1252Text)
         wide += static_cast<wchar_t>(cp1252ToUnicode(foldByte(static_cast<unsigned char>(c))));
-    const std::wstring t = collation().transform(wide.data(), wide.data() + wide.size());
+    const std::wstring t = std::use_facet<std::collate<wchar_t>>(locale).transform(
+        wide.data(), wide.data() + wide.size());
     // Big-endian bytes of each transformed unit, so that comparing bytes compares the units.
     std::string key;
     key.reserve(t.size() * 4);
@@ -110,10 +111,12 @@ std::string CollationKey(std::string_view cp1252Text) {
     return key;
 }
 
-std::string NameSortKey(const ShortString<30>& storedName, int groupNo) {
+std::string NameSortKey(const ShortString<30>& storedName, int groupNo, const std::locale& locale) {
     std::string name(rawView(storedName).substr(0, 20));
     name.resize(20, ' ');
-    return CollationKey(name + PadLeft(std::to_string(groupNo), 5));
+    // The group after the name's own key and a unit below any the collation gives: a collation
+    // that passes over blanks would otherwise read "Lot 9   10" as "Lot910", before "Lot92".
+    return CollationKey(name, locale) + std::string(4, '\0') + PadLeft(std::to_string(groupNo), 5);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 // the stored bytes of the shown fields. Texts become UTF-8 only when they are shown.
 
 #include <cstdint>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,18 @@ TemplateListing ListTemplates(RecordFiles& files, RecordKind kind, const std::st
 std::vector<std::string> ListingMessage(RecordKind kind, ListingState state,
                                         const std::string& path);
 
+// The user's locale (the environment's), read once; the classic one when that setting is broken.
+const std::locale& UserLocale();
+
 // Sort keys as the browser orders rows. Name key: the stored name padded or cut to 20
-// characters, then the group right-justified in 5; date key: yyyymmddhhnnss. Keys compare by the
-// user's locale without regard to letter case (CollationKey); equal keys list in reverse file
-// order.
-std::string NameSortKey(const ShortString<30>& storedName, int groupNo);
+// characters, by the user's locale without regard to letter case (CollationKey), then the group
+// right-justified in 5, so that groups keep their number order even in a locale whose collation
+// passes over blanks; date key: yyyymmddhhnnss. Equal keys list in reverse file order.
+std::string NameSortKey(const ShortString<30>& storedName, int groupNo,
+                        const std::locale& locale = UserLocale());
 std::string DateSortKey(DateTime date);
 // The bytes that order `cp1252Text` by the locale's collation, letter case folded first.
-std::string CollationKey(std::string_view cp1252Text);
+std::string CollationKey(std::string_view cp1252Text, const std::locale& locale = UserLocale());
 // Windows-1252 text folded to lower case (ASCII and the Latin letters of the code page), trimmed:
 // the form whole-name searches compare.
 std::string SearchForm(std::string_view cp1252Text);

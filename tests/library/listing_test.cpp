@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <locale>
 
 #include "core/date_time.h"
+#include "core/temp_folder.h"
 #include "library/library_fixture.h"
 #include "library/picked_records.h"
 #include "library/record_delete.h"
@@ -63,6 +66,34 @@ TEST_F(ListingTest, SortByNameRightJustifiesGroupsIgnoresCaseAndReversesTies) {
            {"Twenty characters!!!", 4}});
     EXPECT_EQ(numbers(sorted(ListSort::Name)), (V{5, 4, 3, 2, 1, 7, 6, 8}));
     EXPECT_EQ(numbers(sorted(ListSort::Off)), (V{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Collations such as en_US pass over blanks, which would read the group of a padded name key as
+// part of the name ("Lot 9   10" as "Lot910", before "Lot92"). The locale is built from the
+// system's locale sources into a scratch folder, so the test needs no installed locale.
+TEST(NameSortKey, GroupsKeepTheirOrderInALocaleThatPassesOverBlanks) {
+    TempFolder dir;
+    const std::string command =
+        "localedef -i en_US -f UTF-8 '" + dir.file("en_US.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "needs localedef and the en_US locale source (Debian package locales)";
+    ::setenv("LOCPATH", dir.path().c_str(), 1);
+    std::locale en;
+    try {
+        en = std::locale("en_US.UTF-8");
+    } catch (const std::exception&) {
+        ::unsetenv("LOCPATH");
+        GTEST_SKIP() << "the en_US.UTF-8 locale built here could not be loaded";
+    }
+    ::unsetenv("LOCPATH");
+    auto key = [&](const char* name, int group) {
+        ShortString<30> stored;
+        stored = name;
+        return NameSortKey(stored, group, en);
+    };
+    EXPECT_LT(key("Lot 9", 2), key("Lot 9", 10));
+    EXPECT_LT(key("Lot 9", 10), key("Lot 9x", 1));
+    EXPECT_LT(key("alpha", 7), key("Beta", 1));  // letter case and the locale's order still rule
 }
 
 TEST_F(ListingTest, SortByDateGoesBySecondsAndReversesTies) {

@@ -65,9 +65,9 @@ void ReportCommands::runJob(const ReportJobFlags& flags, bool showOnPage) {
     lastFlags_ = flags;
     lastWritten_.clear();
     std::unique_ptr<ReportOutput> output = makeOutput();
-    std::vector<JobEntry> entries;
-    for (const SelectedTest& t : ctx_.SelectedTests) entries.push_back({t.key, t.recordNo});
-    ReportJobWindow window(ctx_, flags, *output, std::move(entries), parent_);
+    std::vector<int> records;
+    for (const SelectedTest& t : ctx_.SelectedTests) records.push_back(t.recordNo);
+    ReportJobWindow window(ctx_, flags, *output, std::move(records), parent_);
     if (showOnPage && showRecord) window.showRecordOnPage = showRecord;
     if (windowOpened) windowOpened(window);
     window.exec();

@@ -27,7 +27,7 @@ class ReportJobWindow : public QDialog, public ReportJobScreen {
     static constexpr int kAutoCloseMs = 250;
 
     ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
-                    std::vector<JobEntry> entries, QWidget* parent = nullptr);
+                    std::vector<int> records, QWidget* parent = nullptr);
 
     // Shows a loaded record on the setup page; the main window fills it.
     std::function<void(const TestRecord&)> showRecordOnPage;
@@ -59,7 +59,7 @@ class ReportJobWindow : public QDialog, public ReportJobScreen {
     AppContext& ctx_;
     ReportJobFlags flags_;
     ReportOutput& output_;
-    std::vector<JobEntry> entries_;
+    std::vector<int> records_;  // of the groups, in the test file
     std::vector<std::string> written_;
     bool activated_ = false;
     bool finished_ = false;

@@ -77,7 +77,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
 
     FileSession session(err);
     if (!IsTestFile(session, path, err)) return 1;
-    std::vector<JobEntry> entries;
+    std::vector<int> records;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         const size_t colon = a.rfind(':');
@@ -93,7 +93,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
                 << path << "\n";
             return 1;
         }
-        entries.push_back({Trim(name) + "|" + std::to_string(*group), session.codes.LastRecordNo});
+        records.push_back(session.codes.LastRecordNo);
     }
 
     ProgramSettings s;
@@ -118,7 +118,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     ReportJob job({session.files, session.codes, session.prompt, s, table, units,
                    LocateProgramFolder(), path},
                   flags, output, screen);
-    const bool started = job.Run(entries);
+    const bool started = job.Run(records);
     for (const std::string& f : job.written()) out << f << "\n";
     return started && session.prompt.messages() == 0 ? 0 : 1;
 }

@@ -94,7 +94,7 @@ bool ReportJob::exportGroup(bool rawData) {
     }
 }
 
-bool ReportJob::Run(const std::vector<JobEntry>& entries) {
+bool ReportJob::Run(const std::vector<int>& records) {
     const ProgramSettings& s = ctx_.settings;
     stats_ = GroupStats{};
 
@@ -116,13 +116,13 @@ bool ReportJob::Run(const std::vector<JobEntry>& entries) {
     // The Options menu keeps one report kind; should the file name more, the standard kinds win.
     const bool rawKind = s.RawDataReport && !s.StandardReport && !s.LargeSampleReport;
 
-    const int n = int(entries.size());
+    const int n = int(records.size());
     for (int i = 1; i <= n; ++i) {
         if (screen_.cancelled()) break;
-        const JobEntry& entry = entries[i - 1];
+        const int recordNo = records[i - 1];
         ctx_.codes.FileErrorState = 0;
-        if (!ctx_.files.ReadTestRecord(ctx_.testFile, entry.recordNo, *rec_)) {
-            if (!askContinue("Could not load record " + std::to_string(entry.recordNo) +
+        if (!ctx_.files.ReadTestRecord(ctx_.testFile, recordNo, *rec_)) {
+            if (!askContinue("Could not load record " + std::to_string(recordNo) +
                              "\r\nof test file " + ctx_.testFile))
                 break;
             continue;
@@ -157,7 +157,7 @@ bool ReportJob::Run(const std::vector<JobEntry>& entries) {
         if (!goOn) break;
     }
 
-    if (s.LargeSampleReport && flags_.PrintRequested && !entries.empty() && !reportsStopped_) {
+    if (s.LargeSampleReport && flags_.PrintRequested && !records.empty() && !reportsStopped_) {
         ComputePoolStatistics(pool_, decimals, stats_);
         report(
             {*rec_, results_, stats_, pool_, false, true, false, route(), {}, logo_, status_, n});

@@ -36,12 +36,6 @@ struct ReportJobFlags {
 // The status window's caption for the flags.
 std::string ReportJobCaption(const ReportJobFlags& flags);
 
-// One entry of SelectedTests: "name|group" with the group's record number in the test file.
-struct JobEntry {
-    std::string key;
-    int recordNo = 0;
-};
-
 enum class ReportRoute {
     File,     // the PDF file named in the run, no dialog
     Dialog,   // the output-options dialog first (preview, printer, file with PreviewAll)
@@ -116,9 +110,10 @@ class ReportJob {
     ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
               ReportJobScreen& screen);
 
-    // Runs the job over `entries` in order. Returns false when it was abandoned before the first
+    // Runs the job over the groups at `records` (record numbers in the test file, as
+    // SelectedTests holds them), in order. Returns false when it was abandoned before the first
     // group (the logo is missing).
-    bool Run(const std::vector<JobEntry>& entries);
+    bool Run(const std::vector<int>& records);
 
     // What the job wrote (PDF files and workbooks), in order.
     const std::vector<std::string>& written() const { return written_; }

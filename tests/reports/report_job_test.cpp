@@ -72,10 +72,10 @@ class ReportJobTest : public ::testing::Test {
         s.RawDataReport = false;
         table.setUnits(&units);
     }
-    bool run(const ReportJobFlags& flags, const std::vector<JobEntry>& entries) {
+    bool run(const ReportJobFlags& flags, const std::vector<int>& records) {
         ReportJob job({files, codes, prompt, s, table, units, folder, testFile}, flags, output,
                       screen);
-        const bool ok = job.Run(entries);
+        const bool ok = job.Run(records);
         written = job.written();
         return ok;
     }
@@ -99,8 +99,8 @@ class ReportJobTest : public ::testing::Test {
 };
 
 // group.tnx: record 1 the template (no shots), record 2 group 1 (eight shots).
-const JobEntry kTemplate{"Lot 7|0", 1};
-const JobEntry kGroup1{"Lot 7|1", 2};
+constexpr int kTemplate = 1;  // "Lot 7" group 0
+constexpr int kGroup1 = 2;    // "Lot 7" group 1
 
 TEST(ReportJobCaption, FollowsTheFlags) {
     EXPECT_EQ(ReportJobCaption({true, false, false, false}), "Printout Status");
@@ -188,7 +188,7 @@ TEST_F(ReportJobTest, FailuresAskWhetherToCancelTheRest) {
     s.AutoExportTest = true;
     // A record that cannot be loaded: No goes on with the next group.
     prompt.answers = {Answer::No};
-    run(groupEnd(), {{"gone|9", 9}, kGroup1});
+    run(groupEnd(), {9, kGroup1});
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, "Could not load record 9\r\nof test file " + testFile +
                                         "\r\n\r\nCancel any remaining printouts?");

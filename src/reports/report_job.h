@@ -25,10 +25,10 @@ struct ProgramSettings;
 struct StatusCodes;
 struct UnitSystem;
 
-// The four job flags the caller sets before the job window opens.
+// The job flags the caller sets before the job window opens. (The report title has a dialog of
+// its own, ReportTitleDialog, so no job is ever "title only".)
 struct ReportJobFlags {
     bool PrintRequested = false;  // from Printout: preview or printer
-    bool TitleOnly = false;       // the window only edits the report title
     bool SaveReports = false;     // PDF files in the auto-report folder
     bool ExportData = false;      // a workbook per group in the auto-export folder
 };

@@ -79,10 +79,8 @@ class ReportJobTest : public ::testing::Test {
         written = job.written();
         return ok;
     }
-    static ReportJobFlags print() { return {true, false, false, false}; }
-    ReportJobFlags groupEnd() const {
-        return {false, false, s.AutoGenerateReport, s.AutoExportTest};
-    }
+    static ReportJobFlags print() { return {true, false, false}; }
+    ReportJobFlags groupEnd() const { return {false, s.AutoGenerateReport, s.AutoExportTest}; }
 
     xls::test::ScratchDir dir;
     std::string folder, testFile;
@@ -103,11 +101,11 @@ constexpr int kTemplate = 1;  // "Lot 7" group 0
 constexpr int kGroup1 = 2;    // "Lot 7" group 1
 
 TEST(ReportJobCaption, FollowsTheFlags) {
-    EXPECT_EQ(ReportJobCaption({true, false, false, false}), "Printout Status");
-    EXPECT_EQ(ReportJobCaption({false, false, true, false}), "Printout Status");
-    EXPECT_EQ(ReportJobCaption({true, false, false, true}), "Printout and Export Status");
-    EXPECT_EQ(ReportJobCaption({false, false, true, true}), "Printout and Export Status");
-    EXPECT_EQ(ReportJobCaption({false, false, false, true}), "Export Status");
+    EXPECT_EQ(ReportJobCaption({true, false, false}), "Printout Status");
+    EXPECT_EQ(ReportJobCaption({false, true, false}), "Printout Status");
+    EXPECT_EQ(ReportJobCaption({true, false, true}), "Printout and Export Status");
+    EXPECT_EQ(ReportJobCaption({false, true, true}), "Printout and Export Status");
+    EXPECT_EQ(ReportJobCaption({false, false, true}), "Export Status");
 }
 
 TEST_F(ReportJobTest, PrintoutWithSummaryOffersTheDialogOnceThenPrints) {

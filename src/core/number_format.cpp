@@ -109,7 +109,9 @@ std::string formatFloat(double value, int precision, int decimals, bool thousand
         if (decimals > 0) out += sep.decimal + std::string(decimals, '0');
         return out;
     }
-    std::string out = d.negative ? "-" : "";
+    std::string out;
+    out.reserve(24 + decimals);
+    if (d.negative) out += '-';
     if (d.exponent > precision) {
         // General form: d.dddE<exp>, exponent zero-padded to `decimals` digits when 0..4.
         out += kept[0];
@@ -126,10 +128,15 @@ std::string formatFloat(double value, int precision, int decimals, bool thousand
     auto digitAt = [&](int pos) {  // pos: index in the expansion (0 = first significant digit)
         return (pos >= 0 && pos < static_cast<int>(kept.size())) ? kept[pos] : '0';
     };
-    std::string intPart;
-    for (int i = 0; i < d.exponent; ++i) intPart += digitAt(i);
-    if (intPart.empty()) intPart = "0";
-    out += thousands ? groupThousands(intPart, sep.thousands) : intPart;
+    if (d.exponent <= 0) {
+        out += '0';
+    } else if (thousands) {
+        std::string intPart;
+        for (int i = 0; i < d.exponent; ++i) intPart += digitAt(i);
+        out += groupThousands(intPart, sep.thousands);
+    } else {
+        for (int i = 0; i < d.exponent; ++i) out += digitAt(i);
+    }
     if (decimals > 0) {
         out += sep.decimal;
         for (int j = 0; j < decimals; ++j) out += digitAt(d.exponent + j);

@@ -17,6 +17,26 @@ function(tarnx_library name)
   add_library(tarnx_${name} STATIC ${srcs})
   tarnx_include_root(tarnx_${name} PUBLIC ${name})
   target_link_libraries(tarnx_${name} PUBLIC ${ARG_DEPS})
+  if("Qt6::Widgets" IN_LIST ARG_DEPS)
+    tarnx_qt_pch(tarnx_${name} WIDGETS)
+  elseif("Qt6::Gui" IN_LIST ARG_DEPS)
+    tarnx_qt_pch(tarnx_${name})
+  endif()
+endfunction()
+
+# tarnx_qt_pch(<target> [WIDGETS])
+# Precompiles the Qt headers that the windows and the report canvas include everywhere: parsing
+# them is most of the time of a unit of the GUI layers.
+function(tarnx_qt_pch target)
+  cmake_parse_arguments(ARG "WIDGETS" "" "" ${ARGN})
+  set(headers <QString> <QStringList> <QList> <QObject> <QTimer> <QColor> <QFont> <QFontMetrics>
+              <QPainter> <QImage> <QPixmap>)
+  if(ARG_WIDGETS)
+    list(APPEND headers <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit>
+                        <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QGroupBox> <QMenu> <QAction>
+                        <QToolButton> <QTableView> <QHeaderView> <QStackedWidget> <QKeyEvent>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # tarnx_include_root(<target> <PUBLIC|PRIVATE> <folder of src/>)
@@ -66,6 +86,9 @@ function(tarnx_tests layer)
     return()
   endif()
   add_executable(test_${layer} ${srcs})
+  if(ARG_QT)
+    tarnx_qt_pch(test_${layer} WIDGETS)
+  endif()
   target_include_directories(test_${layer} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(test_${layer} PRIVATE ${ARG_DEPS} tarnx_test_support GTest::gtest GTest::gmock)
   set(own_main "${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp")

@@ -3,13 +3,14 @@
 # it only installs what is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   python3 python3-xlrd poppler-utils libreoffice-calc-nogui
   xvfb xauth
   file dpkg-dev locales
+  umockdev libumockdev-dev libxlsxwriter-dev lintian python3-openpyxl python3-scipy
 )
 missing=()
 for p in "${packages[@]}"; do

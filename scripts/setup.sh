@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2
   python3 python3-xlrd poppler-utils libreoffice-calc-nogui
   xvfb xauth
-  file dpkg-dev locales
+  file dpkg-dev locales libboost-dev
   umockdev libumockdev-dev libxlsxwriter-dev lintian python3-openpyxl python3-scipy
 )
 missing=()

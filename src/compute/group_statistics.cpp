@@ -17,13 +17,10 @@ double RoundForSpread(double v, SpreadRounding rounding) {
 
 constexpr SpreadRounding kWhole{true, 0};
 
-struct Located {
-    std::vector<double> horz, vert;
-};
+}  // namespace
 
-// Shots that are not omitted and have both coordinates.
-Located LocatedShots(const TestRecord& rec, const ShotResults& results) {
-    Located out;
+LocatedImpacts LocatedShots(const TestRecord& rec, const ShotResults& results) {
+    LocatedImpacts out;
     const int shots = ShotsOf(rec);
     out.horz.reserve(shots);
     out.vert.reserve(shots);
@@ -38,7 +35,14 @@ Located LocatedShots(const TestRecord& rec, const ShotResults& results) {
     return out;
 }
 
-}  // namespace
+std::vector<double> QualifyingVelocities(const TestRecord& rec, const ShotResults& results) {
+    std::vector<double> velocity;
+    const int shots = ShotsOf(rec);
+    for (int i = 1; i <= shots; ++i)
+        if (!rec.omitted(i) && IsPositive(results[i].Velocity))
+            velocity.push_back(results[i].Velocity);
+    return velocity;
+}
 
 StatBlock ComputeStatBlock(std::span<const double> values, SpreadRounding rounding) {
     StatBlock b;
@@ -99,18 +103,17 @@ GroupGeometry ComputeGeometry(std::span<const double> horz, std::span<const doub
 void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results, int positionDecimals,
                             GroupStats& stats) {
     const int shots = ShotsOf(rec);
-    std::vector<double> velocity, muzzleRof, targetRof;
+    std::vector<double> muzzleRof, targetRof;
     for (int i = 1; i <= shots; ++i) {
         if (rec.omitted(i)) continue;
         const ShotResult& r = results[i];
-        if (IsPositive(r.Velocity)) velocity.push_back(r.Velocity);
         if (i >= 2 && IsPresent(r.MuzzleROF)) muzzleRof.push_back(r.MuzzleROF);
         if (IsPresent(r.TargetROF)) targetRof.push_back(r.TargetROF);
     }
-    stats.Velocity = ComputeStatBlock(velocity, kWhole);
+    stats.Velocity = ComputeStatBlock(QualifyingVelocities(rec, results), kWhole);
     stats.MuzzleROF = ComputeStatBlock(muzzleRof, kWhole);
     ComputeGroupGeometry(rec, results, stats);
-    const Located located = LocatedShots(rec, results);
+    const LocatedImpacts located = LocatedShots(rec, results);
     const SpreadRounding positions{false, positionDecimals + 1};
     stats.Horz = ComputeStatBlock(located.horz, positions);
     stats.Vert = ComputeStatBlock(located.vert, positions);
@@ -118,7 +121,7 @@ void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results, i
 }
 
 void ComputeGroupGeometry(const TestRecord& rec, const ShotResults& results, GroupStats& stats) {
-    const Located located = LocatedShots(rec, results);
+    const LocatedImpacts located = LocatedShots(rec, results);
     const GroupGeometry g = ComputeGeometry(located.horz, located.vert);
     stats.RadialSD = g.RadialSD;
     stats.GroupSize = g.GroupSize;

@@ -5,6 +5,7 @@
 // out. Computed on demand; every consumer recomputes before it reads.
 
 #include <span>
+#include <vector>
 
 #include "compute/shot_results.h"
 #include "core/test_record.h"
@@ -56,6 +57,15 @@ GroupGeometry ComputeGeometry(std::span<const double> horz, std::span<const doub
 // rounded to one decimal more before their spread is taken.
 void ComputeGroupStatistics(const TestRecord& rec, const ShotResults& results, int positionDecimals,
                             GroupStats& stats);
+
+// The impacts the position blocks and the geometry take: shots 1..ShotsOf(rec) that are not
+// omitted and have both coordinates, in shot order.
+struct LocatedImpacts {
+    std::vector<double> horz, vert;
+};
+LocatedImpacts LocatedShots(const TestRecord& rec, const ShotResults& results);
+// The velocities the Velocity block takes: above 0, of shots that are not omitted.
+std::vector<double> QualifyingVelocities(const TestRecord& rec, const ShotResults& results);
 
 // Only the group geometry (RadialSD, GroupSize, MeanRadius), as the targets redraw it.
 void ComputeGroupGeometry(const TestRecord& rec, const ShotResults& results, GroupStats& stats);

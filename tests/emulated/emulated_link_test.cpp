@@ -1,0 +1,158 @@
+// The program's unit link (protocol, driver, our libftdi1 backend) over the real libftdi1 and
+// libusb, down to an emulated FT232R: what the chip is told when the link opens, configures,
+// closes, reopens and cycles the port; that only a reset touches DTR; that a 400-shot data set
+// comes through the chip's packet framing byte for byte; and that a chip pulled in the middle of a
+// transfer fails it at once with the protocol's codes and can be plugged in again.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "core/clock.h"
+#include "core/status_codes.h"
+#include "device/burst_buffer.h"
+#include "device/device_status.h"
+#include "device/ftdi_backend.h"
+#include "device/sim/burst_model.h"
+#include "device/unit_link.h"
+#include "emulated/emulated_ftdi.h"
+#include "support/scripted_prompt.h"
+
+namespace tnx::testing {
+namespace {
+
+using Ms = std::chrono::milliseconds;
+
+SimulatorSettings Unit400() {
+    SimulatorSettings s;
+    s.Shots = 400;
+    return s;
+}
+
+// The program's side: the link as the main program builds it for UnitLink=usb.
+struct ProgramLink {
+    SystemClock clock;
+    ScriptedPrompt prompt;
+    StatusCodes codes;
+    BurstBuffer burst;
+    DeviceLink link{std::make_unique<FtdiBackend>(clock, MakeLibFtdi()), clock, prompt, codes,
+                    burst};
+    UsbUnit& unit() { return link.unit(); }
+};
+
+// The chip with the unit behind it holding a 400-shot burst; returns the data set it will send.
+std::string HoldBurst(EmulatedFtdi& chip) {
+    std::string text;
+    chip.withUnit([&](UnitModel& u) {
+        u.holdBurst(GenerateBurst(u.settings(), 0));
+        text = u.dataSetText();
+    });
+    return text;
+}
+
+size_t HeldShots(EmulatedFtdi& chip) {
+    size_t n = 0;
+    chip.withUnit([&](UnitModel& u) { n = u.heldShots(); });
+    return n;
+}
+
+// A plugged chip whose unit holds a 400-shot burst, and the program's link to it.
+class EmulatedFtdiLink : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(chip.plug());
+        dataSet = HoldBurst(chip);
+    }
+
+    EmulatedFtdi chip{Unit400(), 10};
+    std::string dataSet;
+    ProgramLink p;
+};
+
+TEST_F(EmulatedFtdiLink, OpenCloseReopenAndPortCycleLeaveDtrAndTheBurstAlone) {
+    p.unit().KeepDataOnConnect = true;
+
+    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    ChipState s = chip.state();
+    // What the program asked of the chip: 115200 baud is a divisor of 26 with no fraction, 8N1,
+    // the short latency, and ftdi_sio off the interface while the program has it.
+    EXPECT_EQ(s.baudDivisor, 26);
+    EXPECT_EQ(s.baudEighths, 0);
+    EXPECT_EQ(s.lineProperty, 0x0008);
+    EXPECT_EQ(s.latencyMs, FtdiBackend::kLatencyMs);
+    EXPECT_TRUE(s.claimed);
+    EXPECT_FALSE(s.kernelDriverBound);
+    // With nothing to send the chip still answers every read, with its status bytes alone.
+    EXPECT_EQ(p.link.driver().Read(), "");
+    EXPECT_GT(chip.state().emptyPackets, s.emptyPackets);
+
+    p.unit().CloseUnit(false);
+    EXPECT_FALSE(chip.state().claimed);
+    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    p.unit().CloseUnit(true);  // the port cycle of the program's exit
+    EXPECT_EQ(chip.state().usbResets, 1);
+    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+
+    s = chip.state();
+    EXPECT_EQ(s.dtrChanges, 0);
+    EXPECT_EQ(s.unitResets, 0);
+    ASSERT_EQ(HeldShots(chip), 400u);
+
+    // The whole data set through the chip's 64-byte packets, each opened by two status bytes:
+    // one byte too many or too few and the text differs.
+    const uint64_t before = chip.state().bytesToHost;
+    p.unit().ReadDataSet();
+    ASSERT_EQ(p.unit().DeviceStatus(), DevOk);
+    EXPECT_EQ(p.unit().DataSetText, dataSet);
+    EXPECT_EQ(p.burst.BurstShotCount, 400);
+    EXPECT_EQ(chip.state().bytesToHost - before, dataSet.size());
+}
+
+TEST_F(EmulatedFtdiLink, AConnectionWithoutKeepDataPulsesDtrAndTheUnitForgetsItsBurst) {
+    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    const ChipState s = chip.state();
+    EXPECT_EQ(s.dtrChanges, 2);  // set, then cleared
+    EXPECT_EQ(s.unitResets, 1);
+    EXPECT_FALSE(s.dtr);
+    EXPECT_EQ(HeldShots(chip), 0u);
+}
+
+TEST_F(EmulatedFtdiLink, APulledChipEndsTheTransferAtOnceAndAReplugConnectsAgain) {
+    p.unit().KeepDataOnConnect = true;
+    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+
+    chip.vanishAfterBytesToHost(dataSet.size() / 3);
+    const auto start = std::chrono::steady_clock::now();
+    p.unit().ReadDataSet();
+    const auto took = std::chrono::steady_clock::now() - start;
+    // libusb's "no device" is a read failure of the transfer, reported as a failed data set; no
+    // retry waits on a device that is gone.
+    EXPECT_EQ(p.unit().TransferFailCode, DevDataSetReadError);
+    EXPECT_TRUE(p.unit().DeviceStatus() == DevBadChecksum ||
+                p.unit().DeviceStatus() == DevTooFewFields)
+        << p.unit().DeviceStatus();
+    EXPECT_LT(took, Ms(p.unit().ReadTimeoutLong + 1000));
+    EXPECT_LT(p.unit().DataSetText.size(), dataSet.size());
+    // The loop's watch of the link sees it too.
+    EXPECT_FALSE(p.unit().CheckLink());
+    EXPECT_EQ(p.unit().DeviceStatus(), DevStatusReadError);
+
+    chip.unplug();
+    p.unit().CloseUnit(true);
+    uint32_t count = 9;
+    EXPECT_EQ(p.link.backend().countDevices(count), DrvOk);
+    EXPECT_EQ(count, 0u);
+
+    // Plugged in again (the unit kept its power): the same program connects and takes the burst.
+    ASSERT_TRUE(chip.plug());
+    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    p.unit().ReadDataSet();
+    ASSERT_EQ(p.unit().DeviceStatus(), DevOk);
+    EXPECT_EQ(p.unit().DataSetText, dataSet);
+    EXPECT_EQ(chip.state().dtrChanges, 0);
+    EXPECT_EQ(chip.state().plugs, 2);
+}
+
+}  // namespace
+}  // namespace tnx::testing

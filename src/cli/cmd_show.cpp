@@ -1,15 +1,20 @@
 // tarnx-cli show FILE NAME GROUP: loads a stored group, computes it as the program does when it
 // replays a group, and prints the shot table and the group statistics as the testing page and
-// the summary window show them; --json gives every value unrounded in English units.
+// the summary window show them; --json gives every value unrounded in English units. The
+// dispersion figures are always in the JSON; the text shows them with --dispersion or when the
+// summary window shows them (ShowDispersion).
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "cli/command.h"
 #include "cli/file_session.h"
+#include "compute/dispersion.h"
+#include "compute/dispersion_texts.h"
 #include "compute/group_statistics.h"
 #include "compute/shot_computation.h"
 #include "compute/shot_texts.h"
@@ -38,13 +43,73 @@ std::string JsonBlock(const StatBlock& b) {
            ", \"ES\": " + JsonNumber(b.ES) + "}";
 }
 
+std::string JsonInterval(const Interval& i) {
+    if (!IsPresent(i.Low) || !IsPresent(i.High)) return "null";
+    return "[" + JsonNumber(i.Low) + ", " + JsonNumber(i.High) + "]";
+}
+
+std::string JsonAngles(const AngularSizes& a) {
+    return "{\"GroupSize\": " + JsonNumber(a.GroupSize) +
+           ", \"MeanRadius\": " + JsonNumber(a.MeanRadius) + ", \"Cep50\": " + JsonNumber(a.Cep50) +
+           ", \"FigureOfMerit\": " + JsonNumber(a.FigureOfMerit) + "}";
+}
+
+// One member a line, in the order the figures are defined.
+std::string JsonDispersion(const DispersionStats& d) {
+    const std::string center =
+        IsPresent(d.CenterX) && IsPresent(d.CenterY)
+            ? "{\"Horz\": " + JsonNumber(d.CenterX) + ", \"Vert\": " + JsonNumber(d.CenterY) + "}"
+            : "null";
+    const std::pair<const char*, std::string> members[] = {
+        {"Shots", std::to_string(d.Shots)},
+        {"Velocities", std::to_string(d.Velocities)},
+        {"Center", center},
+        {"CenterOffset", JsonNumber(d.CenterOffset)},
+        {"Cep50", JsonNumber(d.Cep50)},
+        {"Cep90", JsonNumber(d.Cep90)},
+        {"RayleighSigma", JsonNumber(d.RayleighSigma)},
+        {"RayleighSigmaCi90", JsonInterval(d.RayleighSigmaCi90)},
+        {"RayleighCep50", JsonNumber(d.RayleighCep50)},
+        {"RayleighCep90", JsonNumber(d.RayleighCep90)},
+        {"FigureOfMerit", JsonNumber(d.FigureOfMerit)},
+        {"BoundingBoxDiagonal", JsonNumber(d.BoundingBoxDiagonal)},
+        {"Moa", JsonAngles(d.Moa)},
+        {"Mrad", JsonAngles(d.Mrad)},
+        {"VelocitySdCi90", JsonInterval(d.VelocitySdCi90)},
+    };
+    std::string json = "{";
+    for (const auto& [name, value] : members)
+        json +=
+            (json.size() > 1 ? ",\n      \"" : "\n      \"") + std::string(name) + "\": " + value;
+    return json + "\n    }";
+}
+
 struct Group {
     std::unique_ptr<TestRecord> rec = std::make_unique<TestRecord>();
     GroupSetup setup;
     ShotResults results;
     GroupStats stats;
+    DispersionStats dispersion;
     int positionDecimals = 2;
 };
+
+// The figures below the summary, in the units of the run.
+void PrintDispersion(const Group& g, const UnitSystem& units, const ParameterTable& table,
+                     std::ostream& out) {
+    const DispersionTexts t = DispersionValueTexts(g.dispersion, g.rec->MuzlToTrgt, units, table);
+    out << "\nDispersion\n";
+    for (const auto& line : t.lines) {
+        out << PadRight(line.label, 22) << line.value;
+        if (!line.unit.empty() && line.value != "----") out << " " << line.unit;
+        out << "\n";
+    }
+    out << "\n" << PadRight(t.anglesHeading, 34) << PadLeft(t.lengthUnit, 8);
+    for (size_t c = 1; c < t.kAngleColumns.size(); ++c) out << PadLeft(t.kAngleColumns[c], 8);
+    out << "\n";
+    for (const auto& a : t.angles)
+        out << PadRight(a.label, 34) << PadLeft(a.size, 8) << PadLeft(a.moa, 8)
+            << PadLeft(a.mrad, 8) << "\n";
+}
 
 void PrintJson(const Group& g, std::ostream& out) {
     const TestRecord& rec = *g.rec;
@@ -82,7 +147,8 @@ void PrintJson(const Group& g, std::ostream& out) {
         << "    \"Vert\": " << JsonBlock(s.Vert) << ",\n"
         << "    \"RadialSD\": " << JsonNumber(s.RadialSD) << ",\n"
         << "    \"GroupSize\": " << JsonNumber(s.GroupSize) << ",\n"
-        << "    \"MeanRadius\": " << JsonNumber(s.MeanRadius) << "\n  }\n}\n";
+        << "    \"MeanRadius\": " << JsonNumber(s.MeanRadius) << ",\n"
+        << "    \"Dispersion\": " << JsonDispersion(g.dispersion) << "\n  }\n}\n";
 }
 
 void PrintTable(const Group& g, const UnitSystem& units, std::ostream& out) {
@@ -140,8 +206,9 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
     std::vector<std::string> args = argsIn;
     const bool json = hasFlag(args, "--json");
     const bool metric = hasFlag(args, "--metric");
+    const bool dispersion = hasFlag(args, "--dispersion");
     if (args.size() != 3) {
-        err << "Usage: tarnx-cli show FILE NAME GROUP [--metric] [--json]\n";
+        err << "Usage: tarnx-cli show FILE NAME GROUP [--metric] [--json] [--dispersion]\n";
         return 2;
     }
     const std::string& path = args[0];
@@ -169,18 +236,23 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
     g.setup = GroupSetup::For(*g.rec);
     ComputeGroupShots(*g.rec, g.setup, g.results, codes);
     ComputeGroupStatistics(*g.rec, g.results, g.positionDecimals, g.stats);
+    g.dispersion = ComputeDispersion(*g.rec, g.results);
 
-    if (json)
+    if (json) {
         PrintJson(g, out);
-    else
+    } else {
         PrintTable(g, units, out);
+        if (ShotsOf(*g.rec) > 0 && (dispersion || settings.ShowDispersion))
+            PrintDispersion(g, units, table, out);
+    }
     return 0;
 }
 
 const CommandRegistration registration{{
     "show",
-    "show FILE NAME GROUP [--metric] [--json]",
-    "Compute a stored group and print its shots and statistics (--json: unrounded, English units)",
+    "show FILE NAME GROUP [--metric] [--json] [--dispersion]",
+    "Compute a stored group and print its shots and statistics (--json: unrounded, English "
+    "units, dispersion figures included; --dispersion: the figures in the text too)",
     Show,
 }};
 

@@ -88,6 +88,12 @@ struct ProgramSettings {
     bool PreviewAll = false;
     bool FillBulletHoles = true;
     bool ShowGroupCenter = false;
+    // The dispersion figures, each output on its own; all off by default, so that every window,
+    // page and sheet stays as it was until the operator asks for them.
+    bool ShowDispersion = false;    // the summary window's "Dispersion" panel
+    bool ShowCepCircles = false;    // CEP circles on the target window and the report's target
+    bool DispersionReport = false;  // a page of the figures after the report's summary
+    bool DispersionSheet = false;   // a "Dispersion" sheet in the workbook
     bool StandardReport = true;
     bool LargeSampleReport = true;
     bool RawDataReport = true;

@@ -92,6 +92,32 @@ TEST_F(CliShow, JsonGivesTheValuesUnroundedWithNullForMissingOnes) {
     EXPECT_NE(j.find("\"ES\": 10}"), std::string::npos);  // target rates 600 .. 590
 }
 
+// The text shows the figures only when asked, by the flag or by the summary's setting, so that
+// the plain output stays as it was; the JSON always carries them, unrounded, null where absent.
+TEST_F(CliShow, DispersionFiguresOnRequestInTextAndAlwaysInJson) {
+    const std::string file = "'" + kData + "group.tnx' 'Lot 7' ";
+    Run r = Show(file + "1 --metric --dispersion");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, Slurp(kData + "show_group1_dispersion_metric.txt"));
+
+    std::ofstream(home_ / "tnxparam.ini") << "[Program Settings]\nShowDispersion=True\n";
+    r = Show(file + "1");
+    const std::string plain = Slurp(kData + "show_group1.txt");
+    EXPECT_EQ(r.out.substr(0, plain.size()), plain);
+    EXPECT_NE(r.out.find("\nDispersion\nLocated Shots:        5\n"), std::string::npos) << r.out;
+
+    r = Show(file + "1 --json");
+    EXPECT_NE(r.out.find("\"Dispersion\": {\n      \"Shots\": 5,\n      \"Velocities\": 6,"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"Cep50\": 2.40309546068870"), std::string::npos);  // scipy: ...7054
+    EXPECT_NE(r.out.find("\"RayleighSigmaCi90\": [1.58327232423488"), std::string::npos);
+    r = Show(file + "0 --json");
+    for (const char* absent : {"\"Center\": null", "\"Cep90\": null", "\"VelocitySdCi90\": null",
+                               "\"Moa\": {\"GroupSize\": null, \"MeanRadius\": null"})
+        EXPECT_NE(r.out.find(absent), std::string::npos) << absent;
+}
+
 TEST_F(CliShow, ReportsWhatItCannotShow) {
     struct Case {
         std::string args, message;

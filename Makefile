@@ -41,6 +41,7 @@ package: build
 	cmake --build --preset default --target package
 
 bench: build
+	cmake --build --preset default -j $(JOBS) --target benchmarks
 	bash scripts/run-bench.sh
 
 # The libFuzzer targets, built with clang on their own (no tests, no benchmarks) and run for

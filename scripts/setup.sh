@@ -3,7 +3,7 @@
 # it only installs what is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format ccache
+  build-essential cmake ninja-build pkg-config clang-format ccache mold
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2

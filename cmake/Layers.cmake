@@ -57,3 +57,12 @@ function(tarnx_check_layers)
     endforeach()
   endforeach()
 endfunction()
+
+# tarnx_layer_tested(<layer> <out var>): whether this build builds and runs the layer's tests.
+function(tarnx_layer_tested layer out)
+  if(NOT TARNX_TEST_LAYERS OR layer IN_LIST TARNX_TEST_LAYERS)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()

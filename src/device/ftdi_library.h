@@ -4,9 +4,9 @@
 // time-outs, mapping failures to the driver statuses, reset and cycle) is tested with a fake.
 //
 // The real implementation opens a device with libftdi's defaults: the kernel's ftdi_sio is
-// detached from the interface while the device is open and attached again when it is closed, the
-// chip's buffers are reset and no modem-control request is sent, so DTR (the unit's reset line)
-// stays as it was.
+// detached from the interface, the chip's buffers are reset and no modem-control request is sent,
+// so DTR (the unit's reset line) stays as it was. ftdi_sio stays off the chip until the program
+// ends: a tty made in between is what desktop services open, raising DTR.
 
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +79,7 @@ class FtdiLibrary {
     virtual FtdiResult resetDevice() = 0;
 };
 
-// libftdi1 over libusb.
+// libftdi1 over libusb; the devices it opened go back to ftdi_sio when it is destroyed.
 std::unique_ptr<FtdiLibrary> MakeLibFtdi();
 
 // Why this user may not open a device and what fixes it, or empty when nothing is in the way.

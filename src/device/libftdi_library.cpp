@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "device/driver_backend.h"
 #include "device/ftdi_library.h"
@@ -65,13 +67,16 @@ class LibFtdi : public FtdiLibrary {
   public:
     LibFtdi() : ctx_(ftdi_new()) {
         if (!ctx_) return;
-        // ftdi_sio is detached while the device is open and attached again when it is closed,
-        // so the tty comes back for other programs.
-        ctx_->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
+        // Opening detaches ftdi_sio and closing leaves it detached: given back between a close and
+        // the next open, the chip would become a tty that services probing new serial ports
+        // (ModemManager and the like) open, raising DTR and so resetting the unit. The tty comes
+        // back when the program ends (the destructor).
+        ctx_->module_detach_mode = AUTO_DETACH_SIO_MODULE;
     }
     ~LibFtdi() override {
         if (!ctx_) return;
         if (open_) ftdi_usb_close(ctx_);
+        reattachKernelDriver();
         ftdi_free(ctx_);
     }
 
@@ -125,6 +130,9 @@ class LibFtdi : public FtdiLibrary {
             return r == -4 ? FtdiResult::NoDevice : FtdiResult::IoError;
         }
         open_ = true;
+        if (std::find(detached_.begin(), detached_.end(),
+                      std::make_pair(device.bus, device.address)) == detached_.end())
+            detached_.emplace_back(device.bus, device.address);
         ctx_->usb_read_timeout = kUsbReadTimeoutMs;
         ctx_->usb_write_timeout = kUsbWriteTimeoutMs;
         return FtdiResult::Ok;
@@ -207,8 +215,28 @@ class LibFtdi : public FtdiLibrary {
     }
 
   private:
+    // Hands the devices this program opened back to ftdi_sio, where no other program holds them.
+    // A device that went away or was never bound is left as it is.
+    void reattachKernelDriver() {
+        if (detached_.empty()) return;
+        libusb_device** list = nullptr;
+        const ssize_t n = libusb_get_device_list(ctx_->usb_ctx, &list);
+        for (ssize_t i = 0; i < n; ++i) {
+            const std::pair<int, int> at(libusb_get_bus_number(list[i]),
+                                         libusb_get_device_address(list[i]));
+            if (std::find(detached_.begin(), detached_.end(), at) == detached_.end()) continue;
+            libusb_device_handle* handle = nullptr;
+            if (libusb_open(list[i], &handle) != 0) continue;
+            if (libusb_kernel_driver_active(handle, 0) == 0) libusb_attach_kernel_driver(handle, 0);
+            libusb_close(handle);
+        }
+        if (n >= 0) libusb_free_device_list(list, 1);
+        detached_.clear();
+    }
+
     ftdi_context* ctx_ = nullptr;
     bool open_ = false;
+    std::vector<std::pair<int, int>> detached_;  // bus and address of the devices opened
 };
 
 }  // namespace

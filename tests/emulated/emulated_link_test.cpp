@@ -89,6 +89,7 @@ TEST_F(EmulatedFtdiLink, OpenCloseReopenAndPortCycleLeaveDtrAndTheBurstAlone) {
 
     p.unit().CloseUnit(false);
     EXPECT_FALSE(chip.state().claimed);
+    EXPECT_FALSE(chip.state().kernelDriverBound);
     ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
     p.unit().CloseUnit(true);  // the port cycle of the program's exit
     EXPECT_EQ(chip.state().usbResets, 1);
@@ -107,6 +108,26 @@ TEST_F(EmulatedFtdiLink, OpenCloseReopenAndPortCycleLeaveDtrAndTheBurstAlone) {
     EXPECT_EQ(p.unit().DataSetText, dataSet);
     EXPECT_EQ(p.burst.BurstShotCount, 400);
     EXPECT_EQ(chip.state().bytesToHost - before, dataSet.size());
+}
+
+// Between a close and the next open, ftdi_sio on the chip would make a tty that services probing
+// new serial ports open, raising DTR: the chip stays off ftdi_sio until the program ends.
+TEST(EmulatedFtdiDriver, TheChipGoesBackToFtdiSioWhenTheProgramEndsNotWhenTheLinkCloses) {
+    EmulatedFtdi chip(Unit400(), 10);
+    ASSERT_TRUE(chip.plug());
+    auto p = std::make_unique<ProgramLink>();
+    p->unit().KeepDataOnConnect = true;
+    for (bool cycle : {false, true}) {
+        ASSERT_TRUE(p->unit().ConnectUnit()) << p->unit().DeviceStatus();
+        EXPECT_FALSE(chip.state().kernelDriverBound);
+        p->unit().CloseUnit(cycle);
+        EXPECT_FALSE(chip.state().kernelDriverBound);
+    }
+    EXPECT_EQ(chip.state().kernelDriverAttaches, 0);
+    p.reset();
+    EXPECT_TRUE(chip.state().kernelDriverBound);
+    EXPECT_EQ(chip.state().kernelDriverAttaches, 1);
+    EXPECT_EQ(chip.state().dtrChanges, 0);
 }
 
 TEST_F(EmulatedFtdiLink, AConnectionWithoutKeepDataPulsesDtrAndTheUnitForgetsItsBurst) {

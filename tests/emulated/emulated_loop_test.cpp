@@ -143,5 +143,19 @@ TEST(EmulatedFtdiLoop, APulledChipFailsTheTransferAndTheReplugTakesTheBurstAgain
     EXPECT_EQ(r.chip.state().dtrChanges, connected.dtrChanges);
 }
 
+TEST(EmulatedFtdiLoop, AChipPulledWhileArmedIsALostLinkAtTheNextTick) {
+    EmulatedRig r;
+    ASSERT_TRUE(r.chip.plug());
+    r.loop->BeginTest();
+    ASSERT_TRUE(r.loop->UnitConnected) << r.prompt.lastText();
+    r.tick();
+    ASSERT_EQ(r.loop->LoopState, kLoopArmed);
+    r.chip.unplug();
+    r.tick();
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_EQ(r.prompt.lastText(),
+              std::string(DeviceErrorText[DevStatusReadError]) + "\r\nError No: 0007");
+}
+
 }  // namespace
 }  // namespace tnx::testing

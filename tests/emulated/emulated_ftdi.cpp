@@ -292,6 +292,7 @@ struct EmulatedFtdi::Impl {
 
     // The device is gone: what was in flight fails as the kernel fails it on a disconnect.
     void pull(Attachment& a) {
+        vanishAfter = 0;
         if (a.gone) return;
         a.gone = true;
         for (auto& u : a.inFlightIn) {
@@ -360,7 +361,8 @@ struct EmulatedFtdi::Impl {
                 umockdev_ioctl_data_update(u->buffer, 0, reinterpret_cast<guint8*>(u->in.data()),
                                            static_cast<gint>(u->in.size()));
         }
-        if (u->status != 0 && u->type != USBDEVFS_URB_TYPE_CONTROL) urb->actual_length = 0;
+        if (u->status != 0 && u->type == USBDEVFS_URB_TYPE_BULK && u->endpoint != 0x81)
+            urb->actual_length = 0;
         // The reaped URB goes back to the client with what changed in it.
         usbdevfs_urb copy;
         std::memcpy(&copy, urb, sizeof copy);
@@ -376,10 +378,16 @@ struct EmulatedFtdi::Impl {
         std::memcpy(&addr, arg->data, sizeof addr);
         for (auto it = a.inFlightIn.begin(); it != a.inFlightIn.end(); ++it) {
             if ((*it)->urb->client_addr != addr) continue;
-            (*it)->status = -ENOENT;
+            // The real chip completes an IN transfer within its latency time whether or not the
+            // host looks; here the host's reaps drive it. A cancel (libusb's time-out) finds it
+            // as the kernel would: completed by now, so "not in flight", and reaped with its data.
+            const bool completed = !a.gone && serveIn(**it, Steady::now());
+            if (!completed) (*it)->status = -ENOENT;
             a.done.push_back(std::move(*it));
             a.inFlightIn.erase(it);
-            return umockdev_ioctl_client_complete(client, 0, 0);
+            if (completed) vanishIfDue(a);
+            return umockdev_ioctl_client_complete(client, completed ? -1 : 0,
+                                                  completed ? EINVAL : 0);
         }
         umockdev_ioctl_client_complete(client, -1, EINVAL);
     }
@@ -485,6 +493,16 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
 }
 
 }  // namespace
+
+bool WaitForDeviceCount(DriverBackend& backend, uint32_t count, int timeoutMs) {
+    const auto end = Steady::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        uint32_t n = 0;
+        if (backend.countDevices(n) == DrvOk && n == count) return true;
+        if (Steady::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 bool InUmockdev() {
     // umockdev_in_mock_environment() answers only once a testbed exists; the wrapper's mark is

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 
+#include "device/driver_backend.h"
 #include "device/sim/simulator_settings.h"
 #include "device/sim/unit_model.h"
 
@@ -55,6 +56,10 @@ struct ChipState {
     bool plugged = false;
     bool gone = false;  // pulled: every request fails as on a vanished device
 };
+
+// libusb learns of a plug or an unplug from a uevent on its own thread, for each of its contexts
+// in turn: waits until the program's backend lists `count` devices (false after `timeoutMs`).
+bool WaitForDeviceCount(DriverBackend& backend, uint32_t count, int timeoutMs = 3000);
 
 // Re-runs the program under umockdev-wrapper unless it already runs there; returns only when it
 // does (or when the wrapper cannot be started, with a message on stderr).

@@ -62,6 +62,7 @@ class EmulatedFtdiLink : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(chip.plug());
+        ASSERT_TRUE(WaitForDeviceCount(p.link.backend(), 1));
         dataSet = HoldBurst(chip);
     }
 
@@ -161,12 +162,11 @@ TEST_F(EmulatedFtdiLink, APulledChipEndsTheTransferAtOnceAndAReplugConnectsAgain
 
     chip.unplug();
     p.unit().CloseUnit(true);
-    uint32_t count = 9;
-    EXPECT_EQ(p.link.backend().countDevices(count), DrvOk);
-    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(WaitForDeviceCount(p.link.backend(), 0));
 
     // Plugged in again (the unit kept its power): the same program connects and takes the burst.
     ASSERT_TRUE(chip.plug());
+    ASSERT_TRUE(WaitForDeviceCount(p.link.backend(), 1));
     ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
     p.unit().ReadDataSet();
     ASSERT_EQ(p.unit().DeviceStatus(), DevOk);

@@ -72,6 +72,12 @@ struct EmulatedRig {
             codes, files, prompt, clock, screen, *connector, loopTimer, safetyTimer});
     }
 
+    // Plugs the chip in and waits until the program's libusb lists it.
+    void plug() {
+        ASSERT_TRUE(chip.plug());
+        ASSERT_TRUE(WaitForDeviceCount(link->backend(), 1));
+    }
+
     void tick() {
         if (loopTimer.active()) loopTimer.fire();
     }
@@ -95,7 +101,7 @@ std::vector<int> OneTo(int n) {
 
 TEST(EmulatedFtdiLoop, ABurstLeftInTheUnitIsTakenAfterTheProgramStopsAndStartsAgain) {
     EmulatedRig r;
-    ASSERT_TRUE(r.chip.plug());
+    r.plug();
     r.armAndFire();
     const ChipState connected = r.chip.state();
     EXPECT_EQ(connected.unitResets, 1);  // a fresh connection starts the unit afresh
@@ -120,7 +126,7 @@ TEST(EmulatedFtdiLoop, ABurstLeftInTheUnitIsTakenAfterTheProgramStopsAndStartsAg
 
 TEST(EmulatedFtdiLoop, APulledChipFailsTheTransferAndTheReplugTakesTheBurstAgain) {
     EmulatedRig r;
-    ASSERT_TRUE(r.chip.plug());
+    r.plug();
     r.armAndFire();
     const ChipState connected = r.chip.state();
 
@@ -135,7 +141,8 @@ TEST(EmulatedFtdiLoop, APulledChipFailsTheTransferAndTheReplugTakesTheBurstAgain
         << r.prompt.lastText();
 
     r.chip.unplug();
-    ASSERT_TRUE(r.chip.plug());
+    ASSERT_TRUE(WaitForDeviceCount(r.link->backend(), 0));
+    r.plug();
     r.loop->sbnBoxOff2Click();
     EXPECT_TRUE(r.loop->UnitConnected) << r.prompt.lastText();
     EXPECT_EQ(r.rec->ShotCount, kShots);
@@ -145,7 +152,7 @@ TEST(EmulatedFtdiLoop, APulledChipFailsTheTransferAndTheReplugTakesTheBurstAgain
 
 TEST(EmulatedFtdiLoop, AChipPulledWhileArmedIsALostLinkAtTheNextTick) {
     EmulatedRig r;
-    ASSERT_TRUE(r.chip.plug());
+    r.plug();
     r.loop->BeginTest();
     ASSERT_TRUE(r.loop->UnitConnected) << r.prompt.lastText();
     r.tick();

@@ -141,10 +141,13 @@ bool UsbUnit::ConnectUnit() {
     }
     if (PortOpen && PortConfigured) {
         if (!WaitMs(kStepPauseMs)) return false;
-        bool ready = false;
-        if (KeepDataOnConnect) ready = ReadyTest();
-        if (UserAbort) return false;
-        if (!ready && ResetUnit() && !UserAbort) ReadyTest();
+        // Keeping the data, a unit that does not answer is left alone: a reset would clear the
+        // burst the connect exists to take over. The caller may try again or ask for a reset.
+        if (KeepDataOnConnect) {
+            ReadyTest();
+        } else if (ResetUnit() && !UserAbort) {
+            ReadyTest();
+        }
         if (UserAbort) return false;
     }
     return PortOpen && PortConfigured && UnitReady;

@@ -10,6 +10,7 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/test_record.h"
+#include "core/text_util.h"
 #include "device/burst_buffer.h"
 #include "device/device_status.h"
 #include "device/usb_unit.h"
@@ -66,18 +67,29 @@ std::string HeldBurstMarkerPath(const std::string& tempFilePath) {
     return tempFilePath + ".armed";
 }
 
-std::string HeldBurstQuestion(int shots) {
-    return "The unit holds " + std::to_string(shots) +
-           " shots of a burst that was not taken. Take them now?";
+std::string HeldBurstQuestion(int shots, const TestRecord* fired) {
+    std::string text = "The Tarnex holds " + std::to_string(shots) +
+                       (shots == 1 ? " shot" : " shots") + " of a burst that was not taken";
+    if (fired)
+        text += "\r\n(test " + Trim(fired->TestName.str()) + ", group " +
+                std::to_string(fired->GroupNo) + ")";
+    return text + ".\r\nDo you want to take them now?  No discards them.";
 }
+
+const char* const kResetHeldBurstQuestion =
+    "The Tarnex may hold a burst that was not taken, but it did not answer\r\n"
+    "without a reset.  Do you want to reset it and start a new group?\r\n"
+    "The reset discards that burst.";
+
+const char* const kAbortedTakeHint =
+    "The Tarnex still holds the burst.  Click \"TNX Status\" to take it again.";
 
 TestLoopController::TestLoopController(TestLoopParts parts)
     : p_(std::move(parts)), scratch_(std::make_unique<TestRecord>()) {
     p_.loopTimer.onTimer = [this] { TimerTestLoopTimer(); };
     p_.safetyTimer.onTimer = [this] { TimerSafetyTimer(); };
     const std::string& temp = p_.settings.TempFilePath;
-    heldBurstMarkerFound_ = !temp.empty() && FileExists(HeldBurstMarkerPath(temp));
-    heldBurstMarkerSet_ = heldBurstMarkerFound_;
+    heldBurstMarkerSet_ = !temp.empty() && FileExists(HeldBurstMarkerPath(temp));
 }
 
 void TestLoopController::setHeldBurstMarker(bool armed) {
@@ -85,13 +97,20 @@ void TestLoopController::setHeldBurstMarker(bool armed) {
     if (temp.empty() || armed == heldBurstMarkerSet_) return;
     heldBurstMarkerSet_ = armed;
     const std::string marker = HeldBurstMarkerPath(temp);
-    if (!armed) {
-        RecordFiles::DeleteDataFile(marker);
-        return;
-    }
-    // Best effort: without the marker a crash only loses what the program lost before. Only its
-    // being there counts, so it is left empty.
-    std::ofstream(marker, std::ios::trunc).close();
+    RecordFiles::DeleteDataFile(marker);
+    if (!armed) return;
+    // Best effort and quiet: without the marker a crash only loses what the program lost before,
+    // and a failing folder is reported by the temporary file's own write. The marker holds the
+    // group as armed, so that a burst taken over later is stored under the test it was fired for
+    // and computed with that test's distances and air, whatever the setup page holds by then.
+    std::ofstream out(marker, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&p_.rec), sizeof(TestRecord));
+}
+
+bool TestLoopController::readHeldBurstMarker(TestRecord& fired) {
+    std::ifstream in(HeldBurstMarkerPath(p_.settings.TempFilePath), std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(&fired), sizeof(TestRecord))) return false;
+    return fired.RecordId.raw() == kTestRecordId && fired.GroupNo > 0;
 }
 
 TestLoopController::~TestLoopController() {
@@ -228,6 +247,15 @@ void TestLoopController::startLiveGroup() {
     p_.screen.enableNewGroup(true);
     if (!secureTempGroup()) return;
 
+    // The unit was armed for a group whose burst nobody took (Main Display, a lost link, a
+    // failed transfer, or a program that ended): connecting for a test would reset it and arming
+    // would empty it, so it is asked first, without a reset, what it holds.
+    if (heldBurstMarkerSet_) {
+        const HeldBurst held = offerHeldBurst();
+        if (held == HeldBurst::Taken) showRecoveredGroup();
+        if (held != HeldBurst::None) return;
+    }
+
     const DateTime now = p_.clock.now();
     ClearTestRecord(p_.rec, now, p_.settings.LoadLabel12, p_.settings.LoadLabel13);
     p_.screen.recordFromSetupPage(p_.rec, now);
@@ -235,80 +263,121 @@ void TestLoopController::startLiveGroup() {
     setup_ = GroupSetup::For(p_.rec);
     p_.screen.resetSummary();
 
-    // The first connection after a program that ended with the unit armed asks the unit, before
-    // any reset, for the burst nobody took.
-    const HeldBurst held = heldBurstMarkerFound_ ? offerHeldBurst() : HeldBurst::None;
-    if (held == HeldBurst::Unread) return;
-    const bool recovered = held == HeldBurst::Taken;
-    if (!recovered) {
-        ConnectForTest();
-        if (!UnitConnected) return;
-    }
-    ShowPage(PageTesting);
-    p_.screen.prepareTestingPage();
-    const std::string name = p_.rec.TestName.str();
-    p_.screen.showTestName(name);
-    const int group = NextGroupNumber(p_.files, p_.settings.TestFile, name);
-    if (group <= 0) {
-        p_.prompt.error(kNextGroupErrorText);
-        return;
-    }
-    p_.rec.GroupNo = static_cast<int16_t>(group);
-    p_.screen.showGroupNumber(group);
-    p_.rec.ShotCount = 0;
-    p_.screen.showShotCount(0);
-    if (recovered) {
-        // The burst is the group's first: shown and kept safe as GET BURST DATA does, with the
-        // unit left stopped until New Group.
-        finishTakingBurst();
-        return;
-    }
+    ConnectForTest();
+    if (!UnitConnected || !showEmptyGroup(0)) return;
     LoopTimerEnabled = true;
     p_.screen.showReadBurstPanel(true);
     p_.screen.enableNewGroup(false);
     BurstPending = true;
     p_.screen.refreshTargets();
     SetStatusIndicator(IndicatorState::Working);
-    LoopState = kLoopArm;
+    LoopState = tnx::LoopState::Arm;
     startLoopTimer();
 }
 
 TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
-    heldBurstMarkerFound_ = false;
+    auto fired = std::make_unique<TestRecord>();
+    const bool firedKnown = readHeldBurstMarker(*fired);
+
     p_.unit.KeepDataOnConnect = true;
     Reconnect(true);
     p_.unit.KeepDataOnConnect = false;
-    if (!UnitConnected) return HeldBurst::None;
+    if (!UnitConnected) {
+        // The offer stands until the operator answers it. A Cancel in the connection dialog is
+        // no answer; giving up on a unit that did not answer may be, when the operator agrees
+        // to the reset that discards the burst.
+        if (p_.unit.UserAbort ||
+            p_.prompt.message(MessageKind::Confirmation, kResetHeldBurstQuestion, Buttons::YesNo) !=
+                Answer::Yes)
+            return HeldBurst::Kept;
+        setHeldBurstMarker(false);
+        return HeldBurst::None;
+    }
 
     takingBurst_ = true;
     SetStatusIndicator(IndicatorState::Working);
     readBurst(true);
     SetStatusIndicator(IndicatorState::Hidden);
     takingBurst_ = false;
-    if (p_.codes.DeviceStatus != DevOk) {
-        // The unit may still hold the burst: no group starts (which would reset it), and the
-        // next Test asks again.
-        heldBurstMarkerFound_ = true;
+    if (transferAborted_ || p_.codes.DeviceStatus != DevOk) {
+        // The unit still holds the burst: no group starts, and the next one asks again.
         UnitConnected = false;
         SetConnected(false);
-        p_.prompt.error(DeviceErrorTextOf(transferAborted_ ? static_cast<int>(DevUserAborted)
-                                                           : p_.codes.DeviceStatus));
-        return HeldBurst::Unread;
+        std::string text = DeviceErrorTextOf(transferAborted_ ? static_cast<int>(DevUserAborted)
+                                                              : p_.codes.DeviceStatus);
+        if (transferAborted_)
+            text +=
+                "\r\nThe Tarnex still holds the burst.  It is offered again when a group "
+                "is started.";
+        p_.prompt.error(text);
+        return HeldBurst::Kept;
     }
     const int shots = ShotsHeld(p_.burst);
-    bool take = false;
-    if (shots > 0)
-        take = p_.prompt.message(MessageKind::Confirmation, HeldBurstQuestion(shots),
-                                 Buttons::YesNo) == Answer::Yes;
-    setHeldBurstMarker(false);
-    if (take) {
+    if (shots == 0) {
+        setHeldBurstMarker(false);
+        return HeldBurst::None;
+    }
+    const Answer answer = p_.prompt.message(
+        MessageKind::Confirmation, HeldBurstQuestion(shots, firedKnown ? fired.get() : nullptr),
+        Buttons::YesNo);
+    if (answer == Answer::Yes) {
+        if (firedKnown) {
+            p_.rec = *fired;
+        } else {
+            // A marker that does not say which group: the setup page's test, as before.
+            const DateTime now = p_.clock.now();
+            ClearTestRecord(p_.rec, now, p_.settings.LoadLabel12, p_.settings.LoadLabel13);
+            p_.screen.recordFromSetupPage(p_.rec, now);
+            p_.rec.GroupNo = 0;
+        }
         SetConnected(true);
         return HeldBurst::Taken;
     }
-    // Declined or nothing held: the connection starts afresh and resets the unit, as always.
     UnitConnected = false;
+    if (answer != Answer::No) {
+        // Closed without an answer: the shots stay in the unit, and nothing may arm it.
+        SetConnected(false);
+        return HeldBurst::Kept;
+    }
+    // Discarded, as the question said: the connection starts afresh and resets the unit.
+    setHeldBurstMarker(false);
     p_.unit.CloseUnit(false);
     return HeldBurst::None;
+}
+
+void TestLoopController::showRecoveredGroup() {
+    p_.results.clearComputed();
+    setup_ = GroupSetup::For(p_.rec);
+    p_.speedOfSound = setup_.SpeedOfSound;
+    p_.screen.resetSummary();
+    // The group keeps the number it was armed under, unless that number has been stored since
+    // (by another station on a shared folder): a second group of one number would be taken for
+    // the first when the temporary file is recovered, and lost.
+    int group = p_.rec.GroupNo;
+    p_.codes.FileErrorState = 0;
+    if (group > 0 && p_.files.FindTestRecord(p_.settings.TestFile, p_.rec.TestName.str(), group))
+        group = 0;
+    if (!showEmptyGroup(group)) return;
+    // The burst is the group's first: shown and kept safe as GET BURST DATA does, with the unit
+    // left stopped until New Group.
+    finishTakingBurst();
+}
+
+bool TestLoopController::showEmptyGroup(int group) {
+    ShowPage(PageTesting);
+    p_.screen.prepareTestingPage();
+    const std::string name = p_.rec.TestName.str();
+    p_.screen.showTestName(name);
+    if (group <= 0) group = NextGroupNumber(p_.files, p_.settings.TestFile, name);
+    if (group <= 0) {
+        p_.prompt.error(kNextGroupErrorText);
+        return false;
+    }
+    p_.rec.GroupNo = static_cast<int16_t>(group);
+    p_.screen.showGroupNumber(group);
+    p_.rec.ShotCount = 0;
+    p_.screen.showShotCount(0);
+    return true;
 }
 
 bool TestLoopController::secureTempGroup() {
@@ -333,7 +402,7 @@ void TestLoopController::linkLost(const std::string& text) {
 void TestLoopController::TimerTestLoopTimer() {
     p_.loopTimer.stop();
     if (!UnitConnected || takingBurst_) return;
-    if (LoopState == kLoopArm) {
+    if (LoopState == tnx::LoopState::Arm) {
         SetStatusIndicator(IndicatorState::Working);
         ArmTime = p_.clock.now();
         armTick_ = p_.clock.tickMs();
@@ -345,10 +414,10 @@ void TestLoopController::TimerTestLoopTimer() {
         }
         setHeldBurstMarker(true);
         // Without the link watch the arm command is simply repeated on every tick.
-        if (p_.rec.MeasureFlags[kMeasureArmed]) LoopState = kLoopArmed;
+        if (p_.rec.MeasureFlags[kMeasureArmed]) LoopState = tnx::LoopState::Armed;
         SetStatusIndicator(IndicatorState::Ready);
         if (LoopTimerEnabled) startLoopTimer();
-    } else if (LoopState == kLoopArmed) {
+    } else if (LoopState == tnx::LoopState::Armed) {
         if (!p_.unit.CheckLink()) {
             linkLost(DeviceErrorTextOf(p_.codes.DeviceStatus) + "\r\nError No: 0007");
             return;
@@ -375,7 +444,7 @@ bool TestLoopController::rearmIfEmpty() {
     readBurst(false);
     if (p_.codes.DeviceStatus == DevOk && ShotsHeld(p_.burst) == 0) {
         takingBurst_ = false;
-        LoopState = kLoopArm;  // the unit is armed afresh on the next tick
+        LoopState = tnx::LoopState::Arm;  // the unit is armed afresh on the next tick
         return true;
     }
     beginTakingBurst();
@@ -428,11 +497,14 @@ void TestLoopController::finishTakingBurst() {
     const int code = transferAborted_ ? static_cast<int>(DevUserAborted) : p_.codes.DeviceStatus;
     if (code != DevOk) {
         // The unit still holds the burst: marked not connected, the unit-status button
-        // reconnects without a reset and takes it over again.
+        // reconnects without a reset and takes it over again. An operator who aborted is told
+        // so, lest the abort be taken for the end of the burst.
         SetStatusIndicator(IndicatorState::Hidden);
         UnitConnected = false;
         SetConnected(false);
-        p_.prompt.error(DeviceErrorTextOf(code));
+        std::string text = DeviceErrorTextOf(code);
+        if (transferAborted_) text += std::string("\r\n") + kAbortedTakeHint;
+        p_.prompt.error(text);
         return;
     }
 
@@ -581,7 +653,11 @@ void TestLoopController::sbnBoxOn2Click() {
         p_.prompt.information(kConnectedInfo);
         return;
     }
+    // A unit armed for a burst nobody took yet is reconnected without the reset that would
+    // clear it; GET BURST DATA still takes the burst.
+    p_.unit.KeepDataOnConnect = heldBurstMarkerSet_;
     Reconnect(true);
+    p_.unit.KeepDataOnConnect = false;
     if (UnitConnected) {
         p_.prompt.information(kConnectedInfo);
     } else if (p_.codes.DeviceStatus > 0) {

@@ -61,16 +61,27 @@ struct TestLoopParts {
 using GroupEndJob =
     std::function<void(const std::string& testFile, const std::string& testName, int groupNo)>;
 
-// LoopState values.
-inline constexpr int kLoopArm = 2;    // arm the unit on the next tick
-inline constexpr int kLoopArmed = 3;  // armed: watch the link, re-arm every 960 s
+// What the next tick of the loop timer does.
+enum class LoopState : int {
+    Idle = 0,   // no live group is running
+    Arm = 2,    // arm the unit on the next tick
+    Armed = 3,  // armed: watch the link, re-arm every 960 s
+};
 
 inline constexpr uint64_t kRearmAfterMs = 960 * 1000;
 
-// The marker kept beside the temporary file while the unit is armed: a program that finds it at
-// start-up asks the unit, without resetting it, for a burst that was not taken.
+// The marker kept beside the temporary file from the moment the unit is armed until its burst is
+// taken over or given up: it holds the group (test name, group number and the whole setup) the
+// burst is being fired for. While it is there, nothing arms or resets the unit before the unit
+// has been asked, without a reset, what it holds; a program started again finds it too.
 std::string HeldBurstMarkerPath(const std::string& tempFilePath);
-std::string HeldBurstQuestion(int shots);
+// The question when the unit holds shots nobody took; `fired` is the group they were fired for,
+// null when that is not known.
+std::string HeldBurstQuestion(int shots, const TestRecord* fired);
+// The question when the unit did not answer without a reset while it may hold such shots.
+extern const char* const kResetHeldBurstQuestion;
+// Added to "User Aborted" when the operator aborted a transfer: the unit still holds the burst.
+extern const char* const kAbortedTakeHint;
 
 class TestLoopController {
   public:
@@ -81,7 +92,7 @@ class TestLoopController {
 
     // --- state ---
     bool UnitConnected = false;
-    int LoopState = 0;
+    tnx::LoopState LoopState = tnx::LoopState::Idle;
     DateTime ArmTime = 0;
     bool LoopTimerEnabled = false;
     bool BurstPending = false;
@@ -137,12 +148,22 @@ class TestLoopController {
     // Stops the unit (when `stop`) and transfers its data set, with the handlers locked out and
     // the progress shown.
     void readBurst(bool stop);
-    // After a restart that found the held-burst marker: connects without a reset and offers the
-    // shots the unit holds: Taken into the group being started, None (declined, nothing held, or
-    // no connection: the group starts as always), or Unread (the transfer failed; no group).
-    enum class HeldBurst { None, Taken, Unread };
+    // While the held-burst marker is there: connects without a reset, asks the unit what it
+    // holds and offers its shots. None: nothing held, or the operator gave the burst up (the
+    // group starts as always); Taken: the shots are in the record as the group they were fired
+    // for; Kept: the offer stands (no connection, a failed transfer, no answer) and no group
+    // starts, since starting one would arm the unit or reset it.
+    enum class HeldBurst { None, Taken, Kept };
     HeldBurst offerHeldBurst();
+    // The testing page for the current record as group `group` (below 1: the test's next number)
+    // without shots; false, with the message shown, when no group number could be found.
+    bool showEmptyGroup(int group);
+    // Shows the group the offer took over and keeps it safe, as GET BURST DATA does.
+    void showRecoveredGroup();
+    // Writes the marker with the current record (the group being armed), or removes it.
     void setHeldBurstMarker(bool armed);
+    // Reads the group the marker holds; false when it holds none (a marker of an older program).
+    bool readHeldBurstMarker(TestRecord& fired);
     // The 960-second re-arm: false when it took a burst over (or lost the link) instead.
     bool rearmIfEmpty();
     // TakeBurst around the stop and the transfer.
@@ -155,9 +176,7 @@ class TestLoopController {
     IndicatorState status_ = IndicatorState::Hidden;
     bool takingBurst_ = false;
     bool transferAborted_ = false;
-    Progress* transfer_ = nullptr;  // the running transfer's progress
-    // A marker left by a program that ended while the unit was armed was found at start-up.
-    bool heldBurstMarkerFound_ = false;
+    Progress* transfer_ = nullptr;     // the running transfer's progress
     bool heldBurstMarkerSet_ = false;  // the marker file is there
     uint64_t armTick_ = 0;
     std::unique_ptr<TestRecord> scratch_;  // for the group found in the temporary file

@@ -87,7 +87,7 @@ struct EmulatedRig {
         loop->BeginTest();
         ASSERT_TRUE(loop->UnitConnected) << prompt.lastText();
         tick();
-        ASSERT_EQ(loop->LoopState, kLoopArmed) << prompt.lastText();
+        ASSERT_EQ(loop->LoopState, LoopState::Armed) << prompt.lastText();
         // The unit fires its burst in a tenth of the time (the chip runs it ten times faster).
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
@@ -109,10 +109,11 @@ TEST(EmulatedFtdiLoop, ABurstLeftInTheUnitIsTakenAfterTheProgramStopsAndStartsAg
     // The operator closes the program without taking the burst: the exit cycles the port.
     r.link->unit().CloseUnit(true);
     r.start();
+    const std::string question = HeldBurstQuestion(kShots, r.rec.get());
     r.prompt.answers = {Answer::Yes};
     r.loop->BeginTest();
     ASSERT_EQ(r.prompt.shown.size(), 1u) << r.prompt.lastText();
-    EXPECT_EQ(r.prompt.shown[0].text, HeldBurstQuestion(kShots));
+    EXPECT_EQ(r.prompt.shown[0].text, question);
     EXPECT_EQ(r.rec->ShotCount, kShots);
     EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
     r.loop->bbnToMainScrn2Click();
@@ -156,7 +157,7 @@ TEST(EmulatedFtdiLoop, AChipPulledWhileArmedIsALostLinkAtTheNextTick) {
     r.loop->BeginTest();
     ASSERT_TRUE(r.loop->UnitConnected) << r.prompt.lastText();
     r.tick();
-    ASSERT_EQ(r.loop->LoopState, kLoopArmed);
+    ASSERT_EQ(r.loop->LoopState, LoopState::Armed);
     r.chip.unplug();
     r.tick();
     EXPECT_FALSE(r.loop->UnitConnected);

@@ -275,7 +275,7 @@ struct Rig {
         loop->BeginTest();
         ASSERT_TRUE(loop->UnitConnected);
         run(600);
-        ASSERT_EQ(loop->LoopState, kLoopArmed);
+        ASSERT_EQ(loop->LoopState, LoopState::Armed);
     }
 };
 

@@ -2,6 +2,7 @@
 // BURST DATA, New Group and Main Display with the simulated unit and real record files; the link
 // lost while armed, failed transfers and writes, the recovery of a group after a restart, replay.
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,7 +77,7 @@ TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     EXPECT_EQ(r.screen.setupGroup, 2);
     EXPECT_TRUE(r.screen.readBurstPanel);
     r.run(600);
-    EXPECT_EQ(r.loop->LoopState, kLoopArmed);
+    EXPECT_EQ(r.loop->LoopState, LoopState::Armed);
     ShootAndTake(r);
     EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
 
@@ -222,7 +223,7 @@ TEST(TestLoop, AnIdleUnitIsStoppedAskedAndArmedAgainAfter960Seconds) {
         std::string("M") + static_cast<char>(r.windows.Tmin) + static_cast<char>(r.windows.TmaxTrg);
     // Stopped, asked for its data set (empty), and armed again.
     EXPECT_EQ(rearm, "XD" + std::string(50, 'N') + "Z" + arm);
-    EXPECT_EQ(r.loop->LoopState, kLoopArmed);
+    EXPECT_EQ(r.loop->LoopState, LoopState::Armed);
     EXPECT_TRUE(r.sim.unit().armed());
     EXPECT_TRUE(r.screen.readBurstPanel);
     EXPECT_TRUE(r.prompt.shown.empty());
@@ -312,7 +313,7 @@ TEST(TestLoop, TheOperatorCanAbortATransferAndTheUnitKeepsTheBurst) {
     auto aborted = OnceTheTransferStarts(r, [&] { r.loop->AbortTransfer(); });
     r.loop->TakeBurst();
     ASSERT_TRUE(*aborted);
-    EXPECT_EQ(r.prompt.lastText(), "User Aborted");
+    EXPECT_EQ(r.prompt.lastText(), std::string("User Aborted\r\n") + kAbortedTakeHint);
     EXPECT_EQ(r.rec->ShotCount, 0);
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_FALSE(r.loop->TakingBurst());
@@ -320,47 +321,180 @@ TEST(TestLoop, TheOperatorCanAbortATransferAndTheUnitKeepsTheBurst) {
     EXPECT_EQ(r.rec->ShotCount, kShots);
 }
 
-TEST(TestLoop, ABurstHeldAcrossARestartIsOfferedAtTheFirstConnection) {
-    const std::string question = HeldBurstQuestion(kShots);
-    auto crashAfterFiring = [](Rig& r) {
+// The program dies with the unit armed and a burst fired: its handle goes with it, and the
+// program that starts next knows nothing but what is on disk.
+void RestartAfterFiring(Rig& r) {
+    r.startArmed();
+    r.run(4000);
+    ASSERT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
+    r.unit.CloseUnit(false);
+    r.windows = TimingWindows{};
+    r.screen.page = PageMainScreen;
+    r.newLoop();
+}
+
+TEST(TestLoop, ABurstHeldAcrossARestartIsStoredUnderTheTestItWasFiredFor) {
+    Rig r;
+    RestartAfterFiring(r);
+    // Meanwhile the setup page holds another test, with the screens twice as far apart.
+    r.screen.setup->TestName = "Lot 8";
+    r.screen.setup->Scr1ToScr2 = 8.0;
+    r.prompt.answers = {Answer::Yes};
+    r.loop->BeginTest();
+    ASSERT_EQ(r.prompt.shown.size(), 1u) << r.prompt.lastText();
+    EXPECT_EQ(r.prompt.shown[0].text,
+              "The Tarnex holds 10 shots of a burst that was not taken\r\n(test Lot 7, group 1)."
+              "\r\nDo you want to take them now?  No discards them.");
+    EXPECT_TRUE(r.loop->UnitConnected);
+    EXPECT_EQ(r.screen.testName, "Lot 7");
+    EXPECT_EQ(r.screen.groupNumber, 1);
+    EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
+    // Computed with the 4 ft spacing it was fired over: the velocity is the gun's.
+    EXPECT_NEAR((*r.results)[1].Velocity, 2800, 100);
+    EXPECT_FALSE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
+    EXPECT_FALSE(r.screen.readBurstPanel);
+    EXPECT_FALSE(r.loopTimer.active());
+
+    r.loop->bbnToMainScrn2Click();
+    const auto stored = r.readRecord(r.settings.TestFile, 1);
+    EXPECT_EQ(stored->TestName.str(), "Lot 7");
+    EXPECT_EQ(stored->GroupNo, 1);
+    EXPECT_EQ(stored->ShotCount, kShots);
+    EXPECT_EQ(double(stored->Scr1ToScr2), 4.0);
+
+    // No discards the shots, as the question says, and the group starts as always.
+    Rig d;
+    RestartAfterFiring(d);
+    d.prompt.answers = {Answer::No};
+    d.loop->BeginTest();
+    EXPECT_EQ(d.prompt.lastText(), r.prompt.shown[0].text);
+    EXPECT_EQ(d.rec->ShotCount, 0);
+    EXPECT_FALSE(fs::exists(HeldBurstMarkerPath(d.settings.TempFilePath)));
+    d.run(600);
+    EXPECT_EQ(d.loop->LoopState, LoopState::Armed);
+    EXPECT_EQ(d.sim.unit().heldShots(), 0u);
+}
+
+TEST(TestLoop, TheHeldBurstOfferStaysUntilTheOperatorAnswersIt) {
+    Rig r;
+    RestartAfterFiring(r);
+    auto nothingStarted = [&](const char* step) {
+        EXPECT_FALSE(r.loop->UnitConnected) << step;
+        EXPECT_FALSE(r.loopTimer.active()) << step;
+        EXPECT_EQ(r.screen.page, PageMainScreen) << step;
+        EXPECT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath))) << step;
+    };
+    // Cancel in the connection dialog is no answer: nothing else is asked.
+    r.connector.cancelWhileConnecting = true;
+    r.loop->BeginTest();
+    EXPECT_TRUE(r.prompt.shown.empty()) << r.prompt.lastText();
+    nothingStarted("cancelled");
+
+    // The unit is busy and does not answer the ready test: it is not reset for that; the
+    // operator gives up on the connection and says No to the reset.
+    r.connector.cancelWhileConnecting = false;
+    r.sim.faults().NoAnswer = "E";
+    r.prompt.answers = {Answer::Cancel, Answer::No};
+    r.loop->BeginTest();
+    ASSERT_EQ(r.prompt.shown.size(), 2u);
+    EXPECT_EQ(r.prompt.lastText(), kResetHeldBurstQuestion);
+    nothingStarted("not answering");
+
+    // It answers again; the question closed without an answer keeps the shots in the unit.
+    r.sim.faults().NoAnswer.clear();
+    r.prompt.answers = {Answer::Cancel};
+    r.loop->BeginTest();
+    EXPECT_EQ(r.prompt.lastText(), HeldBurstQuestion(kShots, r.rec.get()));
+    nothingStarted("closed");
+    EXPECT_FALSE(r.sim.unit().armed());
+
+    // Asked once more, the operator takes them: nothing was lost on the way.
+    r.prompt.answers = {Answer::Yes};
+    r.loop->BeginTest();
+    EXPECT_EQ(r.rec->ShotCount, kShots);
+    EXPECT_EQ(r.rec->GroupNo, 1);
+}
+
+TEST(TestLoop, AUnitThatCannotBeReachedWithoutAResetIsResetOnlyWhenTheOperatorSaysSo) {
+    Rig r;
+    RestartAfterFiring(r);
+    const size_t sent = r.sim.unit().wireFromUnit.size();
+    r.sim.faults().NoAnswer = "E";
+    // The recovery connection fails, the operator agrees to the reset, and the ordinary
+    // connection that follows resets the unit (it still gives no answer here).
+    r.prompt.answers = {Answer::Cancel, Answer::Yes, Answer::Cancel};
+    r.loop->BeginTest();
+    ASSERT_EQ(r.prompt.shown.size(), 3u);
+    EXPECT_EQ(r.prompt.shown[1].text, kResetHeldBurstQuestion);
+    EXPECT_EQ(r.sim.unit().wireFromUnit.substr(sent), "R");  // the restart after the reset
+    EXPECT_FALSE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
+    EXPECT_FALSE(r.loop->UnitConnected);
+}
+
+// Ways back to arming a unit whose fired burst nobody took: each asks the unit first, names the
+// count and takes the shots into the group they were fired for.
+TEST(TestLoop, NothingArmsAUnitAgainBeforeItIsAskedForTheBurstItHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> leave;  // after firing, how the group is left without a take
+        std::function<void(Rig&)> again;  // how arming is asked for again
+        std::deque<Answer> answers;
+    } cases[] = {
+        {"Main Display, then Test",
+         [](Rig& r) { r.loop->bbnToMainScrn2Click(); },
+         [](Rig& r) { r.loop->BeginTest(); },
+         {Answer::Yes}},
+        {"lost link, then New Group",
+         [](Rig& r) {
+             r.sim.faults().Unplugged = true;
+             r.run(300);
+             r.sim.faults().Unplugged = false;
+         },
+         [](Rig& r) { r.loop->sbnNewGroupClick(); },
+         {Answer::Ok, Answer::Yes, Answer::Yes}},
+        {"failed transfer, then New Group",
+         [](Rig& r) {
+             r.sim.faults().BadChecksum = ChecksumFault::Always;
+             r.loop->TakeBurst();
+             r.sim.faults().BadChecksum = ChecksumFault::None;
+         },
+         [](Rig& r) { r.loop->sbnNewGroupClick(); },
+         {Answer::Ok, Answer::Yes, Answer::Yes}},
+    };
+    for (const Case& c : cases) {
+        Rig r;
         r.startArmed();
         r.run(4000);
-        ASSERT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
-        // The program dies with the unit armed: its handle goes with it.
-        r.unit.CloseUnit(false);
-        r.windows = TimingWindows{};
-        r.newLoop();
-    };
-    {
-        Rig r;
-        crashAfterFiring(r);
-        r.prompt.answers = {Answer::Yes};
-        r.loop->BeginTest();
-        ASSERT_EQ(r.prompt.shown.size(), 1u);
-        EXPECT_EQ(r.prompt.shown[0].text, question);
-        EXPECT_TRUE(r.loop->UnitConnected);
-        EXPECT_EQ(r.rec->ShotCount, kShots);
-        EXPECT_EQ(r.rec->GroupNo, 1);
-        EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
-        EXPECT_TRUE(r.folder.exists(kTempFileName));
-        EXPECT_FALSE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
-        EXPECT_FALSE(r.screen.readBurstPanel);
-        EXPECT_FALSE(r.loopTimer.active());
-        // The group is stored as any other.
-        r.loop->bbnToMainScrn2Click();
-        EXPECT_EQ(r.readRecord(r.settings.TestFile, 1)->ShotCount, kShots);
+        r.prompt.answers = c.answers;
+        c.leave(r);
+        EXPECT_EQ(r.rec->ShotCount, 0) << c.name;
+        c.again(r);
+        EXPECT_EQ(r.prompt.lastText(), HeldBurstQuestion(kShots, r.rec.get())) << c.name;
+        EXPECT_EQ(r.rec->GroupNo, 1) << c.name;
+        EXPECT_EQ(r.rec->ShotCount, kShots) << c.name;
+        EXPECT_EQ(r.screen.rowsShown, OneTo(kShots)) << c.name;
+        EXPECT_TRUE(r.folder.exists(kTempFileName)) << c.name;
+        EXPECT_FALSE(r.sim.unit().armed()) << c.name;
     }
-    {
-        Rig r;
-        crashAfterFiring(r);
-        r.prompt.answers = {Answer::No};
-        r.loop->BeginTest();
-        EXPECT_EQ(r.prompt.lastText(), question);
-        EXPECT_EQ(r.sim.unit().heldShots(), 0u);  // reset, as a connection does
-        EXPECT_EQ(r.rec->ShotCount, 0);
-        r.run(600);
-        EXPECT_EQ(r.loop->LoopState, kLoopArmed);
-    }
+}
+
+TEST(TestLoop, AKeepDataConnectLeavesABusyUnitAlone) {
+    Rig r;
+    r.startArmed();
+    r.run(4000);
+    r.sim.faults().Unplugged = true;
+    r.run(300);
+    r.sim.faults().Unplugged = false;
+    // The unit is slow to answer the ready test: the status button's connection fails and the
+    // operator gives up, but the unit was not reset.
+    r.sim.faults().NoAnswer = "E";
+    r.prompt.answers = {Answer::Cancel};
+    r.loop->sbnBoxOff2Click();
+    EXPECT_FALSE(r.loop->UnitConnected);
+    EXPECT_EQ(r.prompt.lastText(), DeviceErrorText[DevNotResponding]);
+    r.sim.faults().NoAnswer.clear();
+    r.loop->sbnBoxOff2Click();
+    EXPECT_EQ(r.rec->ShotCount, kShots);
 }
 
 TEST(TestLoop, BurstOfZeroShotsWritesNothing) {

@@ -168,7 +168,7 @@ TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
     EXPECT_FALSE(p.win->sbnBoxOff2->isVisible());
 
     p.pass(500);
-    EXPECT_EQ(p.controller().LoopState, kLoopArmed);
+    EXPECT_EQ(p.controller().LoopState, LoopState::Armed);
     EXPECT_EQ(p.page().statusIndicator(), IndicatorState::Ready);
     EXPECT_TRUE(p.win->isEnabled());
     p.pass(4000);
@@ -248,7 +248,7 @@ TEST_F(LiveFlow, WhileABurstIsTakenTheWindowWaitsAndTheProgressWindowAborts) {
     ASSERT_TRUE(done);
     EXPECT_TRUE(p.win->isVisible());
     EXPECT_EQ(p.win->mainPage(), PageTesting);
-    EXPECT_EQ(p.prompt.lastText(), "User Aborted");
+    EXPECT_EQ(p.prompt.lastText(), std::string("User Aborted\r\n") + kAbortedTakeHint);
     EXPECT_EQ(p.rows(), 0);
     // The unit kept the burst: the status button takes it.
     p.win->sbnBoxOff2->click();

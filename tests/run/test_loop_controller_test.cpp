@@ -408,6 +408,16 @@ TEST(TestLoop, TheHeldBurstOfferStaysUntilTheOperatorAnswersIt) {
     nothingStarted("closed");
     EXPECT_FALSE(r.sim.unit().armed());
 
+    // The operator aborts the transfer that reads them: they stay in the unit for next time.
+    r.prompt.shown.clear();
+    auto aborted = OnceTheTransferStarts(r, [&] { r.loop->AbortTransfer(); });
+    r.loop->BeginTest();
+    ASSERT_TRUE(*aborted);
+    EXPECT_EQ(r.prompt.lastText(),
+              "User Aborted\r\nThe Tarnex still holds the burst.  It is offered again when a "
+              "group is started.");
+    nothingStarted("aborted");
+
     // Asked once more, the operator takes them: nothing was lost on the way.
     r.prompt.answers = {Answer::Yes};
     r.loop->BeginTest();

@@ -210,6 +210,14 @@ void readKey(const KeyDef& k, const IniFile& ini, ProgramSettings& s, const std:
     }
 }
 
+// Exactly one report kind: when the file (or the defaults, all three on) sets none or several, the
+// standard report alone, so that no job prints a kind nobody chose.
+void KeepOneReportKind(ProgramSettings& s) {
+    if (int(s.StandardReport) + int(s.RawDataReport) + int(s.LargeSampleReport) == 1) return;
+    s.StandardReport = true;
+    s.RawDataReport = s.LargeSampleReport = false;
+}
+
 void deriveAutoFlags(ProgramSettings& s) {
     s.AutoReportFolderOk = s.AutoGenerateReport && DirectoryExists(s.AutoReportFolder);
     s.AutoExportFolderOk = s.AutoExportTest && DirectoryExists(s.AutoExportFolder);
@@ -229,7 +237,10 @@ int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& p
     setPathDefaults(s, programFolder);
     IniFile ini;
     const std::string path = programFolder + kSettingsFileName;
-    if (!FileExists(path) || !ini.load(path)) return 2;
+    if (!FileExists(path) || !ini.load(path)) {
+        KeepOneReportKind(s);
+        return 2;
+    }
 
     for (int n = 1; n <= ParameterTable::kCount; ++n) {
         ParameterEntry& e = table.entry(ParameterAt(n));
@@ -259,6 +270,7 @@ int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& p
                            "\r\n\r\nThis session uses\r\n\r\n" + f.used +
                            "\r\n\r\ninstead. The setting is kept unless you choose another "
                            "file.");
+    KeepOneReportKind(s);
     deriveAutoFlags(s);
     s.HeadingColor = PaletteColor(s.ColorHeading);
     return 0;

@@ -64,14 +64,16 @@ TEST_F(OptionsMenuTest, ReportTitleHiddenUnlessAllowed) {
     EXPECT_FALSE(open().SetReportTitle1->isVisible());
 }
 
-// Settings of the three kinds -> the one checked when the menu opens.
+// Settings of the three kinds -> the one checked when the menu opens: when they disagree, the
+// standard report (the settings are read that way).
 TEST_F(OptionsMenuTest, OneReportKindWhenTheMenuOpens) {
     struct Case {
         const char *standard, *raw, *large;
         bool expStandard, expRaw, expLarge;
     } cases[] = {
         {"True", "True", "True", true, false, false},
-        {"False", "True", "True", false, true, false},
+        {"False", "True", "True", true, false, false},
+        {"False", "True", "False", false, true, false},
         {"False", "False", "True", false, false, true},
         {"False", "False", "False", true, false, false},
     };

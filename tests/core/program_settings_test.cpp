@@ -41,6 +41,7 @@ class SettingsTest : public ::testing::Test {
         d.LoadFile = folder + "LoadData.tnx";
         d.AutoReportFolder = d.AutoExportFolder = folder;
         d.DataDirBgnDate = d.DataDirEndDate = kToday;
+        d.RawDataReport = d.LargeSampleReport = false;  // one report kind is read
         return d;
     }
 
@@ -89,6 +90,32 @@ TEST_F(SettingsTest, BooleansAreTrueOnlyForYesAndTrue) {
         EXPECT_EQ(s.AutoOpenSummary, expected) << text;
         EXPECT_EQ(s.DataDirShots, expected) << text;
     }
+}
+
+// The file's report kinds -> the one the program uses: a job never sees two kinds at once.
+TEST_F(SettingsTest, ExactlyOneReportKindIsRead) {
+    struct Case {
+        const char* keys;
+        const char* expected;  // S standard, R raw data, M multi-report summary
+    } cases[] = {
+        {"StandardReport=True\nRawDataReport=True\nLargeSampleReport=True\n", "S"},
+        {"", "S"},  // all three default to on
+        {"StandardReport=False\nRawDataReport=True\nLargeSampleReport=True\n", "S"},
+        {"StandardReport=False\nRawDataReport=False\nLargeSampleReport=False\n", "S"},
+        {"StandardReport=False\nRawDataReport=True\nLargeSampleReport=False\n", "R"},
+        {"StandardReport=False\nRawDataReport=False\nLargeSampleReport=True\n", "M"},
+    };
+    for (const Case& c : cases) {
+        read((std::string("[Program Settings]\n") + c.keys).c_str());
+        const std::string got = std::string(s.StandardReport ? "S" : "") +
+                                (s.RawDataReport ? "R" : "") + (s.LargeSampleReport ? "M" : "");
+        EXPECT_EQ(got, c.expected) << c.keys;
+    }
+    // No file at all: the defaults, all three on, give the standard report too.
+    std::filesystem::remove(dir.file(kSettingsFileName));
+    s = ProgramSettings{};
+    EXPECT_EQ(read(nullptr), 2);
+    EXPECT_TRUE(s.StandardReport && !s.RawDataReport && !s.LargeSampleReport);
 }
 
 TEST_F(SettingsTest, RealsReadWithEitherSeparator) {

@@ -43,7 +43,7 @@ ReportOutcome WriteRunPdf(const ReportRun& run, const ReportEnvironment& env,
                           const std::string& file, PaperSize paper) {
     const PdfResult pdf = WriteReportPdf(
         file, paper, ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get()),
-        LayoutDrawing(run, env));
+        LayoutDrawing(run, env), run.rules ? *run.rules : OutputRules{});
     if (pdf.written) return {{}, pdf.path.string()};
     return {pdf.error, {}};
 }
@@ -72,6 +72,12 @@ bool ReportJob::report(const ReportRun& run) {
         reportsStopped_ = true;
         return false;
     }
+    if (outcome.notPrinted) {
+        notPrinted_.push_back(
+            run.summaryPage ? std::string("Multi-report summary")
+                            : ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get()));
+        return true;
+    }
     if (outcome.error.empty()) {
         if (!outcome.file.empty()) written_.push_back(outcome.file);
         return true;
@@ -87,7 +93,7 @@ bool ReportJob::exportGroup(bool rawData) {
     try {
         written_.push_back(WriteGroupWorkbook(
             {*rec_, results_, stats_, ctx_.table, ctx_.units, ctx_.settings, ctx_.testFile, kind},
-            wanted));
+            wanted, rules_));
         return true;
     } catch (const std::exception& e) {
         return askContinue("Could not write the workbook\r\n" + wanted + "\r\n" + e.what());
@@ -105,6 +111,11 @@ bool ReportJob::Run(const std::vector<int>& records) {
     if (s.LargeSampleReport) pool_.Reset();
     firstReport_ = true;
     reportsStopped_ = false;
+    withoutShots_.clear();
+    notPrinted_.clear();
+    // No output of the job replaces the files it works from.
+    keep_ = ProgramFiles(s, ctx_.programFolder, ctx_.testFile);
+    rules_ = {NameRule::Numbered, &keep_};
     const bool drawReports = flags_.PrintRequested || flags_.SaveReports;
     const bool toFile = flags_.SaveReports && s.AutoGenerateReport;
     auto route = [&] {
@@ -136,9 +147,15 @@ bool ReportJob::Run(const std::vector<int>& records) {
 
         results_ = ShotResults{};
         stats_ = GroupStats{};
+        // A group without shots has nothing to report or export in any kind; it is looked at
+        // before any file is touched, and the status list says why nothing came of it.
+        if (ShotsOf(*rec_) == 0) {
+            withoutShots_.push_back(line);
+            screen_.addStatus("   no shots: nothing written");
+            continue;
+        }
         // The raw data report shows the stored times only; the others need the computed group.
         if (!rawKind) {
-            if (ShotsOf(*rec_) == 0) continue;  // nothing to report or export
             ComputeGroupShots(*rec_, GroupSetup::For(*rec_), results_, ctx_.codes);
             ComputeGroupStatistics(*rec_, results_, decimals, stats_);
             AddGroupToPool(*rec_, results_, s.LargeSampleReport, pool_);
@@ -150,7 +167,7 @@ bool ReportJob::Run(const std::vector<int>& records) {
                                        rec_->GroupNo.get(), rawKind ? " Raw.pdf" : ".pdf")
                        : std::string();
             goOn = report({*rec_, results_, stats_, pool_, rawKind, false, firstReport_, route(),
-                           file, logo_, status_, n});
+                           file, logo_, status_, n, &rules_});
             firstReport_ = false;
         }
         if (goOn && flags_.ExportData) goOn = exportGroup(rawKind);
@@ -159,8 +176,24 @@ bool ReportJob::Run(const std::vector<int>& records) {
 
     if (s.LargeSampleReport && flags_.PrintRequested && !records.empty() && !reportsStopped_) {
         ComputePoolStatistics(pool_, decimals, stats_);
-        report(
-            {*rec_, results_, stats_, pool_, false, true, false, route(), {}, logo_, status_, n});
+        report({*rec_,
+                results_,
+                stats_,
+                pool_,
+                false,
+                true,
+                false,
+                route(),
+                {},
+                logo_,
+                status_,
+                n,
+                &rules_});
+    }
+    if (!notPrinted_.empty()) {
+        std::string list;
+        for (const std::string& title : notPrinted_) list += "\r\n" + title;
+        ctx_.prompt.warning("These reports were not printed:" + list);
     }
     return true;
 }

@@ -56,14 +56,17 @@ struct ReportRun {
     const QImage& logo;  // read once for the job
     const std::vector<std::string>& statusLines;  // for the summary page
     int selectedCount = 0;
+    const OutputRules* rules = nullptr;  // for File: the files it may not replace
 };
 
 struct ReportOutcome {
     std::string error;  // empty on success
     std::string file;   // for File: the PDF written, under its unique name
-    // The operator cancelled the output options, or the printer failed (and was reported): the
-    // job draws no further report, since the rest would go straight to that printer.
+    // The operator cancelled the output options: the job draws no further report.
     bool stopReports = false;
+    // The printer failed and no other output was taken for this report: the job goes on and
+    // names it at the end among the reports not printed.
+    bool notPrinted = false;
 };
 
 struct ReportEnvironment;
@@ -72,8 +75,8 @@ struct ReportEnvironment;
 // The run and the environment must outlive the drawing.
 DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env);
 
-// The run drawn with the layouts into a PDF file under the unique form of `file`, with the group's
-// document title: the outcome names the file written, or why nothing was.
+// The run drawn with the layouts into a PDF file under the name the run's rules choose for
+// `file`, with the group's document title: the outcome names the file written, or why nothing was.
 ReportOutcome WriteRunPdf(const ReportRun& run, const ReportEnvironment& env,
                           const std::string& file, PaperSize paper);
 
@@ -117,6 +120,10 @@ class ReportJob {
 
     // What the job wrote (PDF files and workbooks), in order.
     const std::vector<std::string>& written() const { return written_; }
+    // The groups that produced nothing because they hold no shots ("name |group").
+    const std::vector<std::string>& withoutShots() const { return withoutShots_; }
+    // The reports the printer failed to print and that went nowhere else (document titles).
+    const std::vector<std::string>& notPrinted() const { return notPrinted_; }
 
   private:
     // Runs one report; false when the operator chose to cancel the rest after a failure.
@@ -134,7 +141,11 @@ class ReportJob {
     ShotResults results_;
     GroupStats stats_;
     ShotPool pool_;
+    ProtectedFiles keep_;
+    OutputRules rules_;
     std::vector<std::string> written_;
+    std::vector<std::string> withoutShots_;
+    std::vector<std::string> notPrinted_;
     std::vector<std::string> status_;
     bool firstReport_ = true;
     bool reportsStopped_ = false;

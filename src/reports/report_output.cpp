@@ -1,10 +1,10 @@
 #include "reports/report_output.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include "core/text_util.h"
 #include "reports/output_name.h"
@@ -58,42 +58,38 @@ std::string ReportDocumentTitle(std::string_view testName, int groupNo) {
 }
 
 PdfResult WriteReportPdf(const std::filesystem::path& wanted, PaperSize paper,
-                         const std::string& title, const DrawReport& draw) {
+                         const std::string& title, const DrawReport& draw,
+                         const OutputRules& rules) {
     PdfResult result;
-    const std::optional<std::filesystem::path> name = UniqueOutputName(wanted);
-    if (!name) {
-        result.error = "The report could not be saved: " + wanted.string() +
-                       " and the names numbered _1 to _99 after it are in use.";
-        return result;
-    }
-    result.path = *name;
-    QSaveFile file(QString::fromStdString(name->string()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = "The report could not be saved as " + name->string() + ":\r\n" +
-                       file.errorString().toStdString();
-        return result;
-    }
+    // The pages are made in memory first: nothing on disk is touched until there is a complete
+    // report to put there.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(Q(title));
         writer.setCreator(QString::fromUtf8(kReportCreator));
         writer.setPageSize(PageSizeOf(paper));
         writer.setResolution(1200);
         result.pages = PaintReport(writer, draw);
     }
+    buffer.close();
     if (result.pages <= 0) {
-        file.cancelWriting();
-        file.commit();
-        if (result.pages < 0) result.error = "The report could not be drawn into " + name->string();
+        if (result.pages < 0) result.error = "The report could not be drawn for " + wanted.string();
         result.pages = 0;
         return result;
     }
-    if (!file.commit()) {
-        result.error = "The report could not be saved as " + name->string() + ":\r\n" +
-                       file.errorString().toStdString();
+    const QByteArray& pdf = buffer.data();
+    const WrittenFile file = WriteOutputFile(
+        wanted, rules,
+        {reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<size_t>(pdf.size())},
+        "report");
+    if (file.path.empty()) {
+        result.error = file.error;
         result.pages = 0;
         return result;
     }
+    result.path = file.path;
     result.written = true;
     return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Where a report goes: any paged device (a printer, the preview's printer, a PDF writer) through
-// one drawing path, and PDF files written safely under unique names. Also the logo the reports
-// carry and the paper they are laid out for when no printer decides it.
+// one drawing path, and PDF files written safely under their own or the operator's names. Also the
+// logo the reports carry and the paper they are laid out for when no printer decides it.
 
 #include <QImage>
 #include <QPageSize>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "reports/output_name.h"
 #include "reports/report_canvas.h"
 #include "reports/report_pages.h"
 
@@ -43,11 +44,13 @@ struct PdfResult {
     std::string error;           // why nothing was written (empty when there was nothing to report)
 };
 
-// Writes the run as a PDF file under the unique form of `wanted`, with the document title and
-// the creator. The pages go to a temporary file in the same folder that is renamed only when
-// complete, so a full disk or a failed run never leaves a half-written PDF under the name.
+// Writes the run as a PDF file under the name `rules` choose for `wanted`, with the document title
+// and the creator. Nothing is written for a run that draws no page. The file replaces an older one
+// only once it is complete (WriteOutputFile), so a full disk or a failed run never leaves a
+// half-written PDF under the name and never costs the old one.
 PdfResult WriteReportPdf(const std::filesystem::path& wanted, PaperSize paper,
-                         const std::string& title, const DrawReport& draw);
+                         const std::string& title, const DrawReport& draw,
+                         const OutputRules& rules = {});
 
 // The logo of the reports: "ClrLogo.bmp" with colour printing, else "BWLogo.bmp", in the program
 // folder. Returns the message that ends the job when it is missing or cannot be read.

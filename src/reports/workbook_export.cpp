@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "compute/column_layout.h"
@@ -32,8 +33,13 @@ void Text(xls::Sheet& sheet, int row, int column, const std::string& text, bool 
     c.setBold(bold);
 }
 
+// A value the format cannot store (a NaN or infinite time in a damaged record) is shown as the
+// report shows a value it cannot print, so one bad number does not cost the whole workbook.
 void Number(xls::Sheet& sheet, int row, int column, double value) {
-    sheet.cell(row, column).setValue(value);
+    if (std::isfinite(value))
+        sheet.cell(row, column).setValue(value);
+    else
+        sheet.cell(row, column).setValue(std::string(kMissing));
 }
 
 void Label(xls::Sheet& sheet, int row, int column, const std::string& text) {
@@ -352,16 +358,12 @@ std::string GroupWorkbookName(const std::string& folder, const std::string& test
                          kind == ExportKind::RawData ? " Raw.xls" : ".xls");
 }
 
-std::string WriteGroupWorkbook(const WorkbookInputs& in, const std::string& file) {
+std::string WriteGroupWorkbook(const WorkbookInputs& in, const std::string& file,
+                               const OutputRules& rules) {
     const xls::Workbook book = BuildGroupWorkbook(in);
-    const auto name = UniqueOutputName(file);
-    if (!name)
-        throw xls::XlsError(xls::XlsErrorKind::WriteFailed,
-                            "cannot write " + file +
-                                ": the file and all its numbered names are "
-                                "in use");
-    book.save(*name);
-    return name->string();
+    const WrittenFile written = WriteOutputFile(file, rules, book.fileImage(), "workbook");
+    if (written.path.empty()) throw xls::XlsError(xls::XlsErrorKind::WriteFailed, written.error);
+    return written.path.string();
 }
 
 }  // namespace tnx

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "reports/output_name.h"
 #include "xls/workbook.h"
 
 namespace tnx {
@@ -42,10 +43,11 @@ xls::Workbook BuildGroupWorkbook(const WorkbookInputs& in);
 std::string GroupWorkbookName(const std::string& folder, const std::string& testName, int group,
                               ExportKind kind);
 
-// Builds the workbook and saves it under the unique form of `file` (an existing file of that
-// name is replaced; one that cannot be removed leads to name_1.xls ...). Returns the path
-// written. Throws xls::XlsError when the workbook cannot be built or written; nothing is left
-// under a final name then.
-std::string WriteGroupWorkbook(const WorkbookInputs& in, const std::string& file);
+// Builds the workbook and saves it under the name `rules` choose for `file` (an existing file of
+// that name is replaced once the new one is complete; one that may not be replaced leads to
+// name_1.xls ...). Returns the path written. Throws xls::XlsError when the workbook cannot be
+// built or written; nothing is left under a final name then and no older file is lost.
+std::string WriteGroupWorkbook(const WorkbookInputs& in, const std::string& file,
+                               const OutputRules& rules = {});
 
 }  // namespace tnx

@@ -1,15 +1,28 @@
 #include "reports/output_name.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <fstream>
 #include <set>
+#include <sstream>
+
+#include "core/temp_folder.h"
+#include "core/test_record.h"
 
 namespace tnx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 TEST(OutputName, GroupFileNamesAreSafeForAnyTestName) {
     struct Case {
@@ -33,25 +46,59 @@ TEST(OutputName, GroupFileNamesAreSafeForAnyTestName) {
     }
 }
 
-TEST(OutputName, NameIsFreedWhenTheOldFileCanBeRemoved) {
-    QTemporaryDir dir;
-    const fs::path wanted = fs::path(dir.path().toStdString()) / "X Group 1.pdf";
-    std::ofstream(wanted) << "old report";
-    EXPECT_EQ(UniqueOutputName(wanted), wanted);
-    EXPECT_FALSE(fs::exists(wanted));
-}
+// What stands at the wanted name -> the name written under each rule ("" = refused). Nothing on
+// disk is removed or changed by the choice.
+TEST(OutputName, WhatStandsAtTheNameDecidesTheNameWritten) {
+    TempFolder dir;
+    const fs::path folder = dir.path();
+    std::ofstream(folder / "report.pdf") << "old report";
+    fs::create_directories(folder / "folder.pdf" / "inside");
+    ASSERT_EQ(::mkfifo((folder / "fifo.pdf").c_str(), 0600), 0);
+    fs::create_symlink(folder / "report.pdf", folder / "link.pdf");
+    std::ofstream(folder / "victim.tnx") << "test records";
+    fs::create_hard_link(folder / "victim.tnx", folder / "hard.pdf");
+    fs::create_symlink(folder / "victim.tnx", folder / "soft.pdf");
+    std::ofstream(folder / "tnxparam.ini") << "[Program Settings]\n";
+    // A record file the run does not name is still told by its first record.
+    std::string record(200, '\0');
+    record[0] = 10;
+    record.replace(1, 10, kTestRecordId);
+    std::ofstream(folder / "other.tnx", std::ios::binary) << record;
+    ProtectedFiles keep;
+    keep.add(folder / "victim.tnx", "the test file being reported");
+    keep.add(folder / "tnxparam.ini", "the settings file");
 
-TEST(OutputName, FileThatCannotBeRemovedGetsTheNextNumberedName) {
-    QTemporaryDir dir;
-    const fs::path folder = dir.path().toStdString();
-    // A folder of the report's name cannot be removed as a file, as a PDF open on a shared folder
-    // cannot; the one after it is an old numbered report that can go.
-    fs::create_directory(folder / "X Group 1.pdf");
-    std::ofstream(folder / "X Group 1.pdf" / "inside") << "keep";
-    std::ofstream(folder / "X Group 1_1.pdf") << "old";
-    EXPECT_EQ(UniqueOutputName(folder / "X Group 1.pdf"), folder / "X Group 1_1.pdf");
-    EXPECT_TRUE(fs::exists(folder / "X Group 1.pdf" / "inside"));
-    EXPECT_FALSE(fs::exists(folder / "X Group 1_1.pdf"));
+    struct Case {
+        const char* wanted;
+        const char* numbered;  // under NameRule::Numbered
+        const char* exact;     // under NameRule::Exact
+        const char* reason;    // part of the reason when refused
+    } cases[] = {
+        {"new.pdf", "new.pdf", "new.pdf", ""},
+        {"report.pdf", "report.pdf", "report.pdf", ""},  // replaced once the new one is complete
+        {"folder.pdf", "folder_1.pdf", "", "it is a folder"},
+        {"link.pdf", "link_1.pdf", "", "not a regular file"},
+        {"fifo.pdf", "", "", "not a regular file"},
+        {"victim.tnx", "", "", "the test file being reported"},
+        {"hard.pdf", "", "", "the test file being reported"},
+        {"soft.pdf", "", "", "the test file being reported"},
+        {"tnxparam.ini", "", "", "the settings file"},
+        {"other.tnx", "", "", "a record file"},
+    };
+    for (const Case& c : cases) {
+        for (NameRule rule : {NameRule::Numbered, NameRule::Exact}) {
+            const char* expected = rule == NameRule::Numbered ? c.numbered : c.exact;
+            const OutputName got = ChooseOutputName(folder / c.wanted, rule, keep);
+            EXPECT_EQ(got.path, *expected ? folder / expected : fs::path()) << c.wanted;
+            if (!*expected) {
+                EXPECT_NE(got.reason.find(c.reason), std::string::npos) << got.reason;
+            }
+        }
+    }
+    EXPECT_EQ(Slurp(folder / "report.pdf"), "old report");
+    EXPECT_TRUE(fs::exists(folder / "folder.pdf" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.pdf"));
+    EXPECT_EQ(Slurp(folder / "victim.tnx"), "test records");
 }
 
 TEST(OutputName, NoNameWhenEveryCandidateIsHeld) {
@@ -60,12 +107,40 @@ TEST(OutputName, NoNameWhenEveryCandidateIsHeld) {
         tried.insert(p.filename().string());
         return p.filename() == "X_100.xls";  // never asked for
     };
-    EXPECT_EQ(UniqueOutputName("/f/X.xls", held), std::nullopt);
+    // Names that exist and may not be replaced: a viewer holding them on a shared folder.
+    TempFolder dir;
+    const fs::path folder = dir.path();
+    std::ofstream(folder / "X.xls") << "held";
+    for (int n = 1; n <= 99; ++n) std::ofstream(folder / ("X_" + std::to_string(n) + ".xls"));
+    const OutputName none = ChooseOutputName(folder / "X.xls", NameRule::Numbered, {}, held);
+    EXPECT_TRUE(none.path.empty());
+    EXPECT_NE(none.reason.find("_1 to _99"), std::string::npos);
     EXPECT_EQ(tried.size(), 100u);
-    EXPECT_TRUE(tried.count("X.xls") && tried.count("X_1.xls") && tried.count("X_99.xls"));
 
     const auto heldUpTo7 = [](const fs::path& p) { return p.filename() == "X_8.xls"; };
-    EXPECT_EQ(UniqueOutputName("/f/X.xls", heldUpTo7), fs::path("/f/X_8.xls"));
+    EXPECT_EQ(ChooseOutputName(folder / "X.xls", NameRule::Numbered, {}, heldUpTo7).path,
+              folder / "X_8.xls");
+    EXPECT_TRUE(ChooseOutputName(folder / "X.xls", NameRule::Exact, {}, heldUpTo7).path.empty());
+}
+
+TEST(OutputName, WriteReplacesOnlyWithACompleteFileAndCleansUpAfterKilledRuns) {
+    TempFolder dir;
+    const fs::path folder = dir.path();
+    std::ofstream(folder / "X Group 1.pdf") << "old";
+    std::ofstream(folder / ".tarnx-pdf-0000abcd.tmp") << "half a report of a killed run";
+    const std::string bytes = "%PDF new";
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const WrittenFile ok = WriteOutputFile(folder / "X Group 1.pdf", {}, span, "report");
+    EXPECT_EQ(ok.path, folder / "X Group 1.pdf") << ok.error;
+    EXPECT_EQ(Slurp(folder / "X Group 1.pdf"), bytes);
+    EXPECT_FALSE(fs::exists(folder / ".tarnx-pdf-0000abcd.tmp"));
+
+    // Refused: the message names the file asked for and why.
+    const WrittenFile gone = WriteOutputFile(folder / "gone" / "r.pdf", {}, span, "report");
+    EXPECT_TRUE(gone.path.empty());
+    EXPECT_EQ(gone.error, "The report could not be saved as " +
+                              (folder / "gone" / "r.pdf").string() +
+                              ":\r\nNo such file or directory.");
 }
 
 }  // namespace

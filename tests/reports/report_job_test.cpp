@@ -32,13 +32,16 @@ struct RecordingOutput : ReportOutput {
         int shots;
     };
     std::vector<Seen> runs;
-    std::string fail;   // error text to give, once
-    bool stop = false;  // the operator cancels the output options, once
+    std::string fail;          // error text to give, once
+    bool stop = false;         // the operator cancels the output options, once
+    int printerFailsFrom = 0;  // from this run on (1 = the first) the printer fails
     ReportOutcome runReport(const ReportRun& r) override {
         runs.push_back({r.rec.GroupNo.get(), r.rawData, r.summaryPage, r.firstReport, r.route,
                         r.file, ShotsOf(r.rec)});
         if (!fail.empty()) return {std::exchange(fail, {}), {}};
         if (std::exchange(stop, false)) return {{}, {}, true};
+        if (printerFailsFrom > 0 && int(runs.size()) >= printerFailsFrom)
+            return {{}, {}, false, true};
         if (r.route != ReportRoute::File) return {};
         std::ofstream(r.file) << "%PDF-1.4";
         return {{}, r.file};
@@ -100,6 +103,11 @@ class ReportJobTest : public ::testing::Test {
 constexpr int kTemplate = 1;  // "Lot 7" group 0
 constexpr int kGroup1 = 2;    // "Lot 7" group 1
 
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(ReportJobCaption, FollowsTheFlags) {
     EXPECT_EQ(ReportJobCaption({true, false, false}), "Printout Status");
     EXPECT_EQ(ReportJobCaption({false, true, false}), "Printout Status");
@@ -121,7 +129,8 @@ TEST_F(ReportJobTest, PrintoutWithSummaryOffersTheDialogOnceThenPrints) {
     }
     EXPECT_TRUE(output.runs[3].summary);
     EXPECT_EQ(screen.lines,
-              (std::vector<std::string>{"Lot 7 |1", "Lot 7 |0", "Lot 7 |1", "Lot 7 |1"}));
+              (std::vector<std::string>{"Lot 7 |1", "Lot 7 |0", "   no shots: nothing written",
+                                        "Lot 7 |1", "Lot 7 |1"}));
     EXPECT_EQ(screen.labels.back(), "Printing report 4 of 4");
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(fs::is_empty(folder + "xls"));
@@ -218,6 +227,49 @@ TEST_F(ReportJobTest, FailuresAskWhetherToCancelTheRest) {
                                      "pdf/Lot_7 Group 1.pdf\r\ndisk full\r\n\r\n"
                                      "Cancel any remaining printouts?");
     EXPECT_EQ(written, (std::vector<std::string>{folder + "pdf/Lot_7 Group 1.pdf"}));
+}
+
+// A group without shots, in every kind: no file is touched (an earlier report and workbook of the
+// group stay as they were), and the job says which group gave nothing.
+TEST_F(ReportJobTest, AGroupWithoutShotsTouchesNoFile) {
+    s.AutoGenerateReport = true;
+    s.AutoExportTest = true;
+    for (bool raw : {false, true}) {
+        s.StandardReport = !raw;
+        s.RawDataReport = raw;
+        const std::string pdf =
+            folder + (raw ? "pdf/Lot_7 Group 0 Raw.pdf" : "pdf/Lot_7 Group 0.pdf");
+        const std::string book =
+            folder + (raw ? "xls/Lot_7 Group 0 Raw.xls" : "xls/Lot_7 Group 0.xls");
+        std::ofstream(pdf) << "earlier report";
+        std::ofstream(book) << "earlier workbook";
+        output.runs.clear();
+        ReportJob job({files, codes, prompt, s, table, units, folder, testFile}, groupEnd(), output,
+                      screen);
+        ASSERT_TRUE(job.Run({kTemplate}));
+        EXPECT_TRUE(output.runs.empty()) << raw;
+        EXPECT_TRUE(job.written().empty()) << raw;
+        EXPECT_EQ(job.withoutShots(), (std::vector<std::string>{"Lot 7 |0"}));
+        EXPECT_EQ(Slurp(pdf), "earlier report");
+        EXPECT_EQ(Slurp(book), "earlier workbook");
+    }
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+// The printer fails at the second report: the job still offers every report after it (the
+// output decides where each goes instead) and names at the end those that went nowhere.
+TEST_F(ReportJobTest, ReportsThePrinterFailedAreNamedAtTheEnd) {
+    s.StandardReport = false;
+    s.LargeSampleReport = true;
+    output.printerFailsFrom = 2;
+    ASSERT_TRUE(run(print(), {kGroup1, kGroup1, kGroup1}));
+    ASSERT_EQ(output.runs.size(), 4u);
+    EXPECT_TRUE(output.runs[3].summary);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(prompt.shown[0].text,
+              "These reports were not printed:\r\nLot 7 Group 1\r\nLot 7 Group 1\r\n"
+              "Multi-report summary");
 }
 
 TEST_F(ReportJobTest, CancelStopsBetweenGroups) {

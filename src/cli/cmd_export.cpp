@@ -16,6 +16,7 @@
 #include "core/program_settings.h"
 #include "core/text_util.h"
 #include "core/unit_system.h"
+#include "reports/output_name.h"
 #include "reports/workbook_export.h"
 #include "xls/xls_error.h"
 
@@ -57,6 +58,11 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     ReadProgramSettings(session, metric, settings, table, units);
     if (noRawSheet) settings.AddRawToStdExcel = false;
 
+    if (ShotsOf(*rec) == 0) {
+        err << "tarnx-cli export: group " << *group << " of test '" << Trim(name)
+            << "' has no shots; no workbook written\n";
+        return 1;
+    }
     const GroupSetup setup = GroupSetup::For(*rec);
     ShotResults results;
     GroupStats stats;
@@ -68,9 +74,11 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
                                  ? GroupWorkbookName(IncludeTrailingSeparator(target),
                                                      rec->TestName.str(), *group, exportKind)
                                  : target;
+    // No workbook replaces the test file it comes from, a record file or the settings.
+    const ProtectedFiles keep = ProgramFiles(settings, LocateProgramFolder(), path);
     try {
         out << WriteGroupWorkbook({*rec, results, stats, table, units, settings, path, exportKind},
-                                  file)
+                                  file, {NameRule::Numbered, &keep})
             << "\n";
     } catch (const xls::XlsError& e) {
         err << "tarnx-cli export: " << e.what() << "\n";

@@ -15,6 +15,7 @@
 #include "core/program_settings.h"
 #include "core/text_util.h"
 #include "core/unit_system.h"
+#include "reports/output_name.h"
 #include "reports/report_input.h"
 #include "reports/report_job.h"
 #include "reports/report_output.h"
@@ -37,7 +38,7 @@ class PdfOutput : public ReportOutput {
         const ReportEnvironment env{s_, t_, u_, testFile_, run.logo};
         // The summary page has no group of its own; it goes under its own name.
         const std::string file =
-            run.summaryPage ? s_.AutoReportFolder + "Multi-report Summary.pdf" : run.file;
+            run.summaryPage ? s_.AutoReportFolder + kSummaryFileName : run.file;
         return WriteRunPdf(run, env, file, ReportPaper(s_.PaperSize));
     }
 
@@ -120,7 +121,10 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
                   flags, output, screen);
     const bool started = job.Run(records);
     for (const std::string& f : job.written()) out << f << "\n";
-    return started && session.prompt.messages() == 0 ? 0 : 1;
+    // A group without shots gives no file; a script must not take the job for complete.
+    for (const std::string& g : job.withoutShots())
+        err << "tarnx-cli job: " << g << " has no shots; nothing written for it\n";
+    return started && session.prompt.messages() == 0 && job.withoutShots().empty() ? 0 : 1;
 }
 
 const CommandRegistration registration{{

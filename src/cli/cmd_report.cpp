@@ -16,6 +16,7 @@
 #include "core/program_folder.h"
 #include "core/program_settings.h"
 #include "core/text_util.h"
+#include "reports/output_name.h"
 #include "reports/report_output.h"
 #include "reports/standard_report.h"
 
@@ -25,7 +26,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tarnx-cli report FILE NAME GROUP --pdf OUT [--raw] [--title TEXT] [--paper letter|a4]\n"
     "       tarnx-cli report FILE --summary NAME:GROUP... --pdf OUT [--title TEXT] "
-    "[--paper letter|a4]\n";
+    "[--paper letter|a4]\n"
+    "OUT is the PDF file, or a folder to write it into under the report's own name.\n";
 
 struct LoadedGroup {
     std::unique_ptr<TestRecord> rec = std::make_unique<TestRecord>();
@@ -81,7 +83,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     const char decimal = SystemSeparators().decimal;
     ProgramSettings settings;
     ParameterTable table;
-    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
+    ReadSettingsOrDefaults(settings, table, folder, session.prompt, err);
     UnitSystem units;
     LoadUnits(units, settings.UseEnglishUnits, folder, session.prompt, decimal);
     table.setUnits(&units);
@@ -100,6 +102,14 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         return 1;
     }
     const ReportEnvironment env{settings, table, units, path, logo};
+    // No report replaces the test file it reports, a record file or the settings; a folder means
+    // "into this folder, under the report's own name", as the automatic reports are named.
+    const ProtectedFiles keep = ProgramFiles(settings, folder, path);
+    const OutputRules rules{NameRule::Numbered, &keep};
+    const bool intoFolder = DirectoryExists(pdf);
+    auto target = [&](const std::string& ownName) {
+        return intoFolder ? IncludeTrailingSeparator(pdf) + ownName : pdf;
+    };
 
     PdfResult result;
     if (!isSummary) {
@@ -117,11 +127,14 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             return 1;
         }
         const ReportGroup rg{*g.rec, *g.results, g.stats};
+        const std::string file = target(GroupFileName(
+            "", g.rec->TestName.str(), g.rec->GroupNo.get(), raw ? " Raw.pdf" : ".pdf"));
         result = WriteReportPdf(
-            pdf, *paper, ReportDocumentTitle(g.rec->TestName.str(), g.rec->GroupNo),
+            file, *paper, ReportDocumentTitle(g.rec->TestName.str(), g.rec->GroupNo),
             [&](ReportCanvas& c, const NewPage& np) {
                 return raw ? DrawRawReport(c, env, *g.rec, np) : DrawStandardReport(c, env, rg, np);
-            });
+            },
+            rules);
     } else {
         auto pool = std::make_unique<ShotPool>();
         std::vector<std::string> lines;
@@ -144,10 +157,13 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         GroupStats pooled;
         ComputePoolStatistics(*pool, positionDecimals, pooled);
         const SummaryInput in{pooled, *pool, lines, static_cast<int>(summary.size())};
-        result = WriteReportPdf(pdf, *paper, lastTitle, [&](ReportCanvas& c, const NewPage&) {
-            DrawSummaryPage(c, env, in);
-            return 1;
-        });
+        result = WriteReportPdf(
+            target(kSummaryFileName), *paper, lastTitle,
+            [&](ReportCanvas& c, const NewPage&) {
+                DrawSummaryPage(c, env, in);
+                return 1;
+            },
+            rules);
     }
     if (!result.written) {
         err << "tarnx-cli: " << CrLfToLf(result.error.empty() ? "no report written" : result.error)

@@ -77,11 +77,22 @@ bool ReadStoredGroup(FileSession& session, const std::string& command, const std
     return false;
 }
 
+void ReadSettingsOrDefaults(ProgramSettings& settings, ParameterTable& table,
+                            const std::string& folder, Prompt& prompt, std::ostream& err) {
+    if (ReadSettings(settings, table, folder, prompt, SystemSeparators().decimal, TodayLocal()) ==
+        0)
+        return;
+    const std::string path = folder + kSettingsFileName;
+    err << "tarnx-cli: "
+        << (FileExists(path) ? "cannot read the settings file " : "no settings file ") << path
+        << "; the program's defaults are used\n";
+}
+
 void ReadProgramSettings(FileSession& session, bool metric, ProgramSettings& settings,
                          ParameterTable& table, UnitSystem& units) {
     const std::string folder = LocateProgramFolder();
     const char decimal = SystemSeparators().decimal;
-    ReadSettings(settings, table, folder, session.prompt, decimal, TodayLocal());
+    ReadSettingsOrDefaults(settings, table, folder, session.prompt, session.err);
     if (metric) {
         bool useEnglish = false;
         LoadUnits(units, useEnglish, folder, session.prompt, decimal);

@@ -23,7 +23,8 @@ struct TestRecord;
 namespace tnx::cli {
 
 struct FileSession {
-    explicit FileSession(std::ostream& err) : prompt(err) {}
+    explicit FileSession(std::ostream& errStream) : err(errStream), prompt(errStream) {}
+    std::ostream& err;
     StatusCodes codes;
     ConsolePrompt prompt;
     SystemClock clock;
@@ -51,9 +52,15 @@ bool ReadStoredGroup(FileSession& session, const std::string& command, const std
                      const std::string& name, int group, TestRecord& rec, std::ostream& err);
 
 // The settings and parameter table of the program folder, and the metric units when `metric`
-// (English otherwise); the table shows values in those units.
+// (English otherwise); the table shows values in those units. Without a settings file the
+// program's defaults are used and the session's error stream says which file was looked for.
 void ReadProgramSettings(FileSession& session, bool metric, ProgramSettings& settings,
                          ParameterTable& table, UnitSystem& units);
+
+// Reads the settings file of `folder` (ReadSettings) and says on `err` when there is none, so
+// that a script knows its output follows the defaults and not the file it meant.
+void ReadSettingsOrDefaults(ProgramSettings& settings, ParameterTable& table,
+                            const std::string& folder, Prompt& prompt, std::ostream& err);
 
 // Record numbers (1 and up); false with a message on `err` for anything else.
 bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& out,

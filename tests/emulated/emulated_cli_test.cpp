@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "emulated/emulated_ftdi.h"
+#include "support/emulated/emulated_ftdi.h"
 
 namespace tnx::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "device/ftdi_backend.h"
 #include "device/sim/burst_model.h"
 #include "device/unit_link.h"
-#include "emulated/emulated_ftdi.h"
+#include "support/emulated/emulated_ftdi.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx::testing {

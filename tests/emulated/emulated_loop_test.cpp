@@ -14,8 +14,8 @@
 #include "core/clock.h"
 #include "device/ftdi_backend.h"
 #include "device/unit_link.h"
-#include "emulated/emulated_ftdi.h"
 #include "run/run_fixture.h"
+#include "support/emulated/emulated_ftdi.h"
 
 namespace tnx::testing {
 namespace {

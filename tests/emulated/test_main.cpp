@@ -2,7 +2,7 @@
 // ctest starts the tests that way, and a run by hand re-runs itself so.
 #include <gtest/gtest.h>
 
-#include "emulated/emulated_ftdi.h"
+#include "support/emulated/emulated_ftdi.h"
 
 int main(int argc, char** argv) {
     tnx::testing::RunUnderUmockdev(argc, argv);

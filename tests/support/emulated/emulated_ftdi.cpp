@@ -1,4 +1,4 @@
-#include "emulated/emulated_ftdi.h"
+#include "support/emulated/emulated_ftdi.h"
 
 #include <errno.h>
 #include <libusb.h>
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -25,66 +24,6 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-constexpr int kPacketSize = 64;  // full-speed bulk packets
-constexpr int kPacketData = kPacketSize - 2;
-constexpr int kUnitResetPulseMs = 20;
-// Modem status: bit 0 is always set by the chip, CTS and DSR are asserted by a powered unit.
-constexpr uint8_t kModemStatus = 0x01 | 0x10 | 0x20;
-constexpr uint8_t kLineStatus = 0x60;  // transmitter holding register and shift register empty
-
-// The FT232R's device descriptor, its one configuration, one interface (vendor class) and the two
-// bulk endpoints, as the kernel's "descriptors" attribute holds them.
-const uint8_t kDescriptors[] = {
-    // device: USB 2.0, EP0 8 bytes, 0403:6001, bcdDevice 0x0600, strings 1 2 3, 1 configuration
-    0x12, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x08, 0x03, 0x04, 0x01, 0x60, 0x00, 0x06, 0x01, 0x02,
-    0x03, 0x01,
-    // configuration: 32 bytes, 1 interface, value 1, bus powered with remote wake-up, 90 mA
-    0x09, 0x02, 0x20, 0x00, 0x01, 0x01, 0x00, 0xA0, 0x2D,
-    // interface 0: 2 endpoints, vendor specific, string 2
-    0x09, 0x04, 0x00, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0x02,
-    // endpoint 0x81 bulk IN, 64 bytes
-    0x07, 0x05, 0x81, 0x02, 0x40, 0x00, 0x00,
-    // endpoint 0x02 bulk OUT, 64 bytes
-    0x07, 0x05, 0x02, 0x02, 0x40, 0x00, 0x00};
-
-const char* const kManufacturer = "FTDI";
-const char* const kProduct = "FT232R USB UART";
-
-// The rate a baud-rate request selects on a chip of this family: 3 MHz over the divisor, whose
-// fraction comes in eighths, coded in bits 14-15 of wValue and bit 0 of wIndex.
-void DecodeDivisor(uint16_t value, uint16_t index, ChipState& s) {
-    static const int kEighths[8] = {0, 4, 2, 1, 3, 5, 6, 7};
-    const int code = ((value >> 14) & 3) | ((index & 1) << 2);
-    s.baudDivisor = value & 0x3FFF;
-    s.baudEighths = kEighths[code];
-    if (s.baudDivisor == 0 && s.baudEighths == 0)
-        s.baud = 3000000;
-    else if (s.baudDivisor == 1 && s.baudEighths == 0)
-        s.baud = 2000000;
-    else
-        s.baud = 3000000.0 / (s.baudDivisor + s.baudEighths / 8.0);
-}
-
-// The setup packet at the head of a control URB's buffer (little-endian, as this host is).
-struct Setup {
-    uint8_t bRequestType;
-    uint8_t bRequest;
-    uint16_t wValue;
-    uint16_t wIndex;
-    uint16_t wLength;
-} __attribute__((packed));
-
-std::string Utf16Descriptor(const std::string& text) {
-    std::string d;
-    d += static_cast<char>(2 + 2 * text.size());
-    d += '\x03';
-    for (char c : text) {
-        d += c;
-        d += '\0';
-    }
-    return d;
-}
-
 // A URB libusb has submitted: the struct and its buffer as umockdev copied them from the client.
 struct Urb {
     UMockdevIoctlData* urb = nullptr;
@@ -93,9 +32,7 @@ struct Urb {
     uint8_t endpoint = 0;
     int length = 0;
     int status = 0;
-    std::string in;  // packets for an IN transfer, status bytes included
-    int packets = 0;
-    Steady::time_point lastPacket;
+    Ft232rChip::InTransfer in;
 
     ~Urb() {
         if (buffer) umockdev_ioctl_data_unref(buffer);
@@ -122,169 +59,17 @@ struct Attachment {
 struct EmulatedFtdi::Impl {
     std::mutex mutex;
     UMockdevTestbed* testbed = nullptr;
-    UnitModel unit;
-    double timeScale;
-    Steady::time_point origin = Steady::now();
-    ChipState chip;
-    Steady::time_point dtrSetAt;
-    double txFreeUs = 0;  // when the chip's transmitter to the unit is free again
-    uint64_t vanishAfter = 0;
+    Ft232rChip chip;
+    uint64_t vanishAfter = 0;  // data bytes to the host after which the chip is pulled
     int nextAddress = 5;
-    std::string serial;
     std::vector<std::unique_ptr<Attachment>> attachments;
 
-    Impl(SimulatorSettings s, double scale) : unit(std::move(s)), timeScale(scale) {}
-
-    double unitUs(Steady::time_point t) const {
-        return std::chrono::duration<double, std::micro>(t - origin).count() * timeScale;
-    }
-    double unitNow() const { return unitUs(Steady::now()); }
-
-    // The unit hears (and is heard) only at its own speed and framing.
-    bool lineMatches() const {
-        return std::fabs(chip.baud - 115200.0) / 115200.0 < 0.03 && chip.lineProperty == 0x0008;
-    }
+    Impl(SimulatorSettings s, double scale) : chip(std::move(s), scale) {}
 
     Attachment* current() { return attachments.empty() ? nullptr : attachments.back().get(); }
 
-    void chipDefaults() {
-        chip.baud = 9600;
-        chip.baudDivisor = 312;
-        chip.baudEighths = 4;
-        chip.lineProperty = 0x0008;
-        chip.flowControl = 0;
-        chip.latencyMs = 16;
-        if (chip.dtr) ++chip.dtrChanges;
-        chip.dtr = false;
-        chip.rts = false;
-    }
-
-    void setDtr(bool on) {
-        if (on == chip.dtr) return;
-        ++chip.dtrChanges;
-        chip.dtr = on;
-        const Steady::time_point now = Steady::now();
-        if (on) {
-            dtrSetAt = now;
-            return;
-        }
-        // The unit restarts after DTR was held long enough, and forgets its burst.
-        if (now - dtrSetAt >= std::chrono::milliseconds(kUnitResetPulseMs)) {
-            unit.setReset(true, unitUs(dtrSetAt));
-            unit.setReset(false, unitUs(now));
-            ++chip.unitResets;
-        }
-    }
-
-    // A vendor or standard control request; false stalls it. `data` holds the IN data.
-    bool control(const Setup& setup, std::string& data) {
-        const uint16_t value = setup.wValue, index = setup.wIndex;
-        if (setup.bRequestType == 0x80 && setup.bRequest == 6 && (value >> 8) == 3) {
-            const int i = value & 0xFF;
-            if (i == 0)
-                data = std::string("\x04\x03\x09\x04", 4);
-            else if (i == 1)
-                data = Utf16Descriptor(kManufacturer);
-            else if (i == 2)
-                data = Utf16Descriptor(kProduct);
-            else if (i == 3)
-                data = Utf16Descriptor(serial);
-            else
-                return false;
-            return true;
-        }
-        if (setup.bRequestType == 0x40) {
-            switch (setup.bRequest) {
-                case 0:  // reset: 0 the chip's FIFOs, 1 what came from the host, 2 what waits for
-                         // it
-                    if (value == 0) ++chip.sioResets;
-                    if (value == 0 || value == 2) {
-                        unit.discardArrived(unitNow());
-                        if (value == 2) ++chip.purgesToHost;
-                    }
-                    if (value == 1) ++chip.purgesFromHost;
-                    return value <= 2;
-                case 1:  // modem control: low byte the lines, high byte which of them to change
-                    if (value & 0x0100) setDtr(value & 0x01);
-                    if (value & 0x0200) chip.rts = value & 0x02;
-                    return true;
-                case 2:
-                    chip.flowControl = index & 0xFF00;
-                    return true;
-                case 3:
-                    DecodeDivisor(value, index, chip);
-                    return true;
-                case 4:
-                    chip.lineProperty = value;
-                    return true;
-                case 6:  // event character
-                case 7:  // error character
-                    return true;
-                case 9:
-                    if ((value & 0xFF) == 0) return false;
-                    chip.latencyMs = value & 0xFF;
-                    return true;
-                default:
-                    return false;
-            }
-        }
-        if (setup.bRequestType == 0xC0) {
-            if (setup.bRequest == 5) {
-                data = std::string{static_cast<char>(kModemStatus), static_cast<char>(kLineStatus)};
-                return true;
-            }
-            if (setup.bRequest == 10) {
-                data = std::string(1, static_cast<char>(chip.latencyMs));
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void bulkOut(const uint8_t* bytes, int n) {
-        std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-        if (!lineMatches()) std::fill(text.begin(), text.end(), '\xFF');
-        const double start = std::max(unitNow(), txFreeUs);
-        unit.receive(text, start);
-        txFreeUs = start + n * UnitModel::kByteMicros;
-        chip.bytesFromHost += static_cast<uint64_t>(n);
-    }
-
-    void appendPacket(Urb& u, const std::string& data) {
-        u.in += static_cast<char>(kModemStatus);
-        u.in += static_cast<char>(kLineStatus);
-        u.in += data;
-        ++u.packets;
-        ++chip.packetsToHost;
-        if (data.empty()) ++chip.emptyPackets;
-        chip.bytesToHost += data.size();
-    }
-
-    std::string takeFromUnit(size_t max) {
-        std::string bytes = unit.take(unitNow(), max);
-        if (!lineMatches()) std::fill(bytes.begin(), bytes.end(), '\xFF');
-        return bytes;
-    }
-
-    // Fills a waiting IN transfer as the chip does: a full packet as soon as 62 bytes are there;
-    // when the latency timer runs out, a short packet with what there is (perhaps nothing), which
-    // ends the transfer. True when the transfer is complete.
-    bool serveIn(Urb& u, Steady::time_point now) {
-        const int maxPackets = std::max(1, u.length / kPacketSize);
-        while (u.packets < maxPackets && unit.arrived(unitNow()) >= kPacketData) {
-            appendPacket(u, takeFromUnit(kPacketData));
-            u.lastPacket = now;
-            if (vanishAfter && chip.bytesToHost >= vanishAfter) return true;
-        }
-        if (u.packets == maxPackets) return true;
-        if (now - u.lastPacket < std::chrono::milliseconds(chip.latencyMs)) return false;
-        appendPacket(u, takeFromUnit(std::min<size_t>(
-                            kPacketData, static_cast<size_t>(u.length - u.in.size() - 2))));
-        return true;
-    }
-
     void vanishIfDue(Attachment& a) {
-        if (vanishAfter && chip.bytesToHost >= vanishAfter) {
+        if (vanishAfter && chip.state().bytesToHost >= vanishAfter) {
             vanishAfter = 0;
             pull(a);
         }
@@ -297,11 +82,11 @@ struct EmulatedFtdi::Impl {
         a.gone = true;
         for (auto& u : a.inFlightIn) {
             u->status = -ESHUTDOWN;
-            u->in.clear();
+            u->in.data.clear();
             a.done.push_back(std::move(u));
         }
         a.inFlightIn.clear();
-        if (&a == current()) chip.gone = true;
+        if (&a == current()) chip.state().gone = true;
     }
 
     void submit(Attachment& a, UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
@@ -315,14 +100,14 @@ struct EmulatedFtdi::Impl {
         if (u->length > 0)
             u->buffer = umockdev_ioctl_data_resolve(u->urb, offsetof(usbdevfs_urb, buffer),
                                                     static_cast<gsize>(u->length), nullptr);
-        u->lastPacket = Steady::now();
+        u->in.length = u->length;
         if (u->type == USBDEVFS_URB_TYPE_CONTROL) {
             if (!u->buffer || u->length < 8)
                 return umockdev_ioctl_client_complete(client, -1, EINVAL);
             Setup setup;
             std::memcpy(&setup, u->buffer->data, sizeof setup);
             std::string data;
-            if (!control(setup, data)) {
+            if (!chip.control(setup, data)) {
                 u->status = -EPIPE;
             } else {
                 data.resize(std::min<size_t>(data.size(), setup.wLength));
@@ -331,7 +116,7 @@ struct EmulatedFtdi::Impl {
             }
             a.done.push_back(std::move(u));
         } else if (u->type == USBDEVFS_URB_TYPE_BULK && u->endpoint == 0x02) {
-            if (u->length > 0) bulkOut(u->buffer->data, u->length);
+            if (u->length > 0) chip.bulkOut(u->buffer->data, u->length);
             urb->actual_length = u->length;
             a.done.push_back(std::move(u));
         } else if (u->type == USBDEVFS_URB_TYPE_BULK && u->endpoint == 0x81) {
@@ -344,7 +129,8 @@ struct EmulatedFtdi::Impl {
 
     void reap(Attachment& a, UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
         const Steady::time_point now = Steady::now();
-        while (!a.inFlightIn.empty() && !a.gone && serveIn(*a.inFlightIn.front(), now)) {
+        while (!a.inFlightIn.empty() && !a.gone &&
+               chip.serveIn(a.inFlightIn.front()->in, now, vanishAfter)) {
             a.done.push_back(std::move(a.inFlightIn.front()));
             a.inFlightIn.pop_front();
             vanishIfDue(a);
@@ -356,10 +142,11 @@ struct EmulatedFtdi::Impl {
         auto* urb = reinterpret_cast<usbdevfs_urb*>(u->urb->data);
         urb->status = u->status;
         if (u->type == USBDEVFS_URB_TYPE_BULK && u->endpoint == 0x81) {
-            urb->actual_length = static_cast<int>(u->in.size());
-            if (!u->in.empty())
-                umockdev_ioctl_data_update(u->buffer, 0, reinterpret_cast<guint8*>(u->in.data()),
-                                           static_cast<gint>(u->in.size()));
+            urb->actual_length = static_cast<int>(u->in.data.size());
+            if (!u->in.data.empty())
+                umockdev_ioctl_data_update(u->buffer, 0,
+                                           reinterpret_cast<guint8*>(u->in.data.data()),
+                                           static_cast<gint>(u->in.data.size()));
         }
         if (u->status != 0 && u->type == USBDEVFS_URB_TYPE_BULK && u->endpoint != 0x81)
             urb->actual_length = 0;
@@ -381,7 +168,7 @@ struct EmulatedFtdi::Impl {
             // The real chip completes an IN transfer within its latency time whether or not the
             // host looks; here the host's reaps drive it. A cancel (libusb's time-out) finds it
             // as the kernel would: completed by now, so "not in flight", and reaped with its data.
-            const bool completed = !a.gone && serveIn(**it, Steady::now());
+            const bool completed = !a.gone && chip.serveIn((*it)->in, Steady::now(), vanishAfter);
             if (!completed) (*it)->status = -ENOENT;
             a.done.push_back(std::move(*it));
             a.inFlightIn.erase(it);
@@ -428,24 +215,25 @@ struct EmulatedFtdi::Impl {
             }
             case USBDEVFS_CLAIMINTERFACE:
                 // The kernel refuses while ftdi_sio holds the interface.
-                if (chip.kernelDriverBound) return done(-1, EBUSY);
-                chip.claimed = true;
+                if (chip.state().kernelDriverBound) return done(-1, EBUSY);
+                chip.state().claimed = true;
                 return done(0, 0);
             case USBDEVFS_RELEASEINTERFACE:
-                chip.claimed = false;
+                chip.state().claimed = false;
                 return done(0, 0);
             case USBDEVFS_DISCONNECT_CLAIM:
-                if (chip.kernelDriverBound) ++chip.kernelDriverDetaches;
-                chip.kernelDriverBound = false;
-                chip.claimed = true;
+                if (chip.state().kernelDriverBound) ++chip.state().kernelDriverDetaches;
+                chip.state().kernelDriverBound = false;
+                chip.state().claimed = true;
                 return done(0, 0);
             case USBDEVFS_GETDRIVER: {
-                if (!chip.kernelDriverBound && !chip.claimed) return done(-1, ENODATA);
+                if (!chip.state().kernelDriverBound && !chip.state().claimed)
+                    return done(-1, ENODATA);
                 UMockdevIoctlData* d =
                     umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_getdriver), nullptr);
                 auto* g = reinterpret_cast<usbdevfs_getdriver*>(d->data);
                 std::snprintf(g->driver, sizeof g->driver, "%s",
-                              chip.kernelDriverBound ? "ftdi_sio" : "usbfs");
+                              chip.state().kernelDriverBound ? "ftdi_sio" : "usbfs");
                 umockdev_ioctl_data_unref(d);
                 return done(0, 0);
             }
@@ -455,15 +243,15 @@ struct EmulatedFtdi::Impl {
                 const int code = reinterpret_cast<usbdevfs_ioctl*>(d->data)->ioctl_code;
                 umockdev_ioctl_data_unref(d);
                 if (code == static_cast<int>(USBDEVFS_DISCONNECT)) {
-                    if (!chip.kernelDriverBound) return done(-1, ENODATA);
-                    chip.kernelDriverBound = false;
-                    ++chip.kernelDriverDetaches;
+                    if (!chip.state().kernelDriverBound) return done(-1, ENODATA);
+                    chip.state().kernelDriverBound = false;
+                    ++chip.state().kernelDriverDetaches;
                     return done(0, 0);
                 }
                 if (code == static_cast<int>(USBDEVFS_CONNECT)) {
-                    if (!chip.claimed && !chip.kernelDriverBound) {
-                        chip.kernelDriverBound = true;
-                        ++chip.kernelDriverAttaches;
+                    if (!chip.state().claimed && !chip.state().kernelDriverBound) {
+                        chip.state().kernelDriverBound = true;
+                        ++chip.state().kernelDriverAttaches;
                     }
                     return done(0, 0);
                 }
@@ -471,9 +259,7 @@ struct EmulatedFtdi::Impl {
             }
             case USBDEVFS_RESET:
                 // The chip starts over as after plugging in; the unit behind it keeps its state.
-                ++chip.usbResets;
-                unit.discardArrived(unitNow());
-                chipDefaults();
+                chip.usbReset();
                 return done(0, 0);
             case USBDEVFS_SETCONFIGURATION:
             case USBDEVFS_CLEAR_HALT:
@@ -523,12 +309,11 @@ void RunUnderUmockdev(int argc, char** argv) {
 
 EmulatedFtdi::EmulatedFtdi(SimulatorSettings unit, double timeScale)
     : impl_(std::make_unique<Impl>(unit, timeScale)), serial_(unit.SerialNo) {
-    impl_->serial = serial_;
     impl_->testbed = umockdev_testbed_new();
 }
 
 EmulatedFtdi::~EmulatedFtdi() {
-    if (impl_->chip.plugged) unplug();
+    if (impl_->chip.state().plugged) unplug();
     for (auto& a : impl_->attachments) {
         if (a->handler) {
             g_signal_handler_disconnect(a->handler, a->signal);
@@ -556,17 +341,17 @@ std::string EmulatedFtdi::sysfsPath() const {
 
 ChipState EmulatedFtdi::state() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->chip;
+    return impl_->chip.state();
 }
 
 void EmulatedFtdi::withUnit(const std::function<void(UnitModel&)>& f) {
     std::lock_guard lock(impl_->mutex);
-    f(impl_->unit);
+    f(impl_->chip.unit());
 }
 
 void EmulatedFtdi::vanishAfterBytesToHost(uint64_t bytes) {
     std::lock_guard lock(impl_->mutex);
-    impl_->vanishAfter = impl_->chip.bytesToHost + bytes;
+    impl_->vanishAfter = impl_->chip.state().bytesToHost + bytes;
 }
 
 bool EmulatedFtdi::plug() {
@@ -574,14 +359,14 @@ bool EmulatedFtdi::plug() {
     a->owner = impl_.get();
     {
         std::lock_guard lock(impl_->mutex);
-        if (impl_->chip.plugged) return true;
+        if (impl_->chip.state().plugged) return true;
         a->address = impl_->nextAddress++;
-        impl_->chipDefaults();
-        impl_->chip.kernelDriverBound = true;
-        impl_->chip.claimed = false;
-        impl_->chip.gone = false;
-        impl_->chip.plugged = true;
-        ++impl_->chip.plugs;
+        impl_->chip.powerUp();
+        impl_->chip.state().kernelDriverBound = true;
+        impl_->chip.state().claimed = false;
+        impl_->chip.state().gone = false;
+        impl_->chip.state().plugged = true;
+        ++impl_->chip.state().plugs;
     }
     char node[32], name[16];
     std::snprintf(node, sizeof node, "/dev/bus/usb/%03d/%03d", kBus, a->address);
@@ -592,12 +377,7 @@ bool EmulatedFtdi::plug() {
     // The handler must be in place before the device appears, or libusb may open it first.
     umockdev_testbed_attach_ioctl(impl_->testbed, node, a->handler, nullptr);
 
-    std::string hex;
-    for (uint8_t b : kDescriptors) {
-        char h[3];
-        std::snprintf(h, sizeof h, "%02x", b);
-        hex += h;
-    }
+    const std::string hex = Ft232rChip::DescriptorsHex();
     char text[2048];
     std::snprintf(text, sizeof text,
                   "P: /devices/pci0000:00/0000:00:14.0/usb1/%s\n"
@@ -621,8 +401,9 @@ bool EmulatedFtdi::plug() {
                   "A: bConfigurationValue=1\\n\n"
                   "A: bNumConfigurations=1\\n\n"
                   "H: descriptors=%s\n",
-                  name, kBus, a->address, kBus, a->address, kBus, a->address, kManufacturer,
-                  kProduct, serial_.c_str(), kBus, a->address, hex.c_str());
+                  name, kBus, a->address, kBus, a->address, kBus, a->address,
+                  Ft232rChip::kManufacturer, Ft232rChip::kProduct, serial_.c_str(), kBus,
+                  a->address, hex.c_str());
     a->devpath = std::string("/sys/devices/pci0000:00/0000:00:14.0/usb1/") + name;
     const int address = a->address;
     {
@@ -655,10 +436,10 @@ void EmulatedFtdi::unplug() {
     std::string devpath;
     {
         std::lock_guard lock(impl_->mutex);
-        if (!impl_->chip.plugged) return;
+        if (!impl_->chip.state().plugged) return;
         Attachment* a = impl_->current();
         impl_->pull(*a);
-        impl_->chip.plugged = false;
+        impl_->chip.state().plugged = false;
         devpath = a->devpath;
     }
     umockdev_testbed_uevent(impl_->testbed, devpath.c_str(), "remove");

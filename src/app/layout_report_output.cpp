@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/report_destination.h"
+#include "reports/output_name.h"
 #include "reports/report_input.h"
 #include "reports/report_output.h"
 
@@ -17,18 +18,35 @@ ReportOutcome LayoutReportOutput::runReport(const ReportRun& run) {
                                 run.logo};
     if (run.route == ReportRoute::File)
         return WriteRunPdf(run, env, run.file, ReportPaper(ctx_.Settings.PaperSize));
-    // A cancelled dialog or a printer error has been dealt with by the destination; the job
-    // then sends nothing more to the printer.
     // The printer is looked for only by a job that prints: a group-end job writes files only.
     if (!destination_)
         destination_ = std::make_unique<ReportDestination>(parent_, ctx_.Settings, ctx_.prompt);
     const std::string title = ReportDocumentTitle(run.rec.TestName.str(), run.rec.GroupNo.get());
-    if (!destination_->send(LayoutDrawing(run, env), run.route == ReportRoute::Dialog, title)) {
-        ReportOutcome stopped;
-        stopped.stopReports = true;
-        return stopped;
+    // Saved from the output options, the report is proposed under the name the automatic report
+    // would give it.
+    const std::string& folder = ctx_.Settings.AutoReportFolder;
+    const std::string proposed =
+        run.summaryPage ? folder + kSummaryFileName
+                        : GroupFileName(folder, run.rec.TestName.str(), run.rec.GroupNo.get(),
+                                        run.rawData ? " Raw.pdf" : ".pdf");
+    if (!keep_)
+        keep_ = std::make_unique<ProtectedFiles>(
+            ProgramFiles(ctx_.Settings, ctx_.ProgramFolder, ctx_.Settings.TestFile));
+    ReportOutcome outcome;
+    // A cancelled dialog has been dealt with by the destination; the job then sends nothing
+    // more. A report the printer failed is named at the end of the job.
+    switch (destination_->send({LayoutDrawing(run, env), run.route == ReportRoute::Dialog, title,
+                                proposed, keep_.get()})) {
+        case Sent::Done:
+            break;
+        case Sent::Cancelled:
+            outcome.stopReports = true;
+            break;
+        case Sent::NotPrinted:
+            outcome.notPrinted = true;
+            break;
     }
-    return {};
+    return outcome;
 }
 
 }  // namespace tnx

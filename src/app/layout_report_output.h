@@ -12,6 +12,7 @@ namespace tnx {
 
 struct AppContext;
 class ReportDestination;
+class ProtectedFiles;
 
 class LayoutReportOutput : public ReportOutput {
   public:
@@ -24,6 +25,7 @@ class LayoutReportOutput : public ReportOutput {
     AppContext& ctx_;
     QWidget* parent_;
     std::unique_ptr<ReportDestination> destination_;  // made by the first run that prints
+    std::unique_ptr<ProtectedFiles> keep_;            // the files a saved report may not replace
 };
 
 }  // namespace tnx

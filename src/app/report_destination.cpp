@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "core/program_settings.h"
 
@@ -39,11 +40,19 @@ QWidget* ReportDestination::dialogParent() const {
     return parent_;
 }
 
-bool ReportDestination::offerOptions(OutputChoice& choice) {
+bool ReportDestination::offerOptions(OutputChoice& choice, bool printerUsable,
+                                     const std::string& title) {
+    if (chooseOutput) return chooseOutput(choice, printerUsable);
     QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("OutputOptions"));
     dialog.setWindowTitle(QStringLiteral("Output Options"));
     auto* layout = new QVBoxLayout(&dialog);
+    if (!printerUsable)
+        layout->addWidget(
+            new QLabel(QStringLiteral("\"%1\" was not printed.\nShow it in the preview "
+                                      "or save it as a PDF file instead.")
+                           .arg(QString::fromStdString(title)),
+                       &dialog));
     layout->addWidget(new QLabel(QStringLiteral("Report Destination"), &dialog));
     auto* group = new QButtonGroup(&dialog);
     auto* previewButton = new QRadioButton(QStringLiteral("Preview"), &dialog);
@@ -53,7 +62,8 @@ bool ReportDestination::offerOptions(OutputChoice& choice) {
     group->addButton(printerButton, static_cast<int>(OutputChoice::Printer));
     layout->addWidget(previewButton);
     layout->addWidget(printerButton);
-    if (settings_.PreviewAll) {
+    printerButton->setVisible(printerUsable);
+    if (settings_.PreviewAll || !printerUsable) {
         auto* fileButton =
             new QRadioButton(QStringLiteral("File (Adobe Acrobat (PDF) *.pdf)"), &dialog);
         group->addButton(fileButton, static_cast<int>(OutputChoice::File));
@@ -68,6 +78,8 @@ bool ReportDestination::offerOptions(OutputChoice& choice) {
     auto* setup = new QPushButton(QStringLiteral("Printer Setup..."), &dialog);
     copiesRow->addWidget(setup);
     layout->addLayout(copiesRow);
+    copies->setEnabled(printerUsable);
+    setup->setEnabled(printerUsable);
     // Copies, collation, duplex and the printer itself are the printer dialog's.
     QObject::connect(setup, &QPushButton::clicked, &dialog, [&] {
         printer_->setCopyCount(copies->value());
@@ -114,29 +126,64 @@ bool ReportDestination::print(const DrawReport& draw) {
     return true;
 }
 
-bool ReportDestination::toFile(const DrawReport& draw, const std::string& documentTitle) {
-    const std::string path = prompt_.saveFile("Save Report", "Adobe Acrobat (PDF) (*.pdf)", "");
-    if (path.empty()) return false;
-    const PdfResult r = WriteReportPdf(path, ReportPaper(settings_.PaperSize), documentTitle, draw);
-    if (!r.written && !r.error.empty()) prompt_.error(r.error);
-    return r.written;
+bool ReportDestination::toFile(const ReportSend& report) {
+    std::string start = report.proposedFile;
+    for (;;) {
+        std::string path = prompt_.saveFile("Save Report", "Adobe Acrobat (PDF) (*.pdf)", start);
+        if (path.empty()) return false;
+        if (std::filesystem::path(path).extension().empty()) path += ".pdf";
+        // A name the operator typed gets the overwrite question; the old file is replaced only
+        // once the new one is complete. No asks for another name.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) &&
+            prompt_.message(MessageKind::Confirmation,
+                            path + " already exists.\r\nDo you want to replace it?", Buttons::YesNo,
+                            "Save Report") != Answer::Yes) {
+            start = path;
+            continue;
+        }
+        const PdfResult r =
+            WriteReportPdf(path, ReportPaper(settings_.PaperSize), report.documentTitle,
+                           report.draw, {NameRule::Exact, report.keep});
+        if (!r.written && !r.error.empty()) prompt_.error(r.error);
+        return r.written;
+    }
 }
 
-bool ReportDestination::send(const DrawReport& draw, bool offer, const std::string& documentTitle) {
-    printer_->setDocName(QStringLiteral("Print Report"));
-    if (!offer) return print(draw);
+Sent ReportDestination::instead(const ReportSend& report) {
+    if (insteadDeclined_) return Sent::NotPrinted;
     OutputChoice choice = OutputChoice::Preview;
-    if (!offerOptions(choice)) return false;
+    if (!offerOptions(choice, false, report.documentTitle)) {
+        insteadDeclined_ = true;
+        return Sent::NotPrinted;
+    }
+    if (choice == OutputChoice::Preview) {
+        preview(report.draw);
+        return Sent::Done;
+    }
+    if (choice == OutputChoice::File && toFile(report)) return Sent::Done;
+    return Sent::NotPrinted;
+}
+
+Sent ReportDestination::send(const ReportSend& report) {
+    printer_->setDocName(QStringLiteral("Print Report"));
+    if (printerFailed_) return instead(report);
+    OutputChoice choice = OutputChoice::Printer;
+    if (report.offerOptions && !offerOptions(choice, true, report.documentTitle))
+        return Sent::Cancelled;
     switch (choice) {
         case OutputChoice::Preview:
-            preview(draw);
-            return true;
+            preview(report.draw);
+            return Sent::Done;
         case OutputChoice::Printer:
-            return print(draw);
+            if (print(report.draw)) return Sent::Done;
+            printerFailed_ = true;
+            return instead(report);
         case OutputChoice::File:
-            return toFile(draw, documentTitle);
+            // A cancelled save dialog leaves the report unsaved, as a cancelled dialog does.
+            return toFile(report) ? Sent::Done : Sent::Cancelled;
     }
-    return false;
+    return Sent::Cancelled;
 }
 
 }  // namespace tnx

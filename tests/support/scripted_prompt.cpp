@@ -31,8 +31,9 @@ Answer ScriptedPrompt::message(MessageKind kind, const std::string& text, Button
 }
 
 std::string ScriptedPrompt::openFile(const std::string& title, const std::string&,
-                                     const std::string&) {
+                                     const std::string& folder) {
     dialogs.push_back(title);
+    starts.push_back(folder);
     if (paths.empty()) return {};
     std::string p = paths.front();
     paths.pop_front();

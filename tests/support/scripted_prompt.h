@@ -24,6 +24,7 @@ class ScriptedPrompt : public Prompt {
     std::deque<Answer> answers;        // answers to give, in order
     std::deque<std::string> paths;     // paths for the file and folder dialogs, in order
     std::vector<std::string> dialogs;  // titles of the file and folder dialogs shown
+    std::vector<std::string> starts;   // the folder or file each of them started at
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                    const std::string& title = {}) override;

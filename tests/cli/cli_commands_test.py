@@ -16,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import xlrd
@@ -317,6 +318,27 @@ class OutputFiles(Cli):
         self.assertEqual(code, 0, err)
         self.assertEqual(self.entries(out_dir),
                          ["Lot_7 Group 1.pdf", "Lot_7 Group 1.xls", "notes.tmp"])
+
+    def test_a_killed_job_leaves_the_old_file_or_a_complete_new_one(self):
+        out_dir = self.folder("out")
+        report = os.path.join(out_dir, "Lot_7 Group 1.pdf")
+        with open(report, "w") as f:
+            f.write("the earlier report")
+        env = dict(os.environ, TARNX_HOME=self.home, LC_ALL="C", QT_QPA_PLATFORM="offscreen")
+        job = subprocess.Popen([CLI, "job", GROUP_FILE, *["Lot 7:1"] * 30, "--pdf-dir", out_dir,
+                                "--xls-dir", out_dir], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        time.sleep(0.7)
+        job.kill()
+        job.wait()
+        content = read_bytes(report)
+        if content != b"the earlier report":
+            self.assertTrue(content.startswith(b"%PDF") and content.rstrip().endswith(b"%%EOF"))
+        # Whatever the kill left behind of the program's own goes at the next run.
+        code, _, err = self.run_cli("job", GROUP_FILE, "Lot 7:1", "--pdf-dir", out_dir,
+                                    "--xls-dir", out_dir)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.entries(out_dir), ["Lot_7 Group 1.pdf", "Lot_7 Group 1.xls"])
 
     def test_a_nan_raw_time_is_written_as_dashes(self):
         damaged = self.copy(GROUP_FILE, "damaged.tnx")

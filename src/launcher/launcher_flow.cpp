@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "core/program_settings.h"
 #include "core/prompt.h"
@@ -62,48 +63,74 @@ LauncherFlow::LauncherFlow(LaunchSystem sys, std::string programFolder, ProcessS
       prompt_(prompt),
       beep_(std::move(beep)) {}
 
-bool LauncherFlow::startProgram(const std::string& path) {
-    if (workFolder_.empty()) {
-        if (sys_.programFolderWritable) {
-            workFolder_ = programFolder_;
-        } else if (!sys_.home.empty()) {
-            const std::string own =
-                IncludeTrailingSeparator(IncludeTrailingSeparator(sys_.home) + kUserFolderName);
-            if (PrepareUserFolder(programFolder_, own)) workFolder_ = own;
-        }
+void LauncherFlow::prepareWorkFolder() {
+    if (prepared_) return;
+    prepared_ = true;
+    if (sys_.programFolderWritable) {
+        workFolder_ = programFolder_;
+    } else if (!sys_.home.empty()) {
+        const std::string own =
+            IncludeTrailingSeparator(IncludeTrailingSeparator(sys_.home) + kUserFolderName);
+        if (PrepareUserFolder(programFolder_, own)) workFolder_ = own;
     }
+    settingsFile_ = (workFolder_.empty() ? programFolder_ : workFolder_) + kSettingsFileName;
+}
+
+bool LauncherFlow::startProgram(const std::string& name, const std::vector<std::string>& args) {
+    prepareWorkFolder();
+    const std::string path = programFolder_ + name;
     const std::string home = workFolder_ == programFolder_ ? std::string() : workFolder_;
     if (!workFolder_.empty() && FileExists(path) &&
-        processes_.startDetached(path, workFolder_, home))
+        processes_.startDetached(path, args, workFolder_, home))
         return true;
     if (beep_) beep_();
     return false;
 }
 
+void LauncherFlow::reportMissing(const std::string& name) {
+    prompt_.message(
+        MessageKind::Error,
+        "Unable to launch the Tarnex program due to missing file: \r\n" + programFolder_ + name,
+        Buttons::Ok);
+}
+
 bool LauncherFlow::Create() {
     activated_ = false;
-    link_ = CheckUsbLink(sys_);
-    if (link_.ready() && startProgram(programFolder_ + kMainProgramName)) {
+    prepareWorkFolder();
+    // The link tarnx will use: the settings it will read, with its own default when the file or
+    // the key is missing.
+    IniFile settings;
+    settings.load(settingsFile_);
+    link_ = CheckLink(sys_, settings.readString(kSettingsSection, "UnitLink", kUnitLinkUsb));
+    if (link_.ready() && startProgram(kMainProgramName)) {
         activated_ = true;
         return true;
     }
     return false;
 }
 
-std::string LauncherFlow::missingText() const {
-    std::string text;
-    if (!link_.driverAvailable) {
-        text += "The kernel's FTDI USB serial driver (" + std::string(kSerialDriverModule) +
-                ") is not available for the running kernel";
-        if (!sys_.kernelRelease.empty()) text += " " + sys_.kernelRelease;
-        text += ".  Install the kernel modules package of your Linux distribution for it.";
-    }
-    if (!link_.portPermitted()) {
-        if (!text.empty()) text += "\r\n\r\n";
+bool LauncherFlow::StartFolderTool(const std::string& mode) {
+    if (startProgram(kFolderToolName, {mode})) return true;
+    reportMissing(kFolderToolName);
+    return false;
+}
+
+std::string LauncherFlow::accessText() const {
+    const bool port = link_.kind == UnitLinkKind::PortPath;
+    std::string text =
+        port ? "This user may not open the port " + link_.node + " that UnitLink names in " +
+                   settingsFile_ + "."
+             : "The Korvel unit is plugged in, but this user may not open its USB device " +
+                   link_.node + ".";
+    if (link_.ruleInstalled && link_.ruleHelps()) {
         text +=
-            "This user may not open the Korvel USB port: the Tarnx udev rule is not "
-            "installed, and the user is not in the group \"" +
-            link_.portGroup + "\" that owns the port.";
+            "  The Tarnx udev rule is installed: unplug the Korvel USB cable and plug it in "
+            "again.";
+    } else {
+        text += std::string(link_.ruleHelps() ? "  The Tarnx udev rule is not installed, and the"
+                                              : "  The") +
+                " user is not in the group \"" + link_.nodeGroup + "\" that owns the " +
+                (port ? "port." : "device.");
     }
     return text;
 }
@@ -161,37 +188,57 @@ void LauncherFlow::offerRuleInstall() {
     }
 }
 
+// Says what stands between tarnx and the unit, and offers what fixes it.
+void LauncherFlow::explainLink() {
+    const std::string heading =
+        "The USB driver must be installed before the Korvel program can run.";
+    if (!link_.driverAvailable) {
+        // No rule helps a kernel without the driver: say what does.
+        std::string text = heading + "\r\n\r\nThe kernel's FTDI USB serial driver (" +
+                           kSerialDriverModule + ") is not available for the running kernel";
+        if (!sys_.kernelRelease.empty()) text += " " + sys_.kernelRelease;
+        text += ".  Install the kernel modules package of your Linux distribution for it.";
+        prompt_.message(MessageKind::Error, text, Buttons::Ok);
+    } else if (!link_.nodePresent) {
+        // A port that is not there is most often a unit that is not plugged in: the stored
+        // tests can still be worked on.
+        const Answer a = prompt_.message(
+            MessageKind::Warning,
+            "The port " + link_.node + " that UnitLink names in " + settingsFile_ +
+                " does not exist: the Korvel unit is not plugged in, or UnitLink names another "
+                "port.\r\n\r\nClick \"OK\" to start the Korvel program anyway, or \"Cancel\" to "
+                "exit",
+            Buttons::OkCancel);
+        if (a == Answer::Ok && !startProgram(kMainProgramName)) reportMissing(kMainProgramName);
+    } else if (link_.ruleHelps()) {
+        const Answer a = prompt_.message(
+            MessageKind::Confirmation,
+            heading + "\r\n\r\n" + accessText() +
+                "\r\n\r\nClick \"OK\" to run the USB driver installation, or \"Cancel\" to "
+                "exit\r\n\r\nWait for the USB driver installation to complete and then plug "
+                "in the Korvel USB cable.  Linux will complete setting up the hardware.  You "
+                "can then run the Korvel program.",
+            Buttons::OkCancel);
+        if (a == Answer::Ok) offerRuleInstall();
+    } else {
+        const std::string user = sys_.user.empty() ? std::string("USER") : sys_.user;
+        prompt_.message(MessageKind::Error,
+                        accessText() +
+                            "\r\n\r\nAsk an administrator to add this user to the group "
+                            "(adduser " +
+                            user + " " + link_.nodeGroup + "); it takes effect at the next login.",
+                        Buttons::Ok);
+    }
+}
+
 void LauncherFlow::Activate() {
     if (activated_) return;
     activated_ = true;
     if (!link_.ready()) {
-        if (!link_.portPermitted()) {
-            const Answer a = prompt_.message(
-                MessageKind::Confirmation,
-                "The USB driver must be installed before the Korvel program can run.\r\n\r\n" +
-                    missingText() +
-                    "\r\n\r\nClick \"OK\" to run the USB driver installation, or \"Cancel\" to "
-                    "exit\r\n\r\nWait for the USB driver installation to complete and then plug "
-                    "in the Korvel USB cable.  Linux will complete setting up the hardware.  You "
-                    "can then run the Korvel program.",
-                Buttons::OkCancel);
-            if (a == Answer::Ok) offerRuleInstall();
-        } else {
-            // Only the kernel is missing the driver: no rule helps, so say what does.
-            prompt_.message(MessageKind::Error,
-                            "The USB driver must be installed before the Korvel program can "
-                            "run.\r\n\r\n" +
-                                missingText(),
-                            Buttons::Ok);
-        }
+        explainLink();
         return;
     }
-    const std::string program = programFolder_ + kMainProgramName;
-    if (!startProgram(program)) {
-        prompt_.message(MessageKind::Error,
-                        "Unable to launch the Tarnex program due to missing file: \r\n" + program,
-                        Buttons::Ok);
-    }
+    if (!startProgram(kMainProgramName)) reportMissing(kMainProgramName);
 }
 
 }  // namespace tnx

@@ -1,13 +1,15 @@
-// The launcher's decisions over a machine built in a temporary folder: which programs start,
-// what runs through pkexec and what the user is told.
+// The launcher's decisions over a machine built in a temporary folder: which link is checked and
+// how, which programs start, what runs through pkexec and what the user is told.
 
 #include "launcher/launcher_flow.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "core/program_settings.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
@@ -16,31 +18,34 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRelease = "6.1.0-test-amd64";
-constexpr gid_t kDialout = 20;
+// A user that owns none of the files the test makes: only group and other bits let it in.
+constexpr uid_t kUser = 4242;
+constexpr const char* kUsbNode = "/dev/bus/usb/001/004";
 
 class FakeStarter : public ProcessStarter {
   public:
-    std::vector<std::string> started;  // detached starts, in order
+    std::vector<std::string> started;  // "program arg ..." of the detached starts, in order
     std::vector<std::string> ran;      // "program arg ..." of the waited runs
-    bool startsSucceed = true;
     int runExitCode = 0;
     std::string pkexec = "/usr/bin/pkexec";
-
     std::string lastHome;
-    bool startDetached(const std::string& program, const std::string&,
-                       const std::string& home) override {
-        started.push_back(program);
+
+    bool startDetached(const std::string& program, const std::vector<std::string>& args,
+                       const std::string&, const std::string& home) override {
+        started.push_back(line(program, args));
         lastHome = home;
-        return startsSucceed;
+        return true;
     }
     int run(const std::string& program, const std::vector<std::string>& args) override {
-        std::string line = program;
-        for (const auto& a : args) line += " " + a;
-        ran.push_back(line);
+        ran.push_back(line(program, args));
         return runExitCode;
     }
     std::string findProgram(const std::string& name) override {
         return name == "pkexec" ? pkexec : std::string();
+    }
+    static std::string line(std::string text, const std::vector<std::string>& args) {
+        for (const auto& a : args) text += " " + a;
+        return text;
     }
 };
 
@@ -49,54 +54,73 @@ void touch(const fs::path& p, const std::string& content = {}) {
     std::ofstream(p) << content;
 }
 
-// How the machine is set up.
-enum Driver { NoDriver, Loaded, Module, CompressedModule, BuiltIn };
-enum Access { NoAccess, RuleInEtc, RuleInUsrLib, GroupMember, RootUser };
+// A device node (or port) with the given mode, owned by the test's own user and group.
+void node(const fs::path& p, fs::perms mode) {
+    touch(p);
+    fs::permissions(p, mode);
+}
+
+// How the unit's node looks to the user: not there, open to everyone (what uaccess amounts to),
+// or open to its group only.
+enum Node { Absent, Open, GroupOnly };
+
+struct Layout {
+    const char* link = "usb";  // UnitLink in the settings
+    Node unit = Absent;        // the FTDI chip on the USB bus / the port UnitLink names
+    bool member = false;       // the user is in the node's group
+    bool rule = false;         // our udev rule is installed
+    bool driver = true;        // the kernel has ftdi_sio
+    bool tarnx = true;
+    bool installer = true;
+};
 
 struct Machine {
     fs::path dir;
     LaunchSystem sys;
     std::string programFolder;
 
-    Machine(Driver driver, Access access, bool tarnx = true, bool installer = true) {
+    explicit Machine(const Layout& s) {
         dir = fs::temp_directory_path() /
               ("tarnx-launcher-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir);
-        sys.root = (dir / "root").string();
-        sys.kernelRelease = kRelease;
-        sys.uid = access == RootUser ? 0 : 1000;
-        sys.groups = {1000};
-        if (access == GroupMember) sys.groups.push_back(kDialout);
         const fs::path root = dir / "root";
+        sys.root = root.string();
+        sys.kernelRelease = kRelease;
+        sys.uid = kUser;
+        sys.user = "operator";
+        sys.groups = {kUser};
+        if (s.member) sys.groups.push_back(getgid());
+        // The nodes' group (the test's own) is named dialout, whatever its number.
+        touch(root / "etc/group", "broken line\ndialout:x:" + std::to_string(getgid()) +
+                                      ":operator\nroot:x:0:\nusers:x:100:\n");
         const fs::path mods = root / "lib/modules" / kRelease;
-        touch(root / "etc/group", "root:x:0:\ndialout:x:20:operator\nbroken line\nusers:x:100:\n");
-        fs::create_directories(root / "dev");
-        switch (driver) {
-            case NoDriver:
-                touch(mods / "modules.dep", "kernel/drivers/usb/serial/pl2303.ko.xz:\n");
-                break;
-            case Loaded:
-                fs::create_directories(root / "sys/module/ftdi_sio");
-                break;
-            case Module:
-                touch(mods / "modules.dep",
-                      "kernel/drivers/usb/serial/ftdi_sio.ko: "
-                      "kernel/drivers/usb/serial/usbserial.ko\n");
-                break;
-            case CompressedModule:
-                touch(root / "usr/lib/modules" / kRelease / "modules.dep",
-                      "kernel/drivers/usb/serial/ftdi_sio.ko.zst:\n");
-                break;
-            case BuiltIn:
-                touch(mods / "modules.builtin", "kernel/drivers/usb/serial/ftdi_sio.ko\n");
-                break;
+        touch(mods / "modules.dep", s.driver ? "kernel/drivers/usb/serial/ftdi_sio.ko.xz: "
+                                               "kernel/drivers/usb/serial/usbserial.ko.xz\n"
+                                             : "kernel/drivers/usb/serial/pl2303.ko.xz:\n");
+        // A root hub that is no unit, always there.
+        touch(root / "sys/bus/usb/devices/usb1/idVendor", "1d6b\n");
+        touch(root / "sys/bus/usb/devices/usb1/busnum", "1\n");
+        touch(root / "sys/bus/usb/devices/usb1/devnum", "1\n");
+        node(root / "dev/bus/usb/001/001", fs::perms(0664));
+        if (s.unit != Absent) {
+            const fs::perms mode = s.unit == Open ? fs::perms(0666) : fs::perms(0660);
+            touch(root / "sys/bus/usb/devices/1-1/idVendor", "0403\n");
+            touch(root / "sys/bus/usb/devices/1-1/busnum", "1\n");
+            touch(root / "sys/bus/usb/devices/1-1/devnum", "4\n");
+            node(root / fs::path(kUsbNode).relative_path(), mode);
+            // The kernel's port of it, and ttyS0 that is always there.
+            node(root / "dev/ttyUSB0", mode);
+            node(root / "dev/ttyS0", mode);
+            fs::create_directories(root / "dev/serial/by-id");
+            fs::create_symlink("../../ttyUSB0", root / "dev/serial/by-id/tarnx-FT1");
         }
-        if (access == RuleInEtc) touch(root / "etc/udev/rules.d" / kUdevRuleName);
-        if (access == RuleInUsrLib) touch(root / "usr/lib/udev/rules.d" / kUdevRuleName);
+        if (s.rule) touch(root / "usr/lib/udev/rules.d" / kUdevRuleName);
         programFolder = (dir / "opt").string() + "/";
-        fs::create_directories(dir / "opt");
-        if (tarnx) touch(dir / "opt" / kMainProgramName);
-        if (installer) touch(dir / "opt" / kRuleInstallerName);
+        touch(dir / "opt" / kSettingsFileName,
+              std::string("[Program Settings]\nUnitLink=") + s.link + "\n");
+        if (s.tarnx) touch(dir / "opt" / kMainProgramName);
+        if (s.installer) touch(dir / "opt" / kRuleInstallerName);
+        touch(dir / "opt" / kFolderToolName);
     }
     ~Machine() {
         std::error_code ec;
@@ -107,50 +131,80 @@ struct Machine {
     static inline int counter = 0;
 };
 
-TEST(UsbLinkCheck, DriverAndPermissionFromTheFileSystem) {
+TEST(LinkCheck, EachLinkLooksAtWhatItOpens) {
     struct Case {
-        Driver driver;
-        Access access;
-        bool driverAvailable;
-        bool permitted;
+        const char* name;
+        Layout setup;
+        bool ready;
+        const char* node;
+        bool ruleHelps;
     } cases[] = {
-        {Loaded, RuleInEtc, true, true},
-        {Module, RuleInUsrLib, true, true},
-        {CompressedModule, GroupMember, true, true},
-        {BuiltIn, RootUser, true, true},
-        {NoDriver, RuleInEtc, false, true},
-        {Module, NoAccess, true, false},
+        {"usb without a unit", {.unit = Absent}, true, "", false},
+        {"usb, unit open", {.unit = Open, .driver = false}, true, kUsbNode, false},
+        {"usb, unit of the group, member",
+         {.unit = GroupOnly, .member = true},
+         true,
+         kUsbNode,
+         false},
+        {"usb, unit of the group", {.unit = GroupOnly}, false, kUsbNode, true},
+        {"invalid text is usb", {.link = "COM3", .unit = GroupOnly}, false, kUsbNode, true},
+        {"simulator", {.link = " Simulator ", .unit = GroupOnly, .driver = false}, true, "", false},
+        {"port open",
+         {.link = "/dev/ttyUSB0", .unit = GroupOnly, .member = true},
+         true,
+         "/dev/ttyUSB0",
+         false},
+        {"port by id",
+         {.link = "/dev/serial/by-id/tarnx-FT1", .unit = Open},
+         true,
+         "/dev/serial/by-id/tarnx-FT1",
+         false},
+        {"usb port of the group",
+         {.link = "/dev/ttyUSB0", .unit = GroupOnly},
+         false,
+         "/dev/ttyUSB0",
+         true},
+        {"other port of the group",
+         {.link = "/dev/ttyS0", .unit = GroupOnly},
+         false,
+         "/dev/ttyS0",
+         false},
+        {"port missing", {.link = "/dev/ttyUSB0"}, false, "/dev/ttyUSB0", false},
     };
     for (const Case& c : cases) {
-        Machine m(c.driver, c.access);
-        const UsbLinkState s = CheckUsbLink(m.sys);
-        EXPECT_EQ(s.driverAvailable, c.driverAvailable) << c.driver << "/" << c.access;
-        EXPECT_EQ(s.portPermitted(), c.permitted) << c.driver << "/" << c.access;
-        EXPECT_EQ(s.portGroup, "dialout");
+        SCOPED_TRACE(c.name);
+        Machine m(c.setup);
+        const LinkCheck check = CheckLink(m.sys, c.setup.link);
+        EXPECT_EQ(check.ready(), c.ready);
+        EXPECT_EQ(check.node, c.node);
+        EXPECT_EQ(check.ruleHelps(), c.ruleHelps);
+        if (check.nodePresent) {
+            EXPECT_EQ(check.nodeGroup, "dialout");
+        }
     }
 }
 
-TEST(UsbLinkCheck, TheGroupOfAnAttachedPortCounts) {
-    Machine m(Module, NoAccess);
-    const fs::path port = fs::path(m.sys.root) / "dev/ttyUSB0";
-    touch(port);
-    // The fake port belongs to our own group: a member of it may open it.
-    struct stat st {};
-    ASSERT_EQ(stat(port.c_str(), &st), 0);
-    m.sys.groups = {st.st_gid};
-    EXPECT_TRUE(CheckUsbLink(m.sys).inPortGroup);
-    m.sys.groups = {st.st_gid + 1};
-    EXPECT_FALSE(CheckUsbLink(m.sys).inPortGroup);
+TEST(LinkCheck, TheKernelDriverCountsForUsbSerialPortsOnly) {
+    Machine noDriver({.link = "/dev/ttyUSB0", .driver = false});
+    EXPECT_FALSE(CheckLink(noDriver.sys, "/dev/ttyUSB0").driverAvailable);
+    EXPECT_TRUE(CheckLink(noDriver.sys, "/dev/ttyS0").driverAvailable);
+    EXPECT_TRUE(CheckLink(noDriver.sys, "usb").driverAvailable);
+    // Loaded, built in, or a module of the running kernel in /usr/lib.
+    for (const char* where :
+         {"sys/module/ftdi_sio/", "lib/modules/6.1.0-test-amd64/modules.builtin",
+          "usr/lib/modules/6.1.0-test-amd64/modules.dep"}) {
+        SCOPED_TRACE(where);
+        Machine m({.link = "/dev/ttyUSB0", .driver = false});
+        touch(fs::path(m.sys.root) / where, "kernel/drivers/usb/serial/ftdi_sio.ko.zst\n");
+        EXPECT_TRUE(CheckLink(m.sys, "/dev/ttyUSB0").driverAvailable);
+    }
 }
 
 // One row per situation: what the user answers and what must happen.
 TEST(LauncherFlow, DecisionTable) {
     struct Case {
         const char* name;
-        Driver driver;
-        Access access;
-        bool tarnx;
-        bool installer;
+        Layout setup;
         bool havePkexec;
         Answer answer;        // to the first question
         int pkexecCode;       // exit code of pkexec
@@ -160,29 +214,172 @@ TEST(LauncherFlow, DecisionTable) {
         const char* message;  // start of the last message, or "" for none
         int beeps;
     } cases[] = {
-        {"ready", Module, RuleInEtc, true, true, true, Answer::Ok, 0, true, 1, false, "", 0},
-        {"ready through the group", Loaded, GroupMember, true, true, true, Answer::Ok, 0, true, 1,
-         false, "", 0},
-        {"tarnx missing", Module, RuleInEtc, false, true, true, Answer::Ok, 0, false, 0, false,
-         "Unable to launch the Tarnex program due to missing file: \r\n", 2},
-        {"no permission, cancel", Module, NoAccess, true, true, true, Answer::Cancel, 0, false, 0,
-         false, "The USB driver must be installed", 0},
-        {"no permission, install", Module, NoAccess, true, true, true, Answer::Ok, 0, false, 0,
-         true, "The USB permission for the Korvel unit is installed.", 0},
-        {"pkexec refused", Module, NoAccess, true, true, true, Answer::Ok, 126, false, 0, true,
-         "The USB permission was not installed", 0},
-        {"pkexec failed", Module, NoAccess, true, true, true, Answer::Ok, 1, false, 0, true,
-         "The USB permission could not be installed", 0},
-        {"installer missing", Module, NoAccess, true, false, true, Answer::Ok, 0, false, 0, false,
-         "Unable to launch USB driver installation due to missing file: \r\n", 0},
-        {"no pkexec", Module, NoAccess, true, true, false, Answer::Ok, 0, false, 0, false,
-         "The USB permission can not be installed from here", 0},
-        {"no kernel driver", NoDriver, RuleInEtc, true, true, true, Answer::Ok, 0, false, 0, false,
-         "The USB driver must be installed", 0},
+        {"usb, no unit plugged in", {}, true, Answer::Ok, 0, true, 1, false, "", 0},
+        {"usb, unit open", {.unit = Open}, true, Answer::Ok, 0, true, 1, false, "", 0},
+        {"usb needs no kernel driver",
+         {.unit = Open, .driver = false},
+         true,
+         Answer::Ok,
+         0,
+         true,
+         1,
+         false,
+         "",
+         0},
+        {"usb through the group",
+         {.unit = GroupOnly, .member = true},
+         true,
+         Answer::Ok,
+         0,
+         true,
+         1,
+         false,
+         "",
+         0},
+        {"simulator",
+         {.link = "simulator", .unit = GroupOnly, .driver = false},
+         true,
+         Answer::Ok,
+         0,
+         true,
+         1,
+         false,
+         "",
+         0},
+        {"tarnx missing",
+         {.tarnx = false},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         false,
+         "Unable to launch the Tarnex program due to missing file: \r\n",
+         2},
+        {"unit closed, cancel",
+         {.unit = GroupOnly},
+         true,
+         Answer::Cancel,
+         0,
+         false,
+         0,
+         false,
+         "The USB driver must be installed",
+         0},
+        {"unit closed, install",
+         {.unit = GroupOnly},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         true,
+         "The USB permission for the Korvel unit is installed.",
+         0},
+        {"pkexec refused",
+         {.unit = GroupOnly},
+         true,
+         Answer::Ok,
+         126,
+         false,
+         0,
+         true,
+         "The USB permission was not installed",
+         0},
+        {"pkexec failed",
+         {.unit = GroupOnly},
+         true,
+         Answer::Ok,
+         1,
+         false,
+         0,
+         true,
+         "The USB permission could not be installed",
+         0},
+        {"installer missing",
+         {.unit = GroupOnly, .installer = false},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         false,
+         "Unable to launch USB driver installation due to missing file: \r\n",
+         0},
+        {"no pkexec",
+         {.unit = GroupOnly},
+         false,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         false,
+         "The USB permission can not be installed from here",
+         0},
+        {"port ready",
+         {.link = "/dev/serial/by-id/tarnx-FT1", .unit = GroupOnly, .member = true},
+         true,
+         Answer::Ok,
+         0,
+         true,
+         1,
+         false,
+         "",
+         0},
+        {"usb port closed, install",
+         {.link = "/dev/ttyUSB0", .unit = GroupOnly},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         true,
+         "The USB permission for the Korvel unit is installed.",
+         0},
+        {"other port closed",
+         {.link = "/dev/ttyS0", .unit = GroupOnly},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         false,
+         "This user may not open the port /dev/ttyS0",
+         0},
+        {"port missing, start anyway",
+         {.link = "/dev/ttyUSB0"},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         1,
+         false,
+         "The port /dev/ttyUSB0 that UnitLink names in ",
+         0},
+        {"port missing, cancel",
+         {.link = "/dev/ttyUSB0"},
+         true,
+         Answer::Cancel,
+         0,
+         false,
+         0,
+         false,
+         "The port /dev/ttyUSB0 that UnitLink names in ",
+         0},
+        {"port missing, no kernel driver",
+         {.link = "/dev/ttyUSB0", .driver = false},
+         true,
+         Answer::Ok,
+         0,
+         false,
+         0,
+         false,
+         "The USB driver must be installed",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Machine m(c.driver, c.access, c.tarnx, c.installer);
+        Machine m(c.setup);
         FakeStarter starter;
         starter.runExitCode = c.pkexecCode;
         if (!c.havePkexec) starter.pkexec.clear();
@@ -210,40 +407,83 @@ TEST(LauncherFlow, DecisionTable) {
     }
 }
 
-TEST(LauncherFlow, TheMessagesNameWhatIsMissingAndTheExactCommands) {
-    Machine m(NoDriver, NoAccess);
-    FakeStarter starter;
-    starter.pkexec.clear();
-    ScriptedPrompt prompt;
-    LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
-    flow.Create();
-    flow.Activate();
-    ASSERT_EQ(prompt.shown.size(), 2u);
-    const std::string& question = prompt.shown[0].text;
-    EXPECT_EQ(prompt.shown[0].buttons, Buttons::OkCancel);
-    EXPECT_NE(question.find("(ftdi_sio) is not available for the running kernel " +
-                            std::string(kRelease)),
-              std::string::npos);
-    EXPECT_NE(question.find("not in the group \"dialout\""), std::string::npos);
-    EXPECT_NE(question.find("Click \"OK\" to run the USB driver installation, or \"Cancel\" "
-                            "to exit"),
-              std::string::npos);
-    EXPECT_NE(prompt.shown[1].text.find("install -m 0644 '" + m.programFolder +
-                                        "70-tarnx.rules' /etc/udev/rules.d/70-tarnx.rules\r\n"
-                                        "udevadm control --reload-rules"),
-              std::string::npos);
+TEST(LauncherFlow, TheMessagesNameTheNodeTheGroupAndTheExactCommands) {
+    {
+        Machine m({.unit = GroupOnly});
+        FakeStarter starter;
+        starter.pkexec.clear();
+        ScriptedPrompt prompt;
+        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
+        flow.Create();
+        flow.Activate();
+        ASSERT_EQ(prompt.shown.size(), 2u);
+        const std::string& question = prompt.shown[0].text;
+        EXPECT_EQ(prompt.shown[0].buttons, Buttons::OkCancel);
+        EXPECT_NE(question.find("The Korvel unit is plugged in, but this user may not open its "
+                                "USB device /dev/bus/usb/001/004.  The Tarnx udev rule is not "
+                                "installed, and the user is not in the group \"dialout\" that "
+                                "owns the device."),
+                  std::string::npos)
+            << question;
+        EXPECT_NE(question.find("Click \"OK\" to run the USB driver installation, or \"Cancel\" "
+                                "to exit"),
+                  std::string::npos);
+        EXPECT_NE(prompt.shown[1].text.find("install -m 0644 '" + m.programFolder +
+                                            "70-tarnx.rules' /etc/udev/rules.d/70-tarnx.rules\r\n"
+                                            "udevadm control --reload-rules"),
+                  std::string::npos);
+    }
+    {
+        // The rule is there but the unit was plugged in before it: replugging applies it.
+        Machine m({.unit = GroupOnly, .rule = true});
+        FakeStarter starter;
+        ScriptedPrompt prompt;
+        prompt.answers = {Answer::Cancel};
+        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
+        flow.Create();
+        flow.Activate();
+        EXPECT_NE(prompt.lastText().find("The Tarnx udev rule is installed: unplug the Korvel USB "
+                                         "cable and plug it in again."),
+                  std::string::npos);
+    }
+    {
+        Machine m({.link = "/dev/ttyS0", .unit = GroupOnly});
+        FakeStarter starter;
+        ScriptedPrompt prompt;
+        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
+        flow.Create();
+        flow.Activate();
+        EXPECT_EQ(prompt.lastText(),
+                  "This user may not open the port /dev/ttyS0 that UnitLink names in " +
+                      m.programFolder +
+                      "tnxparam.ini.  The user is not in the group \"dialout\" that owns the "
+                      "port.\r\n\r\nAsk an administrator to add this user to the group (adduser "
+                      "operator dialout); it takes effect at the next login.");
+    }
+    {
+        Machine m({.link = "/dev/ttyUSB0", .driver = false});
+        FakeStarter starter;
+        ScriptedPrompt prompt;
+        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
+        flow.Create();
+        flow.Activate();
+        EXPECT_NE(prompt.lastText().find("(ftdi_sio) is not available for the running kernel " +
+                                         std::string(kRelease)),
+                  std::string::npos);
+    }
 }
 
 TEST(LauncherFlow, AReadOnlyProgramFolderRunsInTheUsersOwnFolder) {
-    Machine m(Module, RuleInEtc);
-    touch(fs::path(m.programFolder) / "tnxparam.ini", "[Program Settings]\n");
+    // The shipped settings choose a unit this user may not open; the user's own choose the
+    // simulator, and the user's own are what tarnx will read.
+    Machine m({.unit = GroupOnly});
     touch(fs::path(m.programFolder) / "TarnxUserManual.pdf");
     touch(fs::path(m.programFolder) / "TarnxDemo.tnx", "demo");
     m.sys.programFolderWritable = false;
     m.sys.home = (m.dir / "home").string();
     const fs::path own = m.dir / "home/Tarnx";
-    fs::create_directories(own);
     touch(own / "TestData.tnx", "records");  // the user's data stays as it is
+    touch(own / kSettingsFileName, "[Program Settings]\r\nUnitLink=simulator\r\n");
     FakeStarter starter;
     ScriptedPrompt prompt;
     {
@@ -254,19 +494,45 @@ TEST(LauncherFlow, AReadOnlyProgramFolderRunsInTheUsersOwnFolder) {
     EXPECT_EQ(starter.lastHome, own.string() + "/");
     EXPECT_TRUE(fs::is_symlink(own / "TarnxUserManual.pdf"));
     EXPECT_TRUE(fs::is_symlink(own / kMainProgramName));
-    EXPECT_FALSE(fs::is_symlink(own / "tnxparam.ini"));
     EXPECT_FALSE(fs::is_symlink(own / "TarnxDemo.tnx"));  // the operator may add groups to it
-    // The user's settings are kept on the next start; links are renewed.
-    touch(own / "tnxparam.ini", "mine");
-    LauncherFlow again(m.sys, m.programFolder, starter, prompt, {});
-    ASSERT_TRUE(again.Create());
-    std::ifstream in(own / "tnxparam.ini");
+    std::ifstream in(own / kSettingsFileName);
     std::string settings((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(settings, "mine");
+    EXPECT_EQ(settings, "[Program Settings]\r\nUnitLink=simulator\r\n");
     std::ifstream data(own / "TestData.tnx");
     std::string records((std::istreambuf_iterator<char>(data)), {});
     EXPECT_EQ(records, "records");
     EXPECT_TRUE(prompt.shown.empty());
+
+    // Without settings of its own the user gets a copy of the shipped ones, which now decide.
+    fs::remove(own / kSettingsFileName);
+    LauncherFlow again(m.sys, m.programFolder, starter, prompt, {});
+    EXPECT_FALSE(again.Create());
+    EXPECT_FALSE(fs::is_symlink(own / kSettingsFileName));
+    EXPECT_EQ(again.link().node, kUsbNode);
+}
+
+TEST(LauncherFlow, TheFolderToolRunsInTheSameFolderAsTarnx) {
+    Machine m({.unit = GroupOnly});  // the link is not the folder tool's concern
+    m.sys.programFolderWritable = false;
+    m.sys.home = (m.dir / "home").string();
+    FakeStarter starter;
+    ScriptedPrompt prompt;
+    LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
+    ASSERT_TRUE(flow.StartFolderTool("REPORT"));
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0], m.path(kFolderToolName) + " REPORT");
+    const fs::path own = m.dir / "home/Tarnx";
+    EXPECT_EQ(starter.lastHome, own.string() + "/");
+    EXPECT_TRUE(fs::exists(own / kSettingsFileName));  // prepared when missing
+    EXPECT_TRUE(prompt.shown.empty());
+
+    fs::remove(m.path(kFolderToolName));
+    int beeps = 0;
+    LauncherFlow missing(m.sys, m.programFolder, starter, prompt, [&beeps] { ++beeps; });
+    EXPECT_FALSE(missing.StartFolderTool("EXPORT"));
+    EXPECT_EQ(prompt.lastText(), "Unable to launch the Tarnex program due to missing file: \r\n" +
+                                     m.path(kFolderToolName));
+    EXPECT_EQ(beeps, 1);
 }
 
 TEST(LauncherFlow, ShellQuoteKeepsAFolderAsOneWord) {

@@ -1,6 +1,7 @@
-// tarnx-launcher: the program the desktop menu starts. It checks that the unit's USB link can be
-// used, starts tarnx and ends; when the link is not ready it says what is missing and offers to
-// install the udev rule.
+// tarnx-launcher: the program the desktop menu starts. It checks that the link the settings choose
+// can be used, starts tarnx and ends; when the link is not ready it says what is missing and
+// offers to install the udev rule. With --pickdir REPORT|EXPORT it starts the folder tool in the
+// same folder tarnx runs in, without a window of its own.
 
 #include <QApplication>
 #include <QDialog>
@@ -24,10 +25,11 @@ QStringList toQt(const std::vector<std::string>& args) {
 
 class QtProcessStarter : public tnx::ProcessStarter {
   public:
-    bool startDetached(const std::string& program, const std::string& workingFolder,
-                       const std::string& home) override {
+    bool startDetached(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder, const std::string& home) override {
         QProcess p;
         p.setProgram(QString::fromStdString(program));
+        p.setArguments(toQt(args));
         p.setWorkingDirectory(QString::fromStdString(workingFolder));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!home.empty()) env.insert(QStringLiteral("TARNX_HOME"), QString::fromStdString(home));
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
     const std::string folder = tnx::LocateProgramFolder();
     tnx::LauncherFlow flow(tnx::CurrentSystem(folder), folder, processes, prompt,
                            [] { QApplication::beep(); });
+    // tarnx-launcher --pickdir REPORT|EXPORT: the menu's folder-tool entries. The mode is handed
+    // on as it is; the folder tool refuses anything but its two modes itself.
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 3 && args[1] == QStringLiteral("--pickdir"))
+        return flow.StartFolderTool(args[2].toStdString()) ? 0 : 1;
     LaunchWindow window(flow);
     window.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "tarnx_version.h"
 
 namespace tnx::cli {
 
@@ -73,7 +74,8 @@ void usage(std::ostream& out) {
     auto all = commands();
     std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (const auto& c : all) out << "  " << c.usage << "\n      " << c.summary << "\n";
-    out << "\nRun 'tarnx-cli COMMAND --help' for the command's usage.\n";
+    out << "\nRun 'tarnx-cli COMMAND --help' for the command's usage, 'tarnx-cli --version' for "
+           "the version.\n";
 }
 }  // namespace
 
@@ -82,6 +84,10 @@ void usage(std::ostream& out) {
 int main(int argc, char** argv) {
     using namespace tnx::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "tarnx-cli " << TARNX_VERSION << "\n";
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         usage(std::cout);
         return args.empty() ? 2 : 0;

@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QString>
 
+#include "tarnx_version.h"
+
 class QPushButton;
 
 namespace tnx {
 
 inline constexpr const char* kProductName = "Tarnex";
-inline constexpr const char* kVersionText = "Version 1.0.3";
+inline constexpr const char* kVersionText = "Version " TARNX_VERSION;
 inline constexpr const char* kLogoFileName = "ClrLogo.bmp";
 
 class AboutDialog : public QDialog {

@@ -70,7 +70,7 @@ function(tarnx_program name)
   if(ARG_OUTPUT)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
   endif()
-  install(TARGETS ${name} RUNTIME DESTINATION .)
+  install(TARGETS ${name} RUNTIME DESTINATION "${TARNX_INSTALL_DIR}")
 endfunction()
 
 # tarnx_tests(<layer> [QT] [DEPS <targets...>])

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   file dpkg-dev locales libboost-dev
   umockdev libumockdev-dev libxlsxwriter-dev lintian python3-openpyxl python3-scipy
+  help2man xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

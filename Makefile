@@ -35,8 +35,8 @@ format:
 format-check: setup
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
-# The Debian package (build/tarnx_<version>_<arch>.deb): programs in /opt/tarnx, menu entries, icon,
-# udev rule and the user's manual.
+# The Debian package (build/tarnx_<version>_<arch>.deb): programs in /usr/lib/tarnx, menu entries,
+# icon, metainfo, udev rule and manual pages at their system places.
 package: build
 	cmake --build --preset default --target package
 

@@ -42,10 +42,11 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "tarnx")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "machine gun chronograph and acoustic target")
+# CPack indents the continuation lines itself.
 set(CPACK_PACKAGE_DESCRIPTION "Tarnex runs a machine gun chronograph and acoustic target unit
- over USB: it computes velocities, rates of fire and impacts of every shot of
- a burst, keeps the groups in record files and prints, saves and exports
- reports. Includes a simulated unit for training and tarnx-cli for scripts.")
+over USB: it computes velocities, rates of fire and impacts of every shot of
+a burst, keeps the groups in record files and prints, saves and exports
+reports. Includes a simulated unit for training and tarnx-cli for scripts.")
 set(CPACK_PACKAGE_CONTACT "${TARNX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -127,10 +127,14 @@ std::string LauncherFlow::accessText() const {
             "  The Tarnx udev rule is installed: unplug the Korvel USB cable and plug it in "
             "again.";
     } else {
-        text += std::string(link_.ruleHelps() ? "  The Tarnx udev rule is not installed, and the"
-                                              : "  The") +
-                " user is not in the group \"" + link_.nodeGroup + "\" that owns the " +
-                (port ? "port." : "device.");
+        const std::string what = port ? "port" : "device";
+        const std::string owner =
+            link_.groupGrants
+                ? "user is not in the group \"" + link_.nodeGroup + "\" that owns the " + what + "."
+                : what + "'s group \"" + link_.nodeGroup + "\" gives no access to it.";
+        text += std::string(link_.ruleHelps() ? "  The Tarnx udev rule is not installed, and the "
+                                              : "  The ") +
+                owner;
     }
     return text;
 }
@@ -222,12 +226,13 @@ void LauncherFlow::explainLink() {
         if (a == Answer::Ok) offerRuleInstall();
     } else {
         const std::string user = sys_.user.empty() ? std::string("USER") : sys_.user;
-        prompt_.message(MessageKind::Error,
-                        accessText() +
-                            "\r\n\r\nAsk an administrator to add this user to the group "
-                            "(adduser " +
-                            user + " " + link_.nodeGroup + "); it takes effect at the next login.",
-                        Buttons::Ok);
+        const std::string advice =
+            link_.groupGrants
+                ? "Ask an administrator to add this user to the group (adduser " + user + " " +
+                      link_.nodeGroup + "); it takes effect at the next login."
+                : "Ask an administrator to give this user read and write access "
+                  "to the port.";
+        prompt_.message(MessageKind::Error, accessText() + "\r\n\r\n" + advice, Buttons::Ok);
     }
 }
 

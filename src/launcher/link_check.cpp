@@ -95,6 +95,7 @@ bool accessible(const LaunchSystem& sys, const fs::path& node, LinkCheck& check)
     struct stat st {};
     if (stat(node.c_str(), &st) != 0) return false;
     check.nodeGroup = groupName(sys, st.st_gid);
+    check.groupGrants = st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
     if (sys.kernelDecidesAccess) return access(node.c_str(), R_OK | W_OK) == 0;
     if (sys.uid == 0) return true;
     mode_t need = S_IROTH | S_IWOTH;

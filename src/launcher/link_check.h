@@ -48,6 +48,9 @@ struct LinkCheck {
     bool nodePresent = false;     // the port exists (usb: a unit is plugged in)
     bool nodeAccessible = false;  // this user may read and write it
     std::string nodeGroup;        // the group owning it, by name (its number when it has none)
+    // Members of that group may read and write it, so joining the group is a fix to offer (never
+    // for root's group, and not where the mode leaves the group out).
+    bool groupGrants = false;
     bool usbSerialPort = false;   // a port made by the kernel's USB serial driver (ttyUSBn)
     bool driverAvailable = true;  // the kernel's FTDI driver, looked for only for such ports
     bool ruleInstalled = false;   // our udev rule in one of udev's rule folders

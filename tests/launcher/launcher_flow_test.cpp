@@ -54,10 +54,17 @@ void touch(const fs::path& p, const std::string& content = {}) {
     std::ofstream(p) << content;
 }
 
-// A device node (or port) with the given mode, owned by the test's own user and group.
+// The group of the fake nodes: the test's own, or one of no one's when the test runs as root,
+// whose group is never offered to join.
+gid_t nodeGroup() {
+    return geteuid() == 0 ? 4243 : getgid();
+}
+
+// A device node (or port) with the given mode, owned by the test's user and the nodes' group.
 void node(const fs::path& p, fs::perms mode) {
     touch(p);
     fs::permissions(p, mode);
+    if (geteuid() == 0) EXPECT_EQ(chown(p.c_str(), static_cast<uid_t>(-1), nodeGroup()), 0);
 }
 
 // How the unit's node looks to the user: not there, open to everyone (what uaccess amounts to),
@@ -89,9 +96,9 @@ struct Machine {
         sys.uid = kUser;
         sys.user = "operator";
         sys.groups = {kUser};
-        if (s.member) sys.groups.push_back(getgid());
+        if (s.member) sys.groups.push_back(nodeGroup());
         // The nodes' group (the test's own) is named dialout, whatever its number.
-        touch(root / "etc/group", "broken line\ndialout:x:" + std::to_string(getgid()) +
+        touch(root / "etc/group", "broken line\ndialout:x:" + std::to_string(nodeGroup()) +
                                       ":operator\nroot:x:0:\nusers:x:100:\n");
         const fs::path mods = root / "lib/modules" / kRelease;
         touch(mods / "modules.dep", s.driver ? "kernel/drivers/usb/serial/ftdi_sio.ko.xz: "
@@ -459,6 +466,21 @@ TEST(LauncherFlow, TheMessagesNameTheNodeTheGroupAndTheExactCommands) {
                       "tnxparam.ini.  The user is not in the group \"dialout\" that owns the "
                       "port.\r\n\r\nAsk an administrator to add this user to the group (adduser "
                       "operator dialout); it takes effect at the next login.");
+    }
+    {
+        // A port only its owner may open: joining its group would not help, so it is not advised.
+        Machine m({.link = "/dev/ttyS0", .unit = Open});
+        fs::permissions(fs::path(m.sys.root) / "dev/ttyS0", fs::perms(0600));
+        FakeStarter starter;
+        ScriptedPrompt prompt;
+        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
+        flow.Create();
+        flow.Activate();
+        EXPECT_EQ(prompt.lastText(),
+                  "This user may not open the port /dev/ttyS0 that UnitLink names in " +
+                      m.programFolder +
+                      "tnxparam.ini.  The port's group \"dialout\" gives no access to it.\r\n\r\n"
+                      "Ask an administrator to give this user read and write access to the port.");
     }
     {
         Machine m({.link = "/dev/ttyUSB0", .driver = false});

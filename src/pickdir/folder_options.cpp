@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 #include "core/program_settings.h"
+#include "core/text_util.h"
 
 namespace tnx {
 
@@ -30,6 +31,8 @@ FolderOption ReadFolderOption(const std::string& settingsPath, FolderToolMode mo
     FolderOption o;
     o.on = ini.readBool(kBehaviorSection, enabledKey(mode), false);
     o.folder = ini.readString(kBehaviorSection, folderKey(mode), ownFolder);
+    // The settings file says so for an empty folder, as for a missing one.
+    if (Trim(o.folder).empty()) o.folder = ownFolder;
     return o;
 }
 

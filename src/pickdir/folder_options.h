@@ -18,7 +18,7 @@ std::optional<FolderToolMode> ParseFolderToolMode(const std::vector<std::string>
 
 struct FolderOption {
     bool on = false;
-    std::string folder;  // as stored; the tool's own folder when absent
+    std::string folder;  // as stored; the tool's own folder when absent or empty
 };
 
 // The option of `mode` as the settings file holds it (booleans true for "yes"/"true" in any

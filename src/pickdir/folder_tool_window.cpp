@@ -89,7 +89,7 @@ FolderToolWindow::FolderToolWindow(FolderToolMode mode, const std::string& ownFo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Notebook1);
 
-    Notebook1->setCurrentIndex(mode == FolderToolMode::Report ? 0 : 1);
+    showPage(optionPage());
     modeBox()->setChecked(option_.on);
     cboxClick();
 }
@@ -232,16 +232,22 @@ void FolderToolWindow::bbnNextClick() {
     EditPath->clear();
     pathGuard_ = true;
     const std::string stored = IncludeTrailingSeparator(option_.folder);
-    if (!stored.empty() && DirectoryExists(stored))
+    if (!stored.empty() && DirectoryExists(stored)) {
         showFolderInTree(Qs(stored));
-    else {
-        // Nothing usable stored: open the tree at the user's home, with no choice made yet.
+        // The tree may still hold it from an earlier visit, and then reports no change: the path
+        // field shows what the tree shows either way.
+        treeSelectionChanged(TreeFolders->currentIndex());
+    } else {
+        // Nothing usable stored: open the tree at the user's home, with no choice made yet (nor
+        // one left from an earlier visit that the path field would not show).
+        TreeFolders->setCurrentIndex(QModelIndex());
+        TreeFolders->clearSelection();
         reveal_ = QDir::cleanPath(QDir::homePath());
         const QModelIndex home = model_->index(reveal_);
         TreeFolders->expand(home);
         TreeFolders->scrollTo(home, QAbstractItemView::PositionAtCenter);
     }
-    Notebook1->setCurrentIndex(2);
+    showPage(FolderToolPage::Folder);
     bbnOK->setDefault(true);
 }
 
@@ -304,8 +310,27 @@ void FolderToolWindow::bbnOKClick() {
     if (write({true, folder})) accept();
 }
 
+void FolderToolWindow::reject() {
+    // Escape is the folder page's Back, as its cancel button; on an option page it ends the tool
+    // without writing anything.
+    if (Notebook1->currentIndex() == static_cast<int>(FolderToolPage::Folder)) {
+        bbnBackClick();
+        return;
+    }
+    QDialog::reject();
+}
+
 void FolderToolWindow::bbnBackClick() {
-    Notebook1->setCurrentIndex(mode_ == FolderToolMode::Report ? 0 : 1);
+    showPage(optionPage());
+}
+
+FolderToolPage FolderToolWindow::optionPage() const {
+    return mode_ == FolderToolMode::Report ? FolderToolPage::ReportOption
+                                           : FolderToolPage::ExportOption;
+}
+
+void FolderToolWindow::showPage(FolderToolPage page) {
+    Notebook1->setCurrentIndex(static_cast<int>(page));
 }
 
 }  // namespace tnx

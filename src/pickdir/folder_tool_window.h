@@ -24,6 +24,9 @@ namespace tnx {
 
 class Prompt;
 
+// The pages of Notebook1.
+enum class FolderToolPage : int { ReportOption = 0, ExportOption = 1, Folder = 2 };
+
 class FolderToolWindow : public QDialog {
     Q_OBJECT
   public:
@@ -63,6 +66,8 @@ class FolderToolWindow : public QDialog {
     void bbnNextClick();
     void bbnOKClick();
     void bbnBackClick();
+    // Escape: Back on the folder page.
+    void reject() override;
 
   private:
     QWidget* buildOptionPage(bool report);
@@ -73,6 +78,9 @@ class FolderToolWindow : public QDialog {
     void revealIn(const QString& loaded);
     bool write(const FolderOption& option);
     QCheckBox* modeBox() const;
+    // The option page of the tool's mode.
+    FolderToolPage optionPage() const;
+    void showPage(FolderToolPage page);
 
     FolderToolMode mode_;
     std::string ownFolder_;

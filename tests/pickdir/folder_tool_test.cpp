@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "core/ini_file.h"
 #include "core/temp_folder.h"
 #include "pickdir/folder_tool_window.h"
+#include "support/mnemonics.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
@@ -170,6 +172,39 @@ TEST_F(FolderTool, AFolderGoneOrASettingsFileThatCannotBeWrittenChangesNothing) 
                                      "\r\nis write-protected, so the option was not changed.");
     EXPECT_EQ(dir.read("tnxparam.ini"), kOthers);
     EXPECT_EQ(w->Notebook1->currentIndex(), 2);  // still there to try again or go back
+}
+
+// The folder page and the path field agree however the operator comes to it: Next, Back, Next
+// shows the stored folder in both; Escape there is Back, not the end of the tool; an empty
+// stored folder is the tool's own, as the settings file says.
+TEST_F(FolderTool, FolderPageKeepsThePathWithTheTree) {
+    dir.write("tnxparam.ini",
+              "[Program Behavior]\r\nAuto Export Test=True\r\nAuto Export Folder=\r\n");
+    auto w = start("EXPORT");
+    w->show();
+    const std::string own = dir.path().substr(0, dir.path().size() - 1);
+    for (int visit = 0; visit < 2; ++visit) {
+        w->bbnExportNext->click();
+        ASSERT_EQ(w->Notebook1->currentIndex(), 2);
+        EXPECT_EQ(w->EditPath->text().toStdString(), own) << visit;
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_EQ(w->Notebook1->currentIndex(), 1) << visit;
+        EXPECT_TRUE(w->isVisible());
+    }
+    // Escape on the option page ends the tool, writing nothing.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(value("Auto Export Folder"), "");
+}
+
+TEST_F(FolderTool, EachPageUsesItsMnemonicsOnce) {
+    for (const char* mode : {"REPORT", "EXPORT"}) {
+        auto w = start(mode);
+        EXPECT_EQ(testing::SharedMnemonics(*w), std::vector<std::string>{}) << mode;
+        (std::string(mode) == "REPORT" ? w->bbnReportNext : w->bbnExportNext)->setEnabled(true);
+        w->bbnNextClick();
+        EXPECT_EQ(testing::SharedMnemonics(*w), std::vector<std::string>{}) << mode;
+    }
 }
 
 }  // namespace

@@ -159,10 +159,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         const SummaryInput in{pooled, *pool, lines, static_cast<int>(summary.size())};
         result = WriteReportPdf(
             target(kSummaryFileName), *paper, lastTitle,
-            [&](ReportCanvas& c, const NewPage&) {
-                DrawSummaryPage(c, env, in);
-                return 1;
-            },
+            [&](ReportCanvas& c, const NewPage& next) { return DrawSummaryPage(c, env, in, next); },
             rules);
     }
     if (!result.written) {

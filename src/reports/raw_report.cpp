@@ -77,11 +77,23 @@ int DrawRawReport(ReportCanvas& canvas, const ReportEnvironment& env, const Test
     return plan.pages();
 }
 
-void DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const SummaryInput& in) {
+int DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const SummaryInput& in,
+                    const NewPage& newPage) {
     ReportPages pages(canvas, env);
     const double T = pages.header(1.3);
     const double C = pages.C(), W = pages.W();
     const double left = C - 0.325 * W;
+    // A job of a few hundred groups lists more than a page holds: the list and then the
+    // statistics go on over as many pages as they need, at the top margin of a report page.
+    int pageCount = 1;
+    const double bottom = pages.H() - 0.75;
+    auto room = [&](double needed) {
+        if (canvas.y() + needed <= bottom) return;
+        newPage();
+        ++pageCount;
+        canvas.setY(0.75);
+        pages.bodyFont();
+    };
 
     // The heading line is drawn in the font current at the top of the page: the title's when a
     // title was printed, else the body font.
@@ -98,11 +110,14 @@ void DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const S
     pages.bodyFont();
     canvas.setY(T + 0.3);
     for (size_t i = 0; i < in.statusLines.size(); ++i) {
+        if (i % 3 == 0) room(canvas.lineHeight());
         canvas.printTab({left + 1.8 * (i % 3), 1.8, Justify::Left}, in.statusLines[i]);
         if (i % 3 == 2 || i + 1 == in.statusLines.size()) canvas.moveY(canvas.lineHeight());
     }
     canvas.moveY(2 * canvas.lineHeight());
 
+    // The statistics stay together: the title, the column names, five rows and three lines.
+    room(11 * canvas.lineHeight() + 0.5);
     pages.titleFont();
     canvas.setBold(true);
     canvas.printTab({left, 0.65 * W, Justify::Center, true}, "Summary");
@@ -164,6 +179,7 @@ void DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const S
             canvas.moveY(canvas.lineHeight() + 0.05);
         }
     }
+    return pageCount;
 }
 
 }  // namespace tnx

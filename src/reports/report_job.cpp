@@ -25,10 +25,10 @@ std::string ReportJobCaption(const ReportJobFlags& f) {
 
 DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env) {
     if (run.summaryPage)
-        return [&run, &env](ReportCanvas& canvas, const NewPage&) {
-            DrawSummaryPage(canvas, env,
-                            SummaryInput{run.stats, run.pool, run.statusLines, run.selectedCount});
-            return 1;
+        return [&run, &env](ReportCanvas& canvas, const NewPage& next) {
+            return DrawSummaryPage(
+                canvas, env, SummaryInput{run.stats, run.pool, run.statusLines, run.selectedCount},
+                next);
         };
     if (run.rawData)
         return [&run, &env](ReportCanvas& canvas, const NewPage& next) {

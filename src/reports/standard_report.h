@@ -20,8 +20,10 @@ int DrawStandardReport(ReportCanvas& canvas, const ReportEnvironment& env, const
                        const NewPage& newPage);
 int DrawRawReport(ReportCanvas& canvas, const ReportEnvironment& env, const TestRecord& record,
                   const NewPage& newPage);
-// One page, no footer.
-void DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const SummaryInput& in);
+// One page, no footer; a list of groups too long for it goes on over further pages (`newPage`
+// before each), followed by the statistics. Returns the number of pages drawn.
+int DrawSummaryPage(ReportCanvas& canvas, const ReportEnvironment& env, const SummaryInput& in,
+                    const NewPage& newPage);
 
 // The target picture of page 1 with the top of its square at `top`.
 void DrawTargetPicture(ReportPages& pages, const ReportGroup& group, double top);

@@ -265,8 +265,8 @@ TEST(SummaryReport, PooledStatisticsOnOnePage) {
     ComputePoolStatistics(pool, 2, pooled);
     const ReportEnvironment env = f.env();
     SummaryInput in{pooled, pool, {"Lot 7 |3", "Lot 7 |4"}, 2};
-    const auto w = Write([&](ReportCanvas& c, const NewPage&) {
-        DrawSummaryPage(c, env, in);
+    const auto w = Write([&](ReportCanvas& c, const NewPage& np) {
+        EXPECT_EQ(DrawSummaryPage(c, env, in, np), 1);
         return 1;
     });
     ASSERT_TRUE(w->result.written);
@@ -286,14 +286,42 @@ TEST(SummaryReport, PooledStatisticsOnOnePage) {
     // Without target data: no target rows and no radius lines.
     ShotPool noTarget;
     noTarget.ShotsTaken = noTarget.VelocityCount = 5;
-    const auto w2 = Write([&](ReportCanvas& c, const NewPage&) {
-        DrawSummaryPage(c, env, {pooled, noTarget, {"Lot 7 |3"}, 1});
-        return 1;
+    const auto w2 = Write([&](ReportCanvas& c, const NewPage& np) {
+        return DrawSummaryPage(c, env, {pooled, noTarget, {"Lot 7 |3"}, 1}, np);
     });
     const std::string p2 = test::PageText(w2->path, 1);
     EXPECT_NE(p2.find("Muzzle Vel12"), std::string::npos);
     for (const char* text : {"Target Horz", "Rad SD:", "Muzzle ROF"})
         EXPECT_EQ(p2.find(text), std::string::npos) << text;
+}
+
+// A job of many groups: the list goes on over further pages (it used to run off the first, and
+// at 240 groups only the heading was printed) and the statistics follow it, whole.
+TEST(SummaryReport, AListOfManyGroupsGoesOnOverFurtherPages) {
+    ReportFixture f;
+    f.shots(12);
+    ShotPool pool;
+    AddGroupToPool(*f.rec, *f.results, true, pool);
+    GroupStats pooled;
+    ComputePoolStatistics(pool, 1, pooled);
+    const ReportEnvironment env = f.env();
+    std::vector<std::string> lines;
+    for (int g = 1; g <= 240; ++g) lines.push_back("Lot 7 |" + std::to_string(g));
+    SummaryInput in{pooled, pool, lines, 240};
+    int drawn = 0;
+    const auto w = Write([&](ReportCanvas& c, const NewPage& np) {
+        drawn = DrawSummaryPage(c, env, in, np);
+        return drawn;
+    });
+    ASSERT_TRUE(w->result.written);
+    EXPECT_GT(drawn, 1);
+    EXPECT_EQ(test::PdfInfo(w->path, "Pages"), std::to_string(drawn));
+    for (int g = 1; g <= 240; ++g) EXPECT_EQ(w->count("|" + std::to_string(g)), 1) << g;
+    const std::string last = test::PageText(w->path, drawn);
+    for (const char* text : {"Summary", "Muzzle Vel12", "Mean Radius:"})
+        EXPECT_NE(last.find(text), std::string::npos) << text;
+    // Every word stays on its page, above the foot.
+    for (const PdfWord& word : w->words) EXPECT_LT(word.yMax, 11.0 - 0.5) << word.text;
 }
 
 }  // namespace

@@ -41,15 +41,13 @@ bool AutoOptions::CheckExportCommand() {
 }
 
 void AutoOptions::EnableExportOnReplayClick() {
-    if (s_.EnableExportOnReplay) {
-        s_.EnableExportOnReplay = false;
-        return;
-    }
     Reread();
-    if (ReportUsable() || ExportUsable()) {
-        s_.EnableExportOnReplay = true;
-        return;
-    }
+    const bool usable = ReportUsable() || ExportUsable();
+    // The item shows on only while an option is usable: that is the state the operator clicks.
+    const bool shownOn = s_.EnableExportOnReplay && usable;
+    s_.EnableExportOnReplay = !shownOn && usable;
+    if (shownOn || usable) return;
+    // Stored on or not, it cannot be on now; say why, or a stored on would go off unexplained.
     if (s_.AutoGenerateReport && !s_.AutoReportFolderOk)
         prompt_.information(kReportFolderMissing);
     else if (s_.AutoExportTest && !s_.AutoExportFolderOk)

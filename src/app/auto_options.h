@@ -28,8 +28,8 @@ class AutoOptions {
     // whose folder is missing, or no option at all). True when the browser may open.
     bool CheckExportCommand();
 
-    // "&Enable report/data export on replay": on switches off; off switches on when an option is
-    // usable, else says why not.
+    // "&Enable report/data export on replay": as its check mark shows it, on switches off; off
+    // switches on when an option is usable, else says why not (and a stored on goes off).
     void EnableExportOnReplayClick();
     // Its check mark: on, and an option usable.
     bool EnableExportOnReplayChecked() const;

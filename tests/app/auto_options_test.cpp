@@ -76,6 +76,14 @@ TEST_F(AutoOptionsTest, ExportCommandAndReplayOptionSayWhatIsMissing) {
         if (!prompt.shown.empty()) {
             EXPECT_EQ(prompt.shown.back().kind, MessageKind::Information);
         }
+
+        // Stored on: with an option usable the item is checked and a click switches it off
+        // without a word; without one it showed unchecked, and the click says why it is off.
+        prompt.shown.clear();
+        s.EnableExportOnReplay = true;
+        options.EnableExportOnReplayClick();
+        EXPECT_FALSE(s.EnableExportOnReplay);
+        EXPECT_EQ(prompt.lastText(), c.replayMessage ? c.replayMessage : "");
     }
     settingsFile("True", good, "", "");
     options.Reread();
@@ -90,15 +98,15 @@ TEST_F(AutoOptionsTest, ChangesOfTheFolderToolCountAtTheNextCommand) {
     ASSERT_TRUE(s.EnableExportOnReplay);
 
     // The folder tool switches the option off: the mark goes at once, the setting stays on and
-    // comes back with the option; a click while on switches off without a question.
+    // comes back with the option.
     settingsFile("False", dir.file("reports/"), "", "");
     options.Reread();
     EXPECT_FALSE(options.ReportUsable());
     EXPECT_FALSE(options.EnableExportOnReplayChecked());
     EXPECT_TRUE(s.EnableExportOnReplay);
-    options.EnableExportOnReplayClick();
-    EXPECT_FALSE(s.EnableExportOnReplay);
-    EXPECT_TRUE(prompt.shown.empty());
+    settingsFile("True", dir.file("reports/"), "", "");
+    options.Reread();
+    EXPECT_TRUE(options.EnableExportOnReplayChecked());
 
     // The report folder deleted behind the program's back.
     settingsFile("True", dir.file("reports/"), "", "");

@@ -65,10 +65,10 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx) : QObject(menu), ctx_(ctx
                          "This font may work better on older printers");
 
     QMenu* reports = menu->addMenu(QStringLiteral("&Report options"));
-    // Exclusive by our own rule (ReportKindClick), not by the group's, which could not clear the
-    // selected item.
+    // One of three, with radio marks: the group may be left without a selection for a moment,
+    // as our own rule (ReportKindClick) first clears the selected item and then sets another.
     reportKinds_ = new QActionGroup(this);
-    reportKinds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    reportKinds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     RawDataReport1 = reports->addAction(QStringLiteral("&Raw data report"));
     StandardReport1 = reports->addAction(QStringLiteral("&Standard report"));
     MultiReportSummary1 = reports->addAction(QStringLiteral("S&tandard with multi-report summary"));

@@ -131,9 +131,13 @@ QString QtFileFilter(const std::string& filter) {
 }
 
 QWidget* QtPrompt::parentWidget() const {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (parent_) return parent_;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    // A box over a window that is not shown has nowhere to be placed: the window manager puts it
+    // in a corner of the screen. The window that just closed can still be the active one for a
+    // moment (a job window that closes itself), so each candidate must be shown.
+    auto shown = [](QWidget* w) { return w && w->isVisible() ? w : nullptr; };
+    if (QWidget* modal = shown(QApplication::activeModalWidget())) return modal;
+    if (QWidget* active = shown(QApplication::activeWindow())) return active;
+    if (QWidget* owner = shown(parent_)) return owner;
     // No window is active at this moment (the window manager has not activated the next one
     // yet): a box without a parent would open in a corner of the screen, so it goes on the
     // program's window that is shown.
@@ -166,6 +170,15 @@ Answer QtPrompt::message(MessageKind kind, const std::string& text, Buttons butt
         QPushButton* none = box.addButton(QMessageBox::Cancel);
         none->hide();
         box.setEscapeButton(none);
+    }
+    // Placed by us over its window, not left to the window manager, which may not know the
+    // window yet.
+    if (QWidget* over = box.parentWidget()) {
+        box.adjustSize();
+        const QRect frame = over->window()->frameGeometry();
+        QRect r(QPoint(), box.sizeHint());
+        r.moveCenter(frame.center());
+        box.move(r.topLeft());
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

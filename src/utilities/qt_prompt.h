@@ -13,9 +13,14 @@ namespace tnx {
 
 class QtPrompt : public Prompt {
   public:
-    // Boxes are centred on the modal window that asks, else on `parent` when given, else on the
-    // active window, else on a program window that is shown.
-    explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
+    // Boxes are centred on the modal window that asks, else on the active window, else on
+    // `owner` (the program's main window), else on a program window that is shown; a window that
+    // is not shown (one closing at that moment) is never taken.
+    explicit QtPrompt(QWidget* owner = nullptr) : parent_(owner) {}
+    void setOwner(QWidget* owner) { parent_ = owner; }
+
+    // The window a box or file dialog opens over (nullptr: none is shown).
+    QWidget* parentWidget() const;
 
     Answer message(MessageKind kind, const std::string& text, Buttons buttons,
                    const std::string& title = {}) override;
@@ -30,7 +35,6 @@ class QtPrompt : public Prompt {
     std::string chooseFolder(const std::string& title, const std::string& folder) override;
 
   private:
-    QWidget* parentWidget() const;
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& folder);
 

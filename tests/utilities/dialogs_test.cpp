@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdlib>
 #include <functional>
 
 #include "utilities/about_dialog.h"
@@ -84,6 +85,35 @@ TEST(QtPromptAnswers, AYesNoQuestionLeftWithoutAChoiceIsNeitherYesNorNo) {
         Answer::No);
     EXPECT_EQ(answered(Buttons::YesNoCancel, escape), Answer::Cancel);
     EXPECT_EQ(answered(Buttons::AbortRetry, closeBox), Answer::Abort);
+}
+
+// A box opens over the window it belongs to: never over a window that is no longer shown (the
+// one that just closed may still be the active one), and centred on it by the program rather
+// than wherever the window manager puts a box whose window it does not know.
+TEST(QtPromptPlace, ABoxOpensCentredOverAShownWindow) {
+    QWidget owner;
+    owner.setGeometry(420, 260, 500, 360);
+    owner.show();
+    QWidget closing;
+    closing.setGeometry(0, 0, 200, 100);
+    closing.show();
+    QApplication::setActiveWindow(&closing);
+    closing.hide();
+    QtPrompt prompt(&owner);
+    EXPECT_EQ(prompt.parentWidget(), &owner);
+
+    QRect box;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            box = w->geometry();
+            w->close();
+        }
+    });
+    prompt.message(MessageKind::Information, "Auto save report is selected", Buttons::Ok);
+    ASSERT_TRUE(box.isValid());
+    const QPoint centre = owner.frameGeometry().center();
+    EXPECT_LE(std::abs(box.center().x() - centre.x()), 10) << box.x() << "," << box.y();
+    EXPECT_LE(std::abs(box.center().y() - centre.y()), 10) << box.x() << "," << box.y();
 }
 
 TEST(QtPromptFilter, ProgramFiltersBecomeQtFilters) {

@@ -90,7 +90,7 @@ void BM_BrowserFirstScreen(benchmark::State& state) {
         QImage image(dlg.size(), QImage::Format_ARGB32);
         dlg.render(&image);
         const auto end = std::chrono::steady_clock::now();
-        if (dlg.model(TestPage).rows() != kRecords) state.SkipWithError("wrong count");
+        if (dlg.model(BrowserPage::Test).rows() != kRecords) state.SkipWithError("wrong count");
         extra = std::max(extra, residentMb() - before);
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         dlg.close();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/equipment_page.h"
+#include "app/record_file_events.h"
 #include "compute/group_statistics.h"
 #include "compute/shot_results.h"
 #include "core/clock.h"
@@ -75,7 +77,7 @@ struct AppContext {
     // selections 12, 14, 18, 19, 20 (MeasureFlags), and the equipment picture shown.
     std::array<unsigned char, 5> EquipSel{0, 0, 1, 0, 1};
     std::array<unsigned char, 5> MeasureSel{1, 1, 1, 1, 1};
-    int EquipmentConfig = 7;
+    EquipmentPage EquipmentConfig = EquipmentPage::Gun2MuzzleTarget;
 
     // Main window flags.
     bool FirstActivationDone = false;
@@ -90,6 +92,8 @@ struct AppContext {
     PickedRecord RenamePick;
     // The data browser warns of a large test file once per run.
     bool LargeFileWarningShown = false;
+    // Sent when a command changed a record file or switched the current one; windows follow it.
+    RecordFileEvents FileEvents;
 };
 
 }  // namespace tnx

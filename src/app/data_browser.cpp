@@ -38,7 +38,8 @@ constexpr int kMarkColumnWidth = 15;
 constexpr int kLargeFileRows = 4000;
 
 RecordKind kindOf(BrowserPage p) {
-    return p == TestPage ? RecordKind::Test : (p == GunPage ? RecordKind::Gun : RecordKind::Load);
+    return p == BrowserPage::Test ? RecordKind::Test
+                                  : (p == BrowserPage::Gun ? RecordKind::Gun : RecordKind::Load);
 }
 
 QDate qdateOf(DateTime day) {
@@ -54,7 +55,7 @@ DateTime dayOf(const QDate& d) {
 // The width setting (1..17) of a stored column; 0 for one that is not stored.
 int widthSetting(BrowserPage p, BrowserColumn c, bool templates) {
     switch (p) {
-        case TestPage:
+        case BrowserPage::Test:
             switch (c) {
                 case BrowserColumn::RecordNo:
                     return 1;
@@ -73,9 +74,9 @@ int widthSetting(BrowserPage p, BrowserColumn c, bool templates) {
                 default:
                     return 0;
             }
-        case GunPage:
-        case LoadPage: {
-            const int base = p == GunPage ? 8 : 12;
+        case BrowserPage::Gun:
+        case BrowserPage::Load: {
+            const int base = p == BrowserPage::Gun ? 8 : 12;
             switch (c) {
                 case BrowserColumn::RecordNo:
                     return base;
@@ -102,10 +103,12 @@ std::string gotoForm(const std::string& utf8) {
 
 const BrowseModeInfo& ModeInfo(BrowseMode mode) {
     static const BrowseModeInfo modes[] = {
-        {TestPage, "&Load", false},   {TestPage, "&Replay", false}, {TestPage, "&PrintOut", true},
-        {TestPage, "&Export", true},  {TestPage, "&Delete", true},  {GunPage, "&Load", false},
-        {GunPage, "&Delete", true},   {LoadPage, "&Load", false},   {LoadPage, "&Delete", true},
-        {TestPage, "&Copy...", true}, {TestPage, "&Rename", false},
+        {BrowserPage::Test, "&Load", false},    {BrowserPage::Test, "&Replay", false},
+        {BrowserPage::Test, "&PrintOut", true}, {BrowserPage::Test, "&Export", true},
+        {BrowserPage::Test, "&Delete", true},   {BrowserPage::Gun, "&Load", false},
+        {BrowserPage::Gun, "&Delete", true},    {BrowserPage::Load, "&Load", false},
+        {BrowserPage::Load, "&Delete", true},   {BrowserPage::Test, "&Copy...", true},
+        {BrowserPage::Test, "&Rename", false},
     };
     return modes[static_cast<int>(mode) - 1];
 }
@@ -116,7 +119,7 @@ DataBrowser::DataBrowser(AppContext& ctx, BrowseMode mode, bool templates, std::
       ctx_(ctx),
       mode_(mode),
       info_(ModeInfo(mode)),
-      templates_(templates && ModeInfo(mode).page == TestPage),
+      templates_(templates && ModeInfo(mode).page == BrowserPage::Test),
       gotoName_(std::move(gotoName)),
       page_(info_.page),
       targetTest_(ctx.Test.get()),
@@ -148,8 +151,8 @@ void DataBrowser::build() {
     Notebook->setObjectName(QStringLiteral("Notebook"));
     top->addWidget(Notebook);
     Notebook->addWidget(buildTestPage());
-    Notebook->addWidget(buildTemplatePage(GunPage));
-    Notebook->addWidget(buildTemplatePage(LoadPage));
+    Notebook->addWidget(buildTemplatePage(BrowserPage::Gun));
+    Notebook->addWidget(buildTemplatePage(BrowserPage::Load));
 
     SearchMenu = new QMenu(this);
     DateRange1 = SearchMenu->addAction(QStringLiteral("&Date range..."));
@@ -196,9 +199,10 @@ QLabel* statusPanel(QHBoxLayout* bar, int stretch) {
 
 QTableView* DataBrowser::makeGrid(BrowserPage p) {
     auto* view = new QTableView;
-    view->setObjectName(p == TestPage ? QStringLiteral("StringGridTest")
-                                      : (p == GunPage ? QStringLiteral("StringGridGun")
-                                                      : QStringLiteral("StringGridLoad")));
+    view->setObjectName(p == BrowserPage::Test
+                            ? QStringLiteral("StringGridTest")
+                            : (p == BrowserPage::Gun ? QStringLiteral("StringGridGun")
+                                                     : QStringLiteral("StringGridLoad")));
     models_[p] = new BrowserModel(this);
     view->setModel(models_[p]);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -227,28 +231,29 @@ QWidget* DataBrowser::buildTestPage() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 4, 4, 2);
     auto* bar = new QHBoxLayout;
-    bbnOK[TestPage] = barButton(bar, "bbnTestOK", QStringLiteral("&OK"));
-    bbnFile[TestPage] = barButton(bar, "bbnTestFile", QStringLiteral("&Test file..."));
+    bbnOK[BrowserPage::Test] = barButton(bar, "bbnTestOK", QStringLiteral("&OK"));
+    bbnFile[BrowserPage::Test] = barButton(bar, "bbnTestFile", QStringLiteral("&Test file..."));
     bbnSearch = barButton(bar, "bbnSearch", QStringLiteral("&Search..."));
     bbnView = barButton(bar, "bbnView", QStringLiteral("&View..."));
     bar->addStretch(1);
-    bbnCancel[TestPage] = barButton(bar, "bbnTestCancel", QStringLiteral("&Cancel"));
+    bbnCancel[BrowserPage::Test] = barButton(bar, "bbnTestCancel", QStringLiteral("&Cancel"));
     v->addLayout(bar);
     v->addWidget(buildInfoPanel());
-    v->addWidget(makeGrid(TestPage), 1);
+    v->addWidget(makeGrid(BrowserPage::Test), 1);
     auto* status = new QHBoxLayout;
-    statusPrompt_[TestPage] = statusPanel(status, 1);
-    statusSearch_[TestPage] = statusPanel(status, 1);
+    statusPrompt_[BrowserPage::Test] = statusPanel(status, 1);
+    statusSearch_[BrowserPage::Test] = statusPanel(status, 1);
     v->addLayout(status);
     connect(bbnView, &QPushButton::clicked, this, [this] { bbnViewClick(); });
-    connect(bbnOK[TestPage], &QPushButton::clicked, this, [this] { bbnOKClick(); });
-    connect(bbnCancel[TestPage], &QPushButton::clicked, this, [this] { bbnCancelClick(); });
-    connect(bbnFile[TestPage], &QPushButton::clicked, this, [this] { bbnFileClick(); });
+    connect(bbnOK[BrowserPage::Test], &QPushButton::clicked, this, [this] { bbnOKClick(); });
+    connect(bbnCancel[BrowserPage::Test], &QPushButton::clicked, this,
+            [this] { bbnCancelClick(); });
+    connect(bbnFile[BrowserPage::Test], &QPushButton::clicked, this, [this] { bbnFileClick(); });
     return page;
 }
 
 QWidget* DataBrowser::buildTemplatePage(BrowserPage p) {
-    const bool gun = p == GunPage;
+    const bool gun = p == BrowserPage::Gun;
     auto* page = new QWidget;
     page->setObjectName(gun ? QStringLiteral("GetGunData") : QStringLiteral("GetLoadData"));
     auto* v = new QVBoxLayout(page);
@@ -289,7 +294,8 @@ QWidget* DataBrowser::buildInfoPanel() {
     NotebookInfo->addWidget(infoPrompt_);
 
     // Each sub-page: its controls on the left, its own OK and Cancel on the right.
-    auto subPage = [this](int index, const QString& title) {
+    auto subPage = [this](InfoPage page, const QString& title) {
+        const int index = static_cast<int>(page);
         auto* box = new QGroupBox(title);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(6, 2, 6, 2);
@@ -301,8 +307,8 @@ QWidget* DataBrowser::buildInfoPanel() {
         cancel->setObjectName(QStringLiteral("bbnSubCancel%1").arg(index));
         h->addWidget(ok);
         h->addWidget(cancel);
-        bbnSubOK[index - 1] = ok;
-        bbnSubCancel[index - 1] = cancel;
+        bbnSubOK[page] = ok;
+        bbnSubCancel[page] = cancel;
         connect(ok, &QPushButton::clicked, this, [this] { SubPageOKClick(); });
         connect(cancel, &QPushButton::clicked, this, [this] { SubPageCancelClick(); });
         NotebookInfo->addWidget(box);
@@ -313,7 +319,7 @@ QWidget* DataBrowser::buildInfoPanel() {
         return w;
     };
 
-    QHBoxLayout* date = subPage(InfoDate, QStringLiteral("Search By Date Range"));
+    QHBoxLayout* date = subPage(InfoPage::Date, QStringLiteral("Search By Date Range"));
     cboxBeginDate = new QCheckBox;
     cboxEndDate = new QCheckBox;
     dtpTestBeginDate = new QDateEdit;
@@ -333,7 +339,7 @@ QWidget* DataBrowser::buildInfoPanel() {
     date->addWidget(dtpTestEndDate);
     date->addStretch(1);
 
-    auto namePage = [&](int index, const QString& title, const QString& label,
+    auto namePage = [&](InfoPage index, const QString& title, const QString& label,
                         const QString& button, QCheckBox*& box, QLineEdit*& edit,
                         QPushButton*& list) {
         QHBoxLayout* h = subPage(index, QString());
@@ -349,9 +355,9 @@ QWidget* DataBrowser::buildInfoPanel() {
         connect(box, &QCheckBox::toggled, this, [this] { updateNameSearchPage(); });
         connect(edit, &QLineEdit::textChanged, this, [this] { updateNameSearchPage(); });
     };
-    namePage(InfoGun, QStringLiteral("Search By Gun Name"), QStringLiteral("Gun Name:"),
+    namePage(InfoPage::Gun, QStringLiteral("Search By Gun Name"), QStringLiteral("Gun Name:"),
              QStringLiteral("&List gun names"), cboxSearchByGun, EditSearchGun, bbnListGuns);
-    namePage(InfoLoad, QStringLiteral("Search By Load Name"), QStringLiteral("Load Name:"),
+    namePage(InfoPage::Load, QStringLiteral("Search By Load Name"), QStringLiteral("Load Name:"),
              QStringLiteral("&List load names"), cboxSearchByLoad, EditSearchLoad, bbnListLoads);
     named(cboxSearchByGun, "cboxSearchByGun");
     named(EditSearchGun, "EditSearchGun");
@@ -360,7 +366,7 @@ QWidget* DataBrowser::buildInfoPanel() {
     connect(bbnListGuns, &QPushButton::clicked, this, [this] { bbnListGunsClick(); });
     connect(bbnListLoads, &QPushButton::clicked, this, [this] { bbnListLoadsClick(); });
 
-    QHBoxLayout* view = subPage(InfoView, QStringLiteral("Select View Options"));
+    QHBoxLayout* view = subPage(InfoPage::View, QStringLiteral("Select View Options"));
     auto* cols = new QGridLayout;
     auto check = [&](const char* name, const char* text, int r, int c) {
         auto* b = new QCheckBox(QString::fromLatin1(text));
@@ -482,34 +488,35 @@ void DataBrowser::choicesToSettings() {
 
 std::string DataBrowser::currentFile(BrowserPage p) const {
     const ProgramSettings& s = ctx_.Settings;
-    return p == TestPage ? s.TestFile : (p == GunPage ? s.GunFile : s.LoadFile);
+    return p == BrowserPage::Test ? s.TestFile : (p == BrowserPage::Gun ? s.GunFile : s.LoadFile);
 }
 
 void DataBrowser::captionFor(bool afterFileChange) {
     static const char* words[2][3] = {{"Test file: ", "Gun file: ", "Load file: "},
                                       {"Test File: ", "Gun File: ", "Load File: "}};
-    setWindowTitle(QString::fromLatin1(words[afterFileChange][page_]) + Qs(currentFile(page_)));
+    setWindowTitle(QString::fromLatin1(words[afterFileChange][static_cast<int>(page_)]) +
+                   Qs(currentFile(page_)));
 }
 
 std::string DataBrowser::promptText() const {
-    const char* kind = page_ == TestPage ? (templates_ ? "template" : "test")
-                                         : (page_ == GunPage ? "gun" : "load");
+    const char* kind = page_ == BrowserPage::Test ? (templates_ ? "template" : "test")
+                                                  : (page_ == BrowserPage::Gun ? "gun" : "load");
     return info_.many ? std::string("Double click to select ") + kind + "s"
                       : std::string("Click to select a ") + kind;
 }
 
 void DataBrowser::OpenBrowser() {
-    Notebook->setCurrentIndex(page_);
+    Notebook->setCurrentIndex(static_cast<int>(page_));
     bbnOK[page_]->setText(QString::fromLatin1(info_.okCaption));
     captionFor(false);
     choicesFromSettings();
-    if (page_ == TestPage) {
+    if (page_ == BrowserPage::Test) {
         applyAndList();
     } else {
         listPage(page_);
     }
     bbnOK[page_]->setFocus();
-    if (page_ == TestPage && searchSet() &&
+    if (page_ == BrowserPage::Test && searchSet() &&
         ctx_.prompt.message(MessageKind::Information,
                             "A search condition is set.\r\n\r\nReset (clear) the search?",
                             Buttons::YesNo) == Answer::Yes)
@@ -549,8 +556,8 @@ QString DataBrowser::statusSearch() const {
     return statusSearch_[page_]->text();
 }
 
-int DataBrowser::infoPage() const {
-    return NotebookInfo->currentIndex();
+InfoPage DataBrowser::infoPage() const {
+    return static_cast<InfoPage>(NotebookInfo->currentIndex());
 }
 
 // --- Listing ---
@@ -571,7 +578,7 @@ void DataBrowser::listPage(BrowserPage p) {
     {
         BusyCursor busy;
         QApplication::processEvents();
-        if (p == TestPage)
+        if (p == BrowserPage::Test)
             listTests();
         else
             listTemplates(p);
@@ -595,7 +602,7 @@ void DataBrowser::listTests() {
     q.sort = c.sort == 1 ? ListSort::Name : (c.sort == 2 ? ListSort::Date : ListSort::Off);
 
     TestListing l = ListTests(ctx_.Files, ctx_.Settings.TestFile, q);
-    BrowserModel& m = *models_[TestPage];
+    BrowserModel& m = *models_[BrowserPage::Test];
     if (l.state != ListingState::Listed) {
         m.setMessage(ListingMessage(RecordKind::Test, l.state, ctx_.Settings.TestFile));
     } else {
@@ -618,7 +625,7 @@ void DataBrowser::listTests() {
 
 void DataBrowser::listTemplates(BrowserPage p) {
     const RecordKind kind = kindOf(p);
-    const bool sort = (p == GunPage ? cboxGunSort : cboxLoadSort)->isChecked();
+    const bool sort = (p == BrowserPage::Gun ? cboxGunSort : cboxLoadSort)->isChecked();
     TemplateListing l = ListTemplates(ctx_.Files, kind, currentFile(p), sort);
     BrowserModel& m = *models_[p];
     if (l.state != ListingState::Listed) {
@@ -675,11 +682,11 @@ void DataBrowser::keepWidths() {
 }
 
 void DataBrowser::applyAndList() {
-    showInfoPage(InfoPrompt);
-    statusPrompt_[TestPage]->setText(QStringLiteral("Loading..."));
-    statusSearch_[TestPage]->setText(Qs(searchSummary()));
-    listPage(TestPage);
-    if (models_[TestPage]->rows() + 1 > kLargeFileRows && !ctx_.LargeFileWarningShown &&
+    showInfoPage(InfoPage::Prompt);
+    statusPrompt_[BrowserPage::Test]->setText(QStringLiteral("Loading..."));
+    statusSearch_[BrowserPage::Test]->setText(Qs(searchSummary()));
+    listPage(BrowserPage::Test);
+    if (models_[BrowserPage::Test]->rows() + 1 > kLargeFileRows && !ctx_.LargeFileWarningShown &&
         mode_ != BrowseMode::DeleteTests) {
         ctx_.LargeFileWarningShown = true;
         ctx_.prompt.information(
@@ -689,28 +696,28 @@ void DataBrowser::applyAndList() {
 
 // --- Sub-pages ---
 
-void DataBrowser::showInfoPage(int page) {
-    NotebookInfo->setCurrentIndex(page);
-    NotebookInfo->setFixedHeight(page == InfoPrompt ? 30 : 70);
+void DataBrowser::showInfoPage(InfoPage page) {
+    NotebookInfo->setCurrentIndex(static_cast<int>(page));
+    NotebookInfo->setFixedHeight(page == InfoPage::Prompt ? 30 : 70);
 }
 
-void DataBrowser::openSubPage(int page) {
+void DataBrowser::openSubPage(InfoPage page) {
     remembered_ = choices();
     showInfoPage(page);
     updateNameSearchPage();
 }
 
 void DataBrowser::DateRangeClick() {
-    openSubPage(InfoDate);
+    openSubPage(InfoPage::Date);
 }
 void DataBrowser::GunNameClick() {
-    openSubPage(InfoGun);
+    openSubPage(InfoPage::Gun);
 }
 void DataBrowser::LoadNameClick() {
-    openSubPage(InfoLoad);
+    openSubPage(InfoPage::Load);
 }
 void DataBrowser::bbnViewClick() {
-    openSubPage(InfoView);
+    openSubPage(InfoPage::View);
 }
 
 void DataBrowser::updateNameSearchPage() {
@@ -720,8 +727,8 @@ void DataBrowser::updateNameSearchPage() {
         list->setEnabled(on);
         ok->setEnabled(!on || !edit->text().trimmed().isEmpty());
     };
-    update(cboxSearchByGun, EditSearchGun, bbnListGuns, bbnSubOK[InfoGun - 1]);
-    update(cboxSearchByLoad, EditSearchLoad, bbnListLoads, bbnSubOK[InfoLoad - 1]);
+    update(cboxSearchByGun, EditSearchGun, bbnListGuns, bbnSubOK[InfoPage::Gun]);
+    update(cboxSearchByLoad, EditSearchLoad, bbnListLoads, bbnSubOK[InfoPage::Load]);
 }
 
 void DataBrowser::SubPageOKClick() {
@@ -792,7 +799,7 @@ void DataBrowser::GotoClick() {
     BrowserModel& m = *models_[page_];
     if (m.showsMessage() || gotoName_.empty()) return;
     const bool wholeCell =
-        page_ != TestPage || (!templates_ && gotoName_.find('|') != std::string::npos);
+        page_ != BrowserPage::Test || (!templates_ && gotoName_.find('|') != std::string::npos);
     const std::string want = gotoForm(gotoName_);
     auto hit = [&](int row) {
         std::string cell = m.nameCell(row);
@@ -853,10 +860,10 @@ bool DataBrowser::oneRecordOK() {
     BusyCursor busy;
     bool ok = true;
     if (mode_ == BrowseMode::RenameTests) {
-        ctx_.RenamePick = PickOf(models_[TestPage]->tests()[row]);
-    } else if (page_ == TestPage) {
+        ctx_.RenamePick = PickOf(models_[BrowserPage::Test]->tests()[row]);
+    } else if (page_ == BrowserPage::Test) {
         ok = ctx_.Files.ReadTestRecord(ctx_.Settings.TestFile, n, *targetTest_);
-    } else if (page_ == GunPage) {
+    } else if (page_ == BrowserPage::Gun) {
         ok = ctx_.Files.ReadGunRecord(ctx_.Settings.GunFile, n, *targetGun_);
     } else {
         ok = ctx_.Files.ReadLoadRecord(ctx_.Settings.LoadFile, n, *targetLoad_);
@@ -875,7 +882,7 @@ bool DataBrowser::manyRecordOK() {
             if (!m.marked(r) || m.recordNo(r) <= 0) continue;
             SelectedTest s;
             s.recordNo = m.recordNo(r);
-            if (page_ == TestPage) {
+            if (page_ == BrowserPage::Test) {
                 const ListedTest& t = m.tests()[r];
                 s.key = Trim(t.TestName.str()) + "|" + std::to_string(t.GroupNo);
                 s.listed = PickOf(t);
@@ -916,7 +923,7 @@ bool DataBrowser::manyRecordOK() {
     if (changed) {
         // Another station changed the file since it was listed: nothing was deleted.
         ctx_.prompt.error(kFileChangedText);
-        if (page_ == TestPage)
+        if (page_ == BrowserPage::Test)
             applyAndList();
         else
             listPage(page_);
@@ -934,17 +941,21 @@ void DataBrowser::bbnFileClick() {
     static const char* titles[] = {"Select test file", "Select gun file", "Select load file"};
     static const char* numbers[] = {"0031", "0032", "0033"};
     const RecordKind kind = kindOf(page_);
-    const std::string chosen = ctx_.prompt.openFile(
-        titles[page_], "TNX files (*.tnx);;all files (*.*)", FolderOf(currentFile(page_)));
+    const std::string chosen =
+        ctx_.prompt.openFile(titles[static_cast<int>(page_)], "TNX files (*.tnx);;all files (*.*)",
+                             FolderOf(currentFile(page_)));
     if (!chosen.empty()) {
         if (!ctx_.Files.HasIdentifier(kind, chosen)) {
             ctx_.prompt.error(std::string("<<< Not a valid ") + KindInfo(kind).word +
                               " file >>>\r\n\r\n" + chosen + "\r\n" +
-                              "Error No: " + numbers[page_]);
+                              "Error No: " + numbers[static_cast<int>(page_)]);
         } else {
             ProgramSettings& s = ctx_.Settings;
-            (page_ == TestPage ? s.TestFile : (page_ == GunPage ? s.GunFile : s.LoadFile)) = chosen;
-            if (page_ == TestPage)
+            (page_ == BrowserPage::Test ? s.TestFile
+                                        : (page_ == BrowserPage::Gun ? s.GunFile : s.LoadFile)) =
+                chosen;
+            ctx_.FileEvents.switched(kind, chosen);
+            if (page_ == BrowserPage::Test)
                 applyAndList();
             else
                 listPage(page_);
@@ -965,15 +976,15 @@ BrowseResult DataBrowserPicker::open(BrowseMode mode, bool templates, void* targ
     const std::string name = gotoName_ ? gotoName_(mode, templates) : std::string();
     DataBrowser dlg(ctx_, mode, templates, name, parent_);
     switch (ModeInfo(mode).page) {
-        case TestPage:
+        case BrowserPage::Test:
             dlg.setTargets(target ? static_cast<TestRecord*>(target) : ctx_.Test.get(), &ctx_.Gun,
                            &ctx_.Load);
             break;
-        case GunPage:
+        case BrowserPage::Gun:
             dlg.setTargets(ctx_.Test.get(), target ? static_cast<GunRecord*>(target) : &ctx_.Gun,
                            &ctx_.Load);
             break;
-        case LoadPage:
+        case BrowserPage::Load:
             dlg.setTargets(ctx_.Test.get(), &ctx_.Gun,
                            target ? static_cast<LoadRecord*>(target) : &ctx_.Load);
             break;

@@ -38,7 +38,18 @@ class QWidget;
 
 namespace tnx {
 
-enum BrowserPage : int { TestPage = 0, GunPage = 1, LoadPage = 2 };
+enum class BrowserPage : int { Test = 0, Gun = 1, Load = 2 };
+
+// One element for each page of a notebook, indexed by its page.
+template <typename T, typename Page, size_t N>
+class PerPage {
+  public:
+    T& operator[](Page p) { return items_.at(static_cast<size_t>(p)); }
+    const T& operator[](Page p) const { return items_.at(static_cast<size_t>(p)); }
+
+  private:
+    std::array<T, N> items_{};
+};
 
 // What a mode does: its page, the OK caption, and whether it picks many records.
 struct BrowseModeInfo {
@@ -49,7 +60,7 @@ struct BrowseModeInfo {
 const BrowseModeInfo& ModeInfo(BrowseMode mode);
 
 // The test page's information panel: the prompt, or one of the sub-pages.
-enum InfoPage : int { InfoPrompt = 0, InfoDate = 1, InfoGun = 2, InfoLoad = 3, InfoView = 4 };
+enum class InfoPage : int { Prompt = 0, Date = 1, Gun = 2, Load = 3, View = 4 };
 
 class DataBrowser : public QDialog {
   public:
@@ -93,7 +104,7 @@ class DataBrowser : public QDialog {
     QTableView* grid(BrowserPage p) const { return grids_[p]; }
     int selectedRow() const;
     void selectRow(int row);
-    int infoPage() const;
+    InfoPage infoPage() const;
     QString statusPrompt() const;
     QString statusSearch() const;
 
@@ -102,9 +113,9 @@ class DataBrowser : public QDialog {
 
     // Controls (object names as the original form's).
     QStackedWidget* Notebook;
-    std::array<QPushButton*, 3> bbnOK{};
-    std::array<QPushButton*, 3> bbnCancel{};
-    std::array<QPushButton*, 3> bbnFile{};
+    PerPage<QPushButton*, BrowserPage, 3> bbnOK;
+    PerPage<QPushButton*, BrowserPage, 3> bbnCancel;
+    PerPage<QPushButton*, BrowserPage, 3> bbnFile;
     QPushButton* bbnSearch;
     QPushButton* bbnView;
     QCheckBox* cboxGunSort;
@@ -131,8 +142,9 @@ class DataBrowser : public QDialog {
     QRadioButton* rbnSortTestName;
     QRadioButton* rbnSortTestDate;
     QRadioButton* rbnSortOff;
-    std::array<QPushButton*, 4> bbnSubOK{};  // date, gun, load, view pages
-    std::array<QPushButton*, 4> bbnSubCancel{};
+    PerPage<QPushButton*, InfoPage, 5>
+        bbnSubOK;  // date, gun, load, view pages (none on the prompt)
+    PerPage<QPushButton*, InfoPage, 5> bbnSubCancel;
     QMenu* SearchMenu;
     QAction* DateRange1;
     QAction* GunName1;
@@ -166,8 +178,8 @@ class DataBrowser : public QDialog {
     QWidget* buildTemplatePage(BrowserPage p);
     QWidget* buildInfoPanel();
     QTableView* makeGrid(BrowserPage p);
-    void showInfoPage(int page);
-    void openSubPage(int page);
+    void showInfoPage(InfoPage page);
+    void openSubPage(InfoPage page);
     void updateNameSearchPage();
     void applyAndList();
     void listPage(BrowserPage p);
@@ -194,10 +206,10 @@ class DataBrowser : public QDialog {
     TestRecord* targetTest_;
     GunRecord* targetGun_;
     LoadRecord* targetLoad_;
-    std::array<BrowserModel*, 3> models_{};
-    std::array<QTableView*, 3> grids_{};
-    std::array<QLabel*, 3> statusPrompt_{};
-    std::array<QLabel*, 3> statusSearch_{};
+    PerPage<BrowserModel*, BrowserPage, 3> models_;
+    PerPage<QTableView*, BrowserPage, 3> grids_;
+    PerPage<QLabel*, BrowserPage, 3> statusPrompt_;
+    PerPage<QLabel*, BrowserPage, 3> statusSearch_;
     QLabel* infoPrompt_;
     bool listValid_ = false;
     bool nothingToLoad_ = true;

@@ -1,8 +1,6 @@
 #include "app/file_commands.h"
 
 #include "app/app_context.h"
-#include "app/main_window.h"
-#include "app/setup_page.h"
 #include "library/file_selection.h"
 
 namespace tnx {
@@ -20,13 +18,14 @@ std::string& FileCommands::currentPath(RecordKind kind) {
 }
 
 void FileCommands::chooseCurrent(RecordKind kind) {
-    if (ChooseCurrentFile(ctx_.Files, kind, currentPath(kind))) win_.setupPage().ShowCurrentFiles();
+    if (ChooseCurrentFile(ctx_.Files, kind, currentPath(kind)))
+        ctx_.FileEvents.switched(kind, currentPath(kind));
 }
 
 void FileCommands::createNew(RecordKind kind) {
     if (CreateNewFile(ctx_.Files, kind, currentPath(kind), ctx_.Settings.LoadLabel12,
                       ctx_.Settings.LoadLabel13))
-        win_.setupPage().ShowCurrentFiles();
+        ctx_.FileEvents.switched(kind, currentPath(kind));
 }
 
 }  // namespace tnx

@@ -1,7 +1,8 @@
 #pragma once
 // The six file commands of the Setup menu: switch to another current gun, load or test file
 // (existing or not yet existing), or create a new, empty one and switch to it. The flow is the
-// library's (ChooseCurrentFile, CreateNewFile); the window shows the files that are current.
+// library's (ChooseCurrentFile, CreateNewFile); a switch is announced as a record file change,
+// which the windows that show the current files follow.
 
 #include <string>
 
@@ -10,11 +11,10 @@
 namespace tnx {
 
 struct AppContext;
-class MainWindow;
 
 class FileCommands {
   public:
-    FileCommands(AppContext& ctx, MainWindow& window) : ctx_(ctx), win_(window) {}
+    explicit FileCommands(AppContext& ctx) : ctx_(ctx) {}
 
     void Currentgunfile1Click() { chooseCurrent(RecordKind::Gun); }
     void Crrentloadfile1Click() { chooseCurrent(RecordKind::Load); }
@@ -30,7 +30,6 @@ class FileCommands {
     std::string& currentPath(RecordKind kind);
 
     AppContext& ctx_;
-    MainWindow& win_;
 };
 
 }  // namespace tnx

@@ -10,7 +10,7 @@
 
 #include "app/app_context.h"
 #include "app/firmware_params_dialog.h"
-#include "app/main_window.h"
+#include "app/main_screen.h"
 #include "app/ready_usb_dialog.h"
 #include "app/report_commands.h"
 #include "app/setup_page.h"
@@ -36,19 +36,20 @@ std::unique_ptr<DriverBackend> BackendFromSettings(AppContext& ctx) {
 
 }  // namespace
 
-LiveTestLoop::LiveTestLoop(MainWindow& window)
-    : LiveTestLoop(window, BackendFromSettings(window.context())) {}
+LiveTestLoop::LiveTestLoop(LoopScreen& screen, AppContext& ctx)
+    : LiveTestLoop(screen, ctx, BackendFromSettings(ctx)) {}
 
-LiveTestLoop::LiveTestLoop(MainWindow& window, std::unique_ptr<DriverBackend> backend)
-    : win_(window), ctx_(window.context()), burst_(std::make_unique<BurstBuffer>()) {
+LiveTestLoop::LiveTestLoop(LoopScreen& screen, AppContext& ctx,
+                           std::unique_ptr<DriverBackend> backend)
+    : win_(screen), ctx_(ctx), burst_(std::make_unique<BurstBuffer>()) {
     link_ = std::make_unique<DeviceLink>(std::move(backend), ctx_.clock, ctx_.prompt, ctx_.Codes,
                                          *burst_);
     link_->unit().ApplySettings(ctx_.Settings);
     loop_ = std::make_unique<TestLoopController>(
         TestLoopParts{ctx_.Settings, ctx_.ProgramFolder, *ctx_.Test, *ctx_.Results, link_->unit(),
                       *burst_, windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt,
-                      ctx_.clock, *this, *this, win_.TimerTestLoop, win_.TimerSafety});
-    loop_->FirmwareWindow = FirmwareParamsWindow(ctx_.prompt, &win_);
+                      ctx_.clock, *this, *this, win_.loopTimer(), win_.safetyTimer()});
+    loop_->FirmwareWindow = FirmwareParamsWindow(ctx_.prompt, win_.dialogParent());
     loop_->RunGroupEndJob = [this](const std::string& file, const std::string& name, int group) {
         win_.reportCommands().RunGroupEndJob(file, name, group);
     };
@@ -65,12 +66,6 @@ void LiveTestLoop::build() {
     PanelReadBurst = new ReadBurstPanel(&testing, [this] { loop_->TakeBurst(); });
     PanelReadBurst->setGeometry(12, TestingPage::kHeight - 96, TestingPage::kWidth - 24, 56);
     PanelReadBurst->hide();
-
-    connect(win_.sbnNewGroup, &QToolButton::clicked, this, [this] { loop_->sbnNewGroupClick(); });
-    connect(win_.sbnBoxOn2, &QToolButton::clicked, this, [this] { loop_->sbnBoxOn2Click(); });
-    connect(win_.sbnBoxOff2, &QToolButton::clicked, this, [this] { loop_->sbnBoxOff2Click(); });
-    connect(win_.bbnReplayTest1, &QPushButton::clicked, this, [this] { bbnReplayTest1Click(); });
-    win_.bbnReplayTest1->setEnabled(true);
 }
 
 TestingPage& LiveTestLoop::page() {
@@ -98,13 +93,23 @@ bool LiveTestLoop::TakingBurst() const {
     return loop_->TakingBurst();
 }
 
+void LiveTestLoop::sbnNewGroupClick() {
+    loop_->sbnNewGroupClick();
+}
+void LiveTestLoop::sbnBoxOn2Click() {
+    loop_->sbnBoxOn2Click();
+}
+void LiveTestLoop::sbnBoxOff2Click() {
+    loop_->sbnBoxOff2Click();
+}
+
 void LiveTestLoop::CloseWindows(ProgramSettings&) {
     page().CloseWindows();
 }
 
 void LiveTestLoop::bbnReplayTest1Click() {
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
-    win_.ShowSetupPage(SetupParameters);
+    win_.ShowSetupPage(SetupNotebookPage::Parameters);
     win_.SetFieldsEditable(false);
     if (win_.picker().pickReplay(*ctx_.Test) != BrowseResult::Chosen) return;
     win_.setupPage().TestRecordToScreen(*ctx_.Test);
@@ -115,13 +120,14 @@ void LiveTestLoop::bbnReplayTest1Click() {
 
 bool LiveTestLoop::showReadyUsb() {
     if (readyUsbOverride) return readyUsbOverride();
-    ReadyUsbConnector dialog(link_->unit(), ctx_.Codes, ctx_.prompt, ctx_.clock, &win_);
+    ReadyUsbConnector dialog(link_->unit(), ctx_.Codes, ctx_.prompt, ctx_.clock,
+                             win_.dialogParent());
     return dialog.showReadyUsb();
 }
 
 // --- The screens ---
 
-void LiveTestLoop::showPage(int n) {
+void LiveTestLoop::showPage(MainPage n) {
     win_.ShowPage(n);
 }
 
@@ -135,7 +141,7 @@ void LiveTestLoop::recordFromSetupPage(TestRecord& rec, double now) {
 }
 
 void LiveTestLoop::showGroupOnSetupPage(int groupNo) {
-    win_.setupPage().EditTestGroup->setText(QString::number(groupNo));
+    win_.setupPage().ShowGroup(groupNo);
 }
 
 void LiveTestLoop::setBusy(bool busy) {
@@ -173,17 +179,15 @@ void LiveTestLoop::showReadBurstPanel(bool on) {
 }
 
 void LiveTestLoop::enableNewGroup(bool on) {
-    win_.sbnNewGroup->setEnabled(on);
+    win_.enableNewGroup(on);
 }
 
 void LiveTestLoop::showUnitConnected(bool connected) {
-    win_.sbnBoxOn2->setVisible(connected);
-    win_.sbnBoxOff2->setVisible(!connected);
+    win_.showUnitConnected(connected);
 }
 
 void LiveTestLoop::enableUnitButtons(bool on) {
-    win_.sbnBoxOn2->setEnabled(on);
-    win_.sbnBoxOff2->setEnabled(on);
+    win_.enableUnitButtons(on);
 }
 
 void LiveTestLoop::showStatusIndicator(IndicatorState state) {

@@ -2,8 +2,8 @@
 // The live test loop plugged into the main window: the link to the unit the settings choose
 // (UnitLink, and the "Simulator" section for the simulated unit), the test loop controller on the
 // window's TimerTestLoop and TimerSafety, the testing page and the window's tool-bar buttons as
-// the loop's screens, the "GET BURST DATA" panel, the connection dialog, the firmware parameters
-// window and the Replay button.
+// the loop's screens (all through the window's LoopScreen), the "GET BURST DATA" panel, the
+// connection dialog, the firmware parameters window and the Replay button.
 
 #include <QObject>
 #include <functional>
@@ -22,7 +22,7 @@ namespace tnx {
 class ReadBurstPanel;
 class DeviceLink;
 class DriverBackend;
-class MainWindow;
+class LoopScreen;
 class TestingPage;
 struct AppContext;
 struct BurstBuffer;
@@ -30,9 +30,9 @@ struct BurstBuffer;
 class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public UnitConnector {
   public:
     // The link the settings choose.
-    explicit LiveTestLoop(MainWindow& window);
+    LiveTestLoop(LoopScreen& screen, AppContext& ctx);
     // A given driver backend (tests, or a link made elsewhere).
-    LiveTestLoop(MainWindow& window, std::unique_ptr<DriverBackend> backend);
+    LiveTestLoop(LoopScreen& screen, AppContext& ctx, std::unique_ptr<DriverBackend> backend);
     ~LiveTestLoop() override;
 
     TestLoopController& controller() { return *loop_; }
@@ -43,21 +43,23 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     // Replaces the connection dialog (tests answer it without a modal window).
     std::function<bool()> readyUsbOverride;
 
-    // The Replay button (bbnReplayTest1Click).
-    void bbnReplayTest1Click();
-
     // --- TestLoop (the main window's seam) ---
     void StartTest() override;
     void EndTest() override;
     void CloseUnit() override;
     void CloseWindows(ProgramSettings& settings) override;
     bool TakingBurst() const override;
+    void sbnNewGroupClick() override;
+    void sbnBoxOn2Click() override;
+    void sbnBoxOff2Click() override;
+    bool replays() const override { return true; }
+    void bbnReplayTest1Click() override;
 
     // --- UnitConnector ---
     bool showReadyUsb() override;
 
     // --- TestScreen ---
-    void showPage(int page) override;
+    void showPage(MainPage page) override;
     void recordFromSetupPage(TestRecord& rec, double now) override;
     void showGroupOnSetupPage(int groupNo) override;
     void setBusy(bool busy) override;
@@ -88,7 +90,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     void build();
     TestingPage& page();
 
-    MainWindow& win_;
+    LoopScreen& win_;
     AppContext& ctx_;
     std::unique_ptr<BurstBuffer> burst_;
     std::unique_ptr<DeviceLink> link_;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +15,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <cmath>
 
 #include "app/auto_options.h"
@@ -25,7 +23,6 @@
 #include "app/file_commands.h"
 #include "app/measurements_page.h"
 #include "app/options_menu.h"
-#include "app/placeholder_test_loop.h"
 #include "app/printout_heading.h"
 #include "app/report_commands.h"
 #include "app/report_title_dialog.h"
@@ -34,6 +31,7 @@
 #include "app/setup_wizard.h"
 #include "app/template_commands.h"
 #include "app/tools_commands.h"
+#include "core/measure_flags.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
@@ -94,10 +92,8 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
         picker = ownPicker_.get();
     }
     picker_ = picker;
-    testLoop_ = std::make_unique<PlaceholderTestLoop>(*this);
     wizard_ = std::make_unique<SetupWizard>(ctx_, *this);
-    templates_ = std::make_unique<TemplateCommands>(ctx_, *this);
-    files_ = std::make_unique<FileCommands>(ctx_, *this);
+    files_ = std::make_unique<FileCommands>(ctx_);
     tools_ = std::make_unique<ToolsCommands>(ctx_, *this);
     autoOptions_ = std::make_unique<AutoOptions>(ctx_.Settings, ctx_.ProgramFolder, ctx_.prompt);
     reports_ = std::make_unique<ReportCommands>(ctx_, *autoOptions_, *picker_, this);
@@ -118,7 +114,9 @@ MainWindow::MainWindow(AppContext& ctx, RecordPicker* picker, QWidget* parent)
     connect(TimerAbort, &QTimer::timeout, this, &MainWindow::TimerAbortTimer);
 
     build();
+    templates_ = std::make_unique<TemplateCommands>(ctx_, *setupPage_, *picker_);
     tools_->build(PopupMenuTools);
+    bbnTools1->setEnabled(true);
     connect(tools_->Exportreports1, &QAction::triggered, this,
             [this] { reports_->ExportReportsDataClick(); });
     connect(bbnPrintout1, &QPushButton::clicked, this, [this] { reports_->PrintoutClick(); });
@@ -131,7 +129,9 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::setTestLoop(std::unique_ptr<TestLoop> loop) {
-    if (loop) testLoop_ = std::move(loop);
+    if (!loop) return;
+    testLoop_ = std::move(loop);
+    bbnReplayTest1->setEnabled(testLoop_->replays());
 }
 
 // --- Building the window ---
@@ -170,9 +170,18 @@ void MainWindow::build() {
     Newtestfile1 = PopupMenuSetup->addAction(QStringLiteral("New &test file..."));
     PopupMenuSetup->addSeparator();
     AutoSaveReport1 = PopupMenuSetup->addAction(QStringLiteral("Auto &save report option..."));
-    AutoExportData1 = PopupMenuSetup->addAction(QStringLiteral("Auto &export data option..."));
+    // "New/&Edit current test template" has the E.
+    AutoExportData1 = PopupMenuSetup->addAction(QStringLiteral("Auto e&xport data option..."));
     AutoSaveReport1->setCheckable(true);
     AutoExportData1->setCheckable(true);
+    const std::pair<QAction*, const char*> setupNames[] = {
+        {EditCurrent, "EditCurrent"},         {pmLoadTemplate, "pmLoadTemplate"},
+        {Modifyatest1, "Modifyatest1"},       {Currentgunfile1, "Currentgunfile1"},
+        {Crrentloadfile1, "Crrentloadfile1"}, {Currenttestfile1, "Currenttestfile1"},
+        {Newgunfile1, "Newgunfile1"},         {Newloadfile1, "Newloadfile1"},
+        {Newtestfile1, "Newtestfile1"},       {AutoSaveReport1, "AutoSaveReport1"},
+        {AutoExportData1, "AutoExportData1"}};
+    for (const auto& [action, name] : setupNames) action->setObjectName(QString::fromLatin1(name));
     connect(EditCurrent, &QAction::triggered, this, [this] { wizard_->EditCurrentClick(); });
     connect(pmLoadTemplate, &QAction::triggered, this, [this] { wizard_->pmLoadTemplateClick(); });
     connect(Modifyatest1, &QAction::triggered, this, [this] { wizard_->Modifyatest1Click(); });
@@ -232,6 +241,19 @@ void MainWindow::build() {
     connect(bbnOptions1, &QPushButton::clicked, this,
             [this] { popMenu(PopupMenuOptions, bbnOptions1); });
     connect(sbnTestNote, &QToolButton::clicked, this, &MainWindow::sbnTestNoteClick);
+    // The loop's own buttons go to the loop plugged in at the moment of the click.
+    connect(sbnNewGroup, &QToolButton::clicked, this, [this] {
+        if (testLoop_) testLoop_->sbnNewGroupClick();
+    });
+    connect(sbnBoxOn2, &QToolButton::clicked, this, [this] {
+        if (testLoop_) testLoop_->sbnBoxOn2Click();
+    });
+    connect(sbnBoxOff2, &QToolButton::clicked, this, [this] {
+        if (testLoop_) testLoop_->sbnBoxOff2Click();
+    });
+    connect(bbnReplayTest1, &QPushButton::clicked, this, [this] {
+        if (testLoop_) testLoop_->bbnReplayTest1Click();
+    });
     connect(bbnTools1, &QPushButton::clicked, this, [this] { popMenu(PopupMenuTools, bbnTools1); });
     connect(bbnParamFinish, &QPushButton::clicked, this,
             [this] { wizard_->bbnParamFinishClick(); });
@@ -262,7 +284,7 @@ QWidget* MainWindow::buildToolBar() {
     bbnPrintout1 = toolButton(main, "bbnPrintout1", QStringLiteral("&Printout"), 196);
     bbnReplayTest1 = toolButton(main, "bbnReplayTest1", QStringLiteral("&Replay"), 292);
     bbnOptions1 = toolButton(main, "bbnOptions1", QStringLiteral("&Options"), 388);
-    bbnTools1 = toolButton(main, "bbnTools1", QStringLiteral("T&ools"), 484);
+    bbnTools1 = toolButton(main, "bbnTools1", QStringLiteral("Too&ls"), 484);
     bbnHelp1 = toolButton(main, "bbnHelp1", QStringLiteral("&Help"), 580);
     bbnClose1 = toolButton(main, "bbnClose1", QStringLiteral("&Close"), 693);
     bbnSetup1->setToolTip(QStringLiteral("Edit or load the test template, choose the data files"));
@@ -280,7 +302,8 @@ QWidget* MainWindow::buildToolBar() {
     sbnSummary = speedButton(testing, "sbnSummary", QStringLiteral("S&ummary"), 212, 84);
     sbnTarget = speedButton(testing, "sbnTarget", QStringLiteral("T&arget"), 300, 84);
     sbnNewGroup = speedButton(testing, "sbnNewGroup", QStringLiteral("&New Group"), 388, 90);
-    sbnTestNote = speedButton(testing, "sbnTestNote", QStringLiteral("Test N&ote"), 482, 84);
+    // "&Omit/Restore" has the O.
+    sbnTestNote = speedButton(testing, "sbnTestNote", QStringLiteral("T&est Note"), 482, 84);
     sbnBoxOn2 = speedButton(testing, "sbnBoxOn2", QStringLiteral("&TNX Status"), 570, 100);
     sbnBoxOff2 = speedButton(testing, "sbnBoxOff2", QStringLiteral("TNX Status"), 570, 100);
     bbnHelp2 = toolButton(testing, "bbnHelp2", QStringLiteral("&Help"), 693);
@@ -302,6 +325,7 @@ QWidget* MainWindow::buildToolBar() {
     bbnMeasurementsNext = toolButton(pick, "bbnMeasurementsNext", QStringLiteral("&Next"), 597);
     bbnMeasurementsCancel =
         toolButton(pick, "bbnMeasurementsCancel", QStringLiteral("Cancel"), 693);
+    bbnMeasurementsCancel->setFocusPolicy(Qt::NoFocus);
     // The first step of the wizard: there is nothing before it.
     bbnMeasurementsBack->setEnabled(false);
 
@@ -310,6 +334,9 @@ QWidget* MainWindow::buildToolBar() {
     bbnParamBack = toolButton(enter, "bbnParamBack", QStringLiteral("&Back"), 501);
     bbnParamFinish = toolButton(enter, "bbnParamFinish", QStringLiteral("&Finish"), 597);
     bbnParamCancel = toolButton(enter, "bbnParamCancel", QStringLiteral("Cancel"), 693);
+    // Cancel leaves the field being edited as it is: taking the focus would run the field's
+    // check first, and a refused entry would then answer every click on Cancel with its error.
+    bbnParamCancel->setFocusPolicy(Qt::NoFocus);
     return NotebookTools_;
 }
 
@@ -347,8 +374,8 @@ QWidget* MainWindow::buildMainScreen() {
 void MainWindow::createWindow() {
     TimerAbort->stop();
     ctx_.FirstActivationDone = false;
-    ShowPage(PageMainScreen);
-    ShowSetupPage(SetupParameters);
+    ShowPage(MainPage::MainScreen);
+    ShowSetupPage(SetupNotebookPage::Parameters);
     sbnBoxOn2->hide();
     sbnBoxOff2->show();
 
@@ -435,7 +462,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // The transfer runs below this event on the stack; the window goes once the burst is in.
-    if (testLoop_->TakingBurst()) {
+    if (takingBurst()) {
         event->ignore();
         return;
     }
@@ -449,7 +476,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         ctx_.Settings.MainFrmTop = geometry().y();
     }
     try {
-        testLoop_->CloseWindows(ctx_.Settings);
+        if (testLoop_) testLoop_->CloseWindows(ctx_.Settings);
     } catch (...) {
     }
     if (ctx_.SettingsRead) {
@@ -466,39 +493,39 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- Pages, title, errors ---
 
-void MainWindow::ShowPage(int page) {
+void MainWindow::ShowPage(MainPage page) {
     TimerTestLoop.stop();
-    NotebookMain_->setCurrentIndex(page);
-    NotebookTools_->setCurrentIndex(page);
+    NotebookMain_->setCurrentIndex(static_cast<int>(page));
+    NotebookTools_->setCurrentIndex(static_cast<int>(page));
     UpdateTitle();
 }
 
-void MainWindow::ShowToolsPage(int page) {
-    NotebookTools_->setCurrentIndex(page);
+void MainWindow::ShowToolsPage(MainPage page) {
+    NotebookTools_->setCurrentIndex(static_cast<int>(page));
 }
-int MainWindow::mainPage() const {
-    return NotebookMain_->currentIndex();
+MainPage MainWindow::mainPage() const {
+    return static_cast<MainPage>(NotebookMain_->currentIndex());
 }
-int MainWindow::toolsPage() const {
-    return NotebookTools_->currentIndex();
+MainPage MainWindow::toolsPage() const {
+    return static_cast<MainPage>(NotebookTools_->currentIndex());
 }
-void MainWindow::ShowSetupPage(int page) {
-    NotebookSetup_->setCurrentIndex(page);
+void MainWindow::ShowSetupPage(SetupNotebookPage page) {
+    NotebookSetup_->setCurrentIndex(static_cast<int>(page));
 }
-int MainWindow::setupPageIndex() const {
-    return NotebookSetup_->currentIndex();
+SetupNotebookPage MainWindow::setupPageIndex() const {
+    return static_cast<SetupNotebookPage>(NotebookSetup_->currentIndex());
 }
 
 void MainWindow::UpdateTitle(const std::string& message) {
     std::string title;
     switch (toolsPage()) {
-        case PageTitle:
+        case MainPage::Title:
             title = "Tarnex -- Initialize";
             break;
-        case PageMainScreen:
+        case MainPage::MainScreen:
             title = "Tarnex -- Main Display";
             break;
-        case PageTesting:
+        case MainPage::Testing:
             title = "Tarnex -- Testing Display";
             break;
         default:
@@ -532,9 +559,31 @@ void MainWindow::SetFieldsEditable(bool on) {
 
 void MainWindow::updateViewButtons() {
     const bool view = !setupPage_->fieldsEditable();
-    const bool onHeading = equipment_->page() == EquipPrintoutHeading;
+    const bool onHeading = equipment_->page() == EquipmentPage::PrintoutHeading;
     sbnViewPrintout0->setVisible(view && !onHeading);
     sbnViewEquipment4->setVisible(view && onHeading);
+}
+
+void MainWindow::holdInput(bool on) {
+    setEnabled(!on);
+}
+
+void MainWindow::enableNewGroup(bool on) {
+    sbnNewGroup->setEnabled(on);
+}
+
+void MainWindow::showUnitConnected(bool connected) {
+    sbnBoxOn2->setVisible(connected);
+    sbnBoxOff2->setVisible(!connected);
+}
+
+void MainWindow::enableUnitButtons(bool on) {
+    sbnBoxOn2->setEnabled(on);
+    sbnBoxOff2->setEnabled(on);
+}
+
+bool MainWindow::takingBurst() const {
+    return testLoop_ && testLoop_->TakingBurst();
 }
 
 void MainWindow::setBusy(bool busy) {
@@ -550,7 +599,7 @@ void MainWindow::setBusy(bool busy) {
 // --- Equipment picture and heading ---
 
 void MainWindow::SetFullConfiguration() {
-    ctx_.EquipmentConfig = EquipGun2MuzzleTarget;
+    ctx_.EquipmentConfig = EquipmentPage::Gun2MuzzleTarget;
     ctx_.MeasureSel = {1, 1, 1, 1, 1};
     equipment_->setPage(ctx_.EquipmentConfig);
     DrawSampleHeading();
@@ -567,7 +616,7 @@ void MainWindow::RedrawEquipment() {
 }
 
 MeasureSelection MainWindow::measureSelection() const {
-    for (int i = 0; i < 5; ++i) scratch_->MeasureFlags[kMeasureFlagIndexes[i]] = ctx_.MeasureSel[i];
+    for (int i = 0; i < 5; ++i) MeasureFlag(*scratch_, kMeasures[i]) = ctx_.MeasureSel[i];
     return MeasureSelection::FromRecord(*scratch_);
 }
 
@@ -594,7 +643,7 @@ void MainWindow::DrawSampleHeading() {
 }
 
 void MainWindow::sbnViewPrintout0Click() {
-    equipment_->setPage(EquipPrintoutHeading);
+    equipment_->setPage(EquipmentPage::PrintoutHeading);
     updateViewButtons();
 }
 
@@ -608,11 +657,11 @@ void MainWindow::sbnViewEquipment4Click() {
 std::string MainWindow::gotoName(BrowseMode mode, bool templates) const {
     const SetupPage& page = *setupPage_;
     switch (ModeInfo(mode).page) {
-        case GunPage:
+        case BrowserPage::Gun:
             return Trim(page.EditGunName->text().toStdString());
-        case LoadPage:
+        case BrowserPage::Load:
             return Trim(page.EditLoadName->text().toStdString());
-        case TestPage:
+        case BrowserPage::Test:
             break;
     }
     std::string name = Trim(page.EditTestName->text().toStdString());
@@ -643,7 +692,7 @@ void MainWindow::bbnSetup1Click() {
 void MainWindow::bbnBeginTest1Click() {
     // The check goes by the selections on the page.
     auto check = std::make_unique<TestRecord>(*ctx_.Test);
-    for (int i = 0; i < 5; ++i) check->MeasureFlags[kMeasureFlagIndexes[i]] = ctx_.MeasureSel[i];
+    for (int i = 0; i < 5; ++i) MeasureFlag(*check, kMeasures[i]) = ctx_.MeasureSel[i];
     const std::string error =
         ctx_.Table.CheckAllParameters(*check, setupPage_->fieldTexts(), ctx_.Codes.FileErrorState);
     if (!error.empty()) {
@@ -652,22 +701,22 @@ void MainWindow::bbnBeginTest1Click() {
         return;
     }
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
-    ShowSetupPage(SetupParameters);
+    ShowSetupPage(SetupNotebookPage::Parameters);
     SetFieldsEditable(false);
-    testLoop_->StartTest();
+    if (testLoop_) testLoop_->StartTest();
 }
 
 void MainWindow::bbnToMainScrn2Click() {
-    if (testLoop_->TakingBurst()) return;
+    if (takingBurst()) return;
     TimerTestLoop.stop();
-    testLoop_->EndTest();
-    ShowPage(PageMainScreen);
+    if (testLoop_) testLoop_->EndTest();
+    ShowPage(MainPage::MainScreen);
 }
 
 void MainWindow::bbnClose1Click() {
-    if (testLoop_->TakingBurst()) return;
+    if (takingBurst()) return;
     try {
-        testLoop_->CloseUnit();
+        if (testLoop_) testLoop_->CloseUnit();
     } catch (...) {
     }
     close();
@@ -694,13 +743,29 @@ void MainWindow::UsersManualClick() {
     const QString path = Qs(ctx_.ProgramFolder) + QString::fromLatin1(kManualFileName);
     // A manual that is there but cannot be read would only make the viewer fail later, silently.
     const QFileInfo manual(path);
-    if (!manual.isFile() || !manual.isReadable() ||
-        !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        QApplication::beep();
-        ctx_.prompt.error(
-            "Could not open the User's Manual.  Be sure you have\r\nAdobe Acrobat Reader "
-            "installed on this computer.");
+    if (!manual.isFile() || !manual.isReadable()) {
+        manualNotOpened();
+        return;
     }
+    // The desktop's opener finds the PDF viewer; it tells only by its exit code that there is
+    // none, so the window listens for it instead of taking a started process as success.
+    auto* opener = new QProcess(this);
+    connect(opener, &QProcess::finished, this,
+            [this, opener](int code, QProcess::ExitStatus status) {
+                opener->deleteLater();
+                if (status != QProcess::NormalExit || code != 0) manualNotOpened();
+            });
+    connect(opener, &QProcess::errorOccurred, this, [this, opener](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        opener->deleteLater();
+        manualNotOpened();
+    });
+    opener->start(manualOpener, {path});
+}
+
+void MainWindow::manualNotOpened() {
+    QApplication::beep();
+    ctx_.prompt.error(kManualNotOpenedText);
 }
 
 void MainWindow::SetReportTitle1Click() {
@@ -712,6 +777,12 @@ void MainWindow::SetReportTitle1Click() {
 // usual save paths. Until one succeeds the group is also kept in the temporary file, which takes
 // the note too, so that a group recovered from there after a failed save still has it.
 void MainWindow::sbnTestNoteClick() {
+    // The safety timer may have enabled the window in the middle of a transfer; a modal dialog
+    // then would hold the transfer until it closes.
+    if (takingBurst()) {
+        QApplication::beep();
+        return;
+    }
     TestRecord& t = *ctx_.Test;
     TestNoteDialog dlg(t.TestName.str(), t.GroupNo.get(), t.TestNote.str(), ctx_.prompt, this);
     if (runDialog(dlg) != QDialog::Accepted) return;
@@ -721,6 +792,11 @@ void MainWindow::sbnTestNoteClick() {
 }
 
 void MainWindow::AboutClick() {
+    // A modal window opened while a burst is taken would hold the transfer until it closes.
+    if (takingBurst()) {
+        QApplication::beep();
+        return;
+    }
     if (showAbout) showAbout(QStringLiteral("About"));
 }
 

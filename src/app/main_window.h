@@ -4,7 +4,8 @@
 // units, parameter table, the test shown at start), runs the first activation (position, splash,
 // recovery of a group left in the temporary file), hosts the setup page and its wizard, the
 // template and file commands, hands tests over to the test loop, and saves positions and
-// settings when it closes.
+// settings when it closes. Its widgets are its own: the commands behind it see it as a
+// LoopScreen, and tests find a control by its object name as a person finds it by its caption.
 
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/main_screen.h"
 #include "app/record_picker.h"
 #include "app/test_loop.h"
 #include "display/column_painting.h"
@@ -41,13 +43,7 @@ class ToolsCommands;
 class AutoOptions;
 class ReportCommands;
 
-// NotebookSetup pages.
-enum SetupNotebookPage : int {
-    SetupParameters = 0,
-    SetupMeasurements = 1,
-};
-
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public LoopScreen {
     Q_OBJECT
   public:
     // Runs the creation steps: settings, units, the startup template. `picker` may be left
@@ -60,39 +56,42 @@ class MainWindow : public QWidget {
     // --- Seams ---
     // The test loop behind the Test and Main Display buttons (owned by the window).
     void setTestLoop(std::unique_ptr<TestLoop> loop);
-    TestLoop& testLoop() { return *testLoop_; }
     // Shows the About window modally with a caption; replaced by tests.
     std::function<void(const QString& caption)> showAbout;
     // Runs a modal dialog (the test note, the load labels, the rename dialog) and returns its
     // result; tests replace it to fill in and close the dialog.
     std::function<int(QDialog&)> runDialog;
+    // The program that opens the user's manual in the desktop's PDF viewer.
+    QString manualOpener = QStringLiteral("xdg-open");
+    static constexpr const char* kManualNotOpenedText =
+        "Could not open the User's Manual.  Be sure you have\r\na PDF viewer installed on this "
+        "computer and chosen\r\nfor PDF files (xdg-open found none).";
 
-    // --- Pages and title ---
-    void ShowPage(int page);
-    // The tool bar alone (the wizard's button bars).
-    void ShowToolsPage(int page);
-    int mainPage() const;
-    int toolsPage() const;
-    void UpdateTitle(const std::string& message = {});
+    // --- Pages and title (LoopScreen) ---
+    void ShowPage(MainPage page) override;
+    void ShowToolsPage(MainPage page) override;
+    MainPage mainPage() const;
+    MainPage toolsPage() const override;
+    void UpdateTitle(const std::string& message = {}) override;
     void FatalError(const std::string& text);
-    void SetFieldsEditable(bool on);
+    void SetFieldsEditable(bool on) override;
     // While the test loop works with the unit (status " Working") the window is disabled and shows
     // the busy cursor; false enables it again with the normal cursor.
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
     bool busy() const { return busy_; }
 
     // --- The setup side ---
-    void SetFullConfiguration();
+    void SetFullConfiguration() override;
     // Redraws the equipment picture with its distance labels, and the sample heading.
-    void RedrawEquipment();
+    void RedrawEquipment() override;
     void ShowEquipmentLabels();
-    void DrawSampleHeading();
-    void ShowSetupPage(int page);  // NotebookSetup: SetupNotebookPage
-    int setupPageIndex() const;
+    void DrawSampleHeading() override;
+    void ShowSetupPage(SetupNotebookPage page) override;
+    SetupNotebookPage setupPageIndex() const;
     // The column layout of the sample heading (the last that fitted).
     const ColumnLayout& columnLayout() const { return columns_; }
     // The five measurement selections of the setup as the column layout takes them.
-    MeasureSelection measureSelection() const;
+    MeasureSelection measureSelection() const override;
 
     // --- Start-up and close ---
     // The first activation: position, splash, recovery of the temporary file. Runs once.
@@ -116,17 +115,27 @@ class MainWindow : public QWidget {
     void sbnTestNoteClick();
 
     // --- Parts ---
-    SetupPage& setupPage() { return *setupPage_; }
-    TestingPage& testingPage() { return *testingPage_; }
+    SetupPage& setupPage() override { return *setupPage_; }
+    TestingPage& testingPage() override { return *testingPage_; }
     SetupEquipmentPicture& equipmentPicture() { return *equipment_; }
     MeasurementsPage& measurementsPage() { return *measurements_; }
     SetupWizard& wizard() { return *wizard_; }
     TemplateCommands& templates() { return *templates_; }
     FileCommands& fileCommands() { return *files_; }
-    RecordPicker& picker() { return *picker_; }
+    RecordPicker& picker() override { return *picker_; }
     OptionsMenu& optionsMenu() { return *options_; }
     ToolsCommands& tools() { return *tools_; }
-    ReportCommands& reportCommands() { return *reports_; }
+    ReportCommands& reportCommands() override { return *reports_; }
+
+    // --- The rest of the LoopScreen ---
+    int runModal(QDialog& dialog) override { return runDialog(dialog); }
+    QWidget* dialogParent() override { return this; }
+    void holdInput(bool on) override;
+    LoopTimer& loopTimer() override { return TimerTestLoop; }
+    LoopTimer& safetyTimer() override { return TimerSafety; }
+    void enableNewGroup(bool on) override;
+    void showUnitConnected(bool connected) override;
+    void enableUnitButtons(bool on) override;
 
     // Timers (created disabled). The test loop runs on TimerTestLoop and TimerSafety; TimerAbort
     // ends the program after the fatal start-up error.
@@ -134,6 +143,58 @@ class MainWindow : public QWidget {
     QTimer* TimerAbort;
     QtLoopTimer TimerTestLoop{kLoopIntervalMs};
     QtLoopTimer TimerSafety{kSafetyIntervalMs};
+
+  signals:
+    // The window has run its closing steps (the program ends).
+    void closed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void build();
+    QWidget* buildToolBar();
+    QWidget* buildMainScreen();
+    void createWindow();
+    void SelectStartupTemplate();
+    void recoverTemporaryGroup();
+    // Moves the window to MainFrmLeft / MainFrmTop (its content's position), centred when never
+    // placed and kept on the desktop.
+    void placeAtSavedPosition();
+    void updateViewButtons();
+    void startFolderTool(const char* mode);
+    bool takingBurst() const;
+    void manualNotOpened();
+    void popMenu(QMenu* menu, QWidget* button);
+
+    AppContext& ctx_;
+    // The data browser's goto name for a mode: the names on the parameter page.
+    std::string gotoName(BrowseMode mode, bool templates) const;
+
+    std::unique_ptr<DataBrowserPicker> ownPicker_;
+    RecordPicker* picker_;
+    std::unique_ptr<TestLoop> testLoop_;
+    std::unique_ptr<SetupWizard> wizard_;
+    std::unique_ptr<TemplateCommands> templates_;
+    std::unique_ptr<FileCommands> files_;
+    OptionsMenu* options_ = nullptr;  // owned by its menu
+    std::unique_ptr<ToolsCommands> tools_;
+    std::unique_ptr<AutoOptions> autoOptions_;
+    std::unique_ptr<ReportCommands> reports_;
+
+    QStackedWidget* NotebookTools_;
+    QStackedWidget* NotebookMain_;
+    QStackedWidget* NotebookSetup_;
+    SetupPage* setupPage_;
+    MeasurementsPage* measurements_;
+    SetupEquipmentPicture* equipment_;
+    PrintoutHeading* equipmentHeading_;
+    TestingPage* testingPage_;
+    ColumnLayout columns_;
+    std::unique_ptr<TestRecord> scratch_;  // distances of the page for the picture's labels
+    bool busy_ = false;
+    bool closing_ = false;
 
     // Tool bar buttons, page 1 (Main Screen).
     QPushButton* bbnSetup1;
@@ -182,56 +243,6 @@ class MainWindow : public QWidget {
     QMenu* PopupMenuHelp;
     QMenu* PopupMenuOptions;  // filled by the options menu
     QMenu* PopupMenuTools;    // filled by the copy, rename and delete commands
-
-  signals:
-    // The window has run its closing steps (the program ends).
-    void closed();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void build();
-    QWidget* buildToolBar();
-    QWidget* buildMainScreen();
-    void createWindow();
-    void SelectStartupTemplate();
-    void recoverTemporaryGroup();
-    // Moves the window to MainFrmLeft / MainFrmTop (its content's position), centred when never
-    // placed and kept on the desktop.
-    void placeAtSavedPosition();
-    void updateViewButtons();
-    void startFolderTool(const char* mode);
-    void popMenu(QMenu* menu, QWidget* button);
-
-    AppContext& ctx_;
-    // The data browser's goto name for a mode: the names on the parameter page.
-    std::string gotoName(BrowseMode mode, bool templates) const;
-
-    std::unique_ptr<DataBrowserPicker> ownPicker_;
-    RecordPicker* picker_;
-    std::unique_ptr<TestLoop> testLoop_;
-    std::unique_ptr<SetupWizard> wizard_;
-    std::unique_ptr<TemplateCommands> templates_;
-    std::unique_ptr<FileCommands> files_;
-    OptionsMenu* options_ = nullptr;  // owned by its menu
-    std::unique_ptr<ToolsCommands> tools_;
-    std::unique_ptr<AutoOptions> autoOptions_;
-    std::unique_ptr<ReportCommands> reports_;
-
-    QStackedWidget* NotebookTools_;
-    QStackedWidget* NotebookMain_;
-    QStackedWidget* NotebookSetup_;
-    SetupPage* setupPage_;
-    MeasurementsPage* measurements_;
-    SetupEquipmentPicture* equipment_;
-    PrintoutHeading* equipmentHeading_;
-    TestingPage* testingPage_;
-    ColumnLayout columns_;
-    std::unique_ptr<TestRecord> scratch_;  // distances of the page for the picture's labels
-    bool busy_ = false;
-    bool closing_ = false;
 };
 
 }  // namespace tnx

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/setup_page.h"
 #include "core/cp1252.h"
 #include "core/text_util.h"
 #include "display/colors.h"
@@ -19,8 +18,7 @@
 
 namespace tnx {
 
-RenameDialog::RenameDialog(AppContext& ctx, SetupPage& page, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), page_(page) {
+RenameDialog::RenameDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TFormRename"));
     setWindowTitle(QStringLiteral("Rename Tests"));
     auto* grid = new QGridLayout(this);
@@ -66,6 +64,12 @@ RenameDialog::RenameDialog(AppContext& ctx, SetupPage& page, QWidget* parent)
     buttons->addWidget(bbnCancel);
     buttons->addWidget(bbnRename);
     grid->addLayout(buttons, 4, 0, 1, 3);
+    // The operator comes to type a new name: the caret starts there and Enter renames. The
+    // read-only fields are for reading, not stops on the way.
+    bbnRename->setDefault(true);
+    bbnCancel->setAutoDefault(false);
+    for (QLineEdit* e : {EditCurrName, EditCurrGroup, EditNewGroup}) e->setFocusPolicy(Qt::NoFocus);
+    EditNewName->setFocus();
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbnRename, &QPushButton::clicked, this, [this] { bbnRenameClick(); });
 
@@ -129,12 +133,8 @@ void RenameDialog::updateDescription(const std::string& oldName, const std::stri
     TestRecord& rec = *ctx_.Test;
     if (SameName(rec.TestName.str(), oldName) && RenameOptionFits(opt, group_, rec.GroupNo))
         rec.TestName = newName;
-    bool isNumber = false;
-    int pageGroup = page_.EditTestGroup->text().trimmed().toInt(&isNumber);
-    if (!isNumber) pageGroup = -1;
-    if (SameName(page_.EditTestName->text().toStdString(), oldName) &&
-        RenameOptionFits(opt, group_, pageGroup))
-        page_.EditTestName->setText(Qs(newName));
+    ctx_.FileEvents.changed(RecordFileChange{RecordKind::Test, ctx_.Settings.TestFile, false,
+                                             TestsRenamed{oldName, newName, opt, group_}});
 }
 
 }  // namespace tnx

@@ -3,7 +3,8 @@
 // name, for the picked group only, its template only, all its groups, or all its groups and its
 // template. Conflicts are tested before anything is written; after a rename the current
 // description takes the new name where it is one of the renamed records, and the dialog closes
-// itself 100 ms after "Renaming completed".
+// itself 100 ms after "Renaming completed". The rename is announced as a record file change, which
+// the parameter page follows.
 
 #include <QDialog>
 #include <array>
@@ -19,13 +20,11 @@ class QTimer;
 
 namespace tnx {
 
-class SetupPage;
-
 class RenameDialog : public QDialog {
   public:
     static constexpr int kCloseDelayMs = 100;
 
-    RenameDialog(AppContext& ctx, SetupPage& page, QWidget* parent = nullptr);
+    RenameDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     // The first activation, run by the caller before the dialog shows: the name and group of the
     // picked record. False when the record no longer holds what the browser listed (another
@@ -52,7 +51,6 @@ class RenameDialog : public QDialog {
     void updateDescription(const std::string& oldName, const std::string& newName);
 
     AppContext& ctx_;
-    SetupPage& page_;
     int group_ = 0;
     bool fileChanged_ = false;
 };

@@ -136,8 +136,9 @@ void horizontalDimension(QPainter& p, int x1, int x2, int y, const QString& text
 
 }  // namespace
 
-const char* EquipmentPageName(int page) {
-    return page >= 0 && page < kEquipmentPages ? kPageNames[page] : "";
+const char* EquipmentPageName(EquipmentPage page) {
+    const int n = static_cast<int>(page);
+    return n >= 0 && n < kEquipmentPages ? kPageNames[n] : "";
 }
 
 SetupEquipmentPicture::SetupEquipmentPicture(PrintoutHeading* heading, QWidget* parent)
@@ -148,10 +149,9 @@ SetupEquipmentPicture::SetupEquipmentPicture(PrintoutHeading* heading, QWidget* 
     }
 }
 
-void SetupEquipmentPicture::setPage(int page) {
-    if (page < 0 || page >= kEquipmentPages) return;
+void SetupEquipmentPicture::setPage(EquipmentPage page) {
     page_ = page;
-    if (heading_) heading_->setVisible(page_ == EquipPrintoutHeading);
+    if (heading_) heading_->setVisible(page_ == EquipmentPage::PrintoutHeading);
     update();
 }
 
@@ -161,13 +161,14 @@ void SetupEquipmentPicture::setLabel(Label which, const QString& text) {
 }
 
 bool SetupEquipmentPicture::hasScreens() const {
-    return page_ != EquipGunOnly;
+    return page_ != EquipmentPage::GunOnly;
 }
 bool SetupEquipmentPicture::hasDownrange() const {
-    return page_ == EquipGunMuzzleDownrange || page_ == EquipGun2MuzzleDownrange;
+    return page_ == EquipmentPage::GunMuzzleDownrange ||
+           page_ == EquipmentPage::Gun2MuzzleDownrange;
 }
 bool SetupEquipmentPicture::hasTarget() const {
-    return page_ == EquipGunMuzzleTarget || page_ == EquipGun2MuzzleTarget;
+    return page_ == EquipmentPage::GunMuzzleTarget || page_ == EquipmentPage::Gun2MuzzleTarget;
 }
 
 void SetupEquipmentPicture::resizeEvent(QResizeEvent*) {
@@ -188,7 +189,7 @@ void SetupEquipmentPicture::paintEvent(QPaintEvent*) {
     p.setPen(QColor(110, 110, 110));
     p.drawText(QRect(6, 3, width() - 12, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromLatin1(EquipmentPageName(page_)));
-    if (page_ == EquipPrintoutHeading) {
+    if (page_ == EquipmentPage::PrintoutHeading) {
         p.setPen(kInk);
         p.drawText(QRect(8, 18, width() - 16, 16), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Sample printout heading: the columns of the shot table"));

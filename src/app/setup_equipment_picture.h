@@ -9,23 +9,11 @@
 #include <QWidget>
 #include <array>
 
+#include "app/equipment_page.h"
+
 namespace tnx {
 
 class PrintoutHeading;
-
-enum EquipmentPage : int {
-    EquipGunOnly = 0,
-    EquipGunMuzzleScreens = 1,
-    EquipGunMuzzleDownrange = 2,
-    EquipGunMuzzleTarget = 3,
-    EquipPrintoutHeading = 4,
-    EquipGun2Muzzle = 5,
-    EquipGun2MuzzleDownrange = 6,
-    EquipGun2MuzzleTarget = 7,
-};
-inline constexpr int kEquipmentPages = 8;
-// The page names of the notebook.
-const char* EquipmentPageName(int page);
 
 class SetupEquipmentPicture : public QWidget {
   public:
@@ -34,8 +22,8 @@ class SetupEquipmentPicture : public QWidget {
 
     explicit SetupEquipmentPicture(PrintoutHeading* heading, QWidget* parent = nullptr);
 
-    void setPage(int page);
-    int page() const { return page_; }
+    void setPage(EquipmentPage page);
+    EquipmentPage page() const { return page_; }
     void setLabel(Label which, const QString& text);
     QString label(Label which) const { return labels_[which]; }
     QString targetType() const { return QStringLiteral("Acoustic"); }
@@ -50,7 +38,7 @@ class SetupEquipmentPicture : public QWidget {
     bool hasTarget() const;
 
     PrintoutHeading* heading_;
-    int page_ = EquipGun2MuzzleTarget;
+    EquipmentPage page_ = EquipmentPage::Gun2MuzzleTarget;
     std::array<QString, 4> labels_;
 };
 

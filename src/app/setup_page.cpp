@@ -13,6 +13,7 @@
 #include "app/app_context.h"
 #include "compute/environment.h"
 #include "core/cp1252.h"
+#include "core/measure_flags.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
@@ -111,6 +112,8 @@ class PanelRows {
 
 SetupPage::SetupPage(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), texts_(*this) {
     build();
+    connect(&ctx_.FileEvents, &RecordFileEvents::recordFileChanged, this,
+            [this](const RecordFileChange& change) { followFileChange(change); });
 }
 
 void SetupPage::build() {
@@ -384,7 +387,7 @@ void SetupPage::TestRecordFromScreen(TestRecord& rec) {
     for (int i = 1; i < 30; ++i) rec.MeasureFlags[i] = 0;
     for (int i = 0; i < 5; ++i) {
         rec.EquipFlags[i] = ctx_.EquipSel[i];
-        rec.MeasureFlags[kMeasureFlagIndexes[i]] = ctx_.MeasureSel[i];
+        MeasureFlag(rec, kMeasures[i]) = ctx_.MeasureSel[i];
     }
 }
 
@@ -399,7 +402,7 @@ void SetupPage::TestRecordToScreen(const TestRecord& rec) {
     LoadRecordToScreen(rec.Load);
     for (int i = 0; i < 5; ++i) {
         ctx_.EquipSel[i] = rec.EquipFlags[i];
-        ctx_.MeasureSel[i] = rec.MeasureFlags[kMeasureFlagIndexes[i]];
+        ctx_.MeasureSel[i] = MeasureFlag(rec, kMeasures[i]);
     }
 }
 
@@ -504,6 +507,29 @@ void SetupPage::ShowCurrentFiles() {
         l->setText(ElidePath(full, l->fontMetrics(), l->width()));
         l->setToolTip(full);
     }
+}
+
+void SetupPage::ShowGroup(int groupNo) {
+    EditTestGroup->setText(QString::number(groupNo));
+}
+
+void SetupPage::focusField(Parameter parameter) {
+    if (QLineEdit* field = fieldOf(parameter)) field->setFocus();
+}
+
+void SetupPage::followFileChange(const RecordFileChange& change) {
+    if (change.switched) ShowCurrentFiles();
+    if (!change.renamed) return;
+    // The description on the page takes the new name where it is one of the renamed records;
+    // it may have been edited since it was last copied into the record, so the page's own name
+    // and group decide.
+    const TestsRenamed& r = *change.renamed;
+    bool isNumber = false;
+    int pageGroup = EditTestGroup->text().trimmed().toInt(&isNumber);
+    if (!isNumber) pageGroup = -1;
+    if (SameName(EditTestName->text().toStdString(), r.oldName) &&
+        RenameOptionFits(r.option, r.group, pageGroup))
+        EditTestName->setText(Qs(r.newName));
 }
 
 void SetupPage::sbnCalcHumidityClick() {

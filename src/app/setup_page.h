@@ -25,6 +25,7 @@ class QGroupBox;
 namespace tnx {
 
 struct AppContext;
+struct RecordFileChange;
 struct TestRecord;
 struct GunRecord;
 struct LoadRecord;
@@ -113,6 +114,10 @@ class SetupPage : public QWidget {
     void ShowUnitLabels();
     // The current test, gun and load files in the Files panel.
     void ShowCurrentFiles();
+    // Shows the group number of the description.
+    void ShowGroup(int groupNo);
+    // Puts the caret into the field of a parameter.
+    void focusField(Parameter parameter);
 
     // The parameter texts for the check before a test.
     const ParameterTable::FieldTexts& fieldTexts() const { return texts_; }
@@ -143,6 +148,8 @@ class SetupPage : public QWidget {
     };
 
     void build();
+    // The file panel follows a switched file, the description a rename.
+    void followFileChange(const RecordFileChange& change);
     void popTemplateMenu(TemplatePanel panel, QToolButton* button);
     // The bound fields of one record part from the page into a record, and back.
     template <typename Record>

@@ -6,20 +6,21 @@
 
 #include "app/app_context.h"
 #include "app/busy_cursor.h"
-#include "app/main_window.h"
+#include "app/main_screen.h"
 #include "app/setup_page.h"
 #include "core/text_util.h"
 #include "utilities/field_exit.h"
 
 namespace tnx {
 
-SetupWizard::SetupWizard(AppContext& ctx, MainWindow& window)
-    : ctx_(ctx), win_(window), restore_(std::make_unique<TestRecord>(*ctx.Test)) {}
+SetupWizard::SetupWizard(AppContext& ctx, SetupScreen& screen)
+    : ctx_(ctx), screen_(screen), restore_(std::make_unique<TestRecord>(*ctx.Test)) {}
 
 SetupWizard::~SetupWizard() = default;
 
 bool SetupWizard::isOpen() const {
-    return win_.toolsPage() == PageEnterParameters || win_.toolsPage() == PagePickMeasurements;
+    return screen_.toolsPage() == MainPage::EnterParameters ||
+           screen_.toolsPage() == MainPage::PickMeasurements;
 }
 
 void SetupWizard::takeRestoreCopy() {
@@ -27,40 +28,40 @@ void SetupWizard::takeRestoreCopy() {
 }
 
 void SetupWizard::openWizard() {
-    win_.ShowToolsPage(PageEnterParameters);
-    win_.ShowSetupPage(SetupParameters);
-    win_.SetFieldsEditable(true);
-    win_.RedrawEquipment();
+    screen_.ShowToolsPage(MainPage::EnterParameters);
+    screen_.ShowSetupPage(SetupNotebookPage::Parameters);
+    screen_.SetFieldsEditable(true);
+    screen_.RedrawEquipment();
 }
 
 void SetupWizard::EditCurrentClick() {
-    SetupPage& page = win_.setupPage();
+    SetupPage& page = screen_.setupPage();
     page.TestRecordFromScreen(*ctx_.Test);
     takeRestoreCopy();
     modify_ = false;
     openWizard();
-    win_.UpdateTitle("Setup Testing Template");
-    page.EditTestGroup->setText(QStringLiteral("0"));
-    page.EditTestName->setFocus();
+    screen_.UpdateTitle("Setup Testing Template");
+    page.ShowGroup(0);
+    page.focusField(Parameter::TestName);
 }
 
 void SetupWizard::pmLoadTemplateClick() {
-    SetupPage& page = win_.setupPage();
-    win_.ShowSetupPage(SetupParameters);
-    win_.SetFieldsEditable(false);
-    if (win_.picker().pickTest(true, *ctx_.Test) != BrowseResult::Chosen) return;
+    SetupPage& page = screen_.setupPage();
+    screen_.ShowSetupPage(SetupNotebookPage::Parameters);
+    screen_.SetFieldsEditable(false);
+    if (screen_.picker().pickTest(true, *ctx_.Test) != BrowseResult::Chosen) return;
     page.TestRecordToScreen(*ctx_.Test);
-    win_.SetFullConfiguration();
-    win_.SetFieldsEditable(false);
+    screen_.SetFullConfiguration();
+    screen_.SetFieldsEditable(false);
 }
 
 void SetupWizard::Modifyatest1Click() {
-    SetupPage& page = win_.setupPage();
+    SetupPage& page = screen_.setupPage();
     page.TestRecordFromScreen(*ctx_.Test);
     takeRestoreCopy();
-    win_.ShowSetupPage(SetupParameters);
-    win_.SetFieldsEditable(false);
-    if (win_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) {
+    screen_.ShowSetupPage(SetupNotebookPage::Parameters);
+    screen_.SetFieldsEditable(false);
+    if (screen_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) {
         // Nothing was chosen: the description stays as it was.
         CopyTestRecord(*ctx_.Test, *restore_);
         return;
@@ -68,23 +69,23 @@ void SetupWizard::Modifyatest1Click() {
     takeRestoreCopy();
     page.TestRecordToScreen(*ctx_.Test);
     modify_ = true;
-    win_.ShowToolsPage(PageEnterParameters);
-    win_.ShowSetupPage(SetupParameters);
-    win_.SetFullConfiguration();
-    win_.SetFieldsEditable(true);
-    win_.RedrawEquipment();
+    screen_.ShowToolsPage(MainPage::EnterParameters);
+    screen_.ShowSetupPage(SetupNotebookPage::Parameters);
+    screen_.SetFullConfiguration();
+    screen_.SetFieldsEditable(true);
+    screen_.RedrawEquipment();
     page.LockGroupIdentity();
-    win_.UpdateTitle("Modify Existing Test");
-    page.EditOperator->setFocus();
+    screen_.UpdateTitle("Modify Existing Test");
+    page.focusField(Parameter::Operator);
 }
 
 void SetupWizard::closeWizard() {
-    win_.ShowToolsPage(PageMainScreen);
-    win_.ShowSetupPage(SetupParameters);
+    screen_.ShowToolsPage(MainPage::MainScreen);
+    screen_.ShowSetupPage(SetupNotebookPage::Parameters);
     modify_ = false;
-    win_.RedrawEquipment();
-    win_.SetFieldsEditable(false);
-    win_.UpdateTitle();
+    screen_.RedrawEquipment();
+    screen_.SetFieldsEditable(false);
+    screen_.UpdateTitle({});
 }
 
 // The parameter page and the wizard as the Finish flow sees them.
@@ -92,7 +93,7 @@ class SetupWizard::PageView : public SetupPageView {
   public:
     PageView(SetupWizard& wizard, SetupPage& page) : wizard_(wizard), page_(page) {}
     std::string testName() const override { return page_.fieldText(Parameter::TestName); }
-    void showTemplateGroup() override { page_.EditTestGroup->setText(QStringLiteral("0")); }
+    void showTemplateGroup() override { page_.ShowGroup(0); }
     void stampNow() override { page_.StampNow(); }
     void reformatParameters() override { page_.ReformatParameters(); }
     std::string loadLabel12() const override { return page_.LabelLoad12->text().toStdString(); }
@@ -115,7 +116,7 @@ void SetupWizard::bbnParamFinishClick() {
     // The field being edited is checked first, as leaving it would: a refused entry keeps the
     // wizard open with the focus back in the field, rather than being replaced by its default.
     if (!RunPendingFieldExit()) return;
-    PageView view(*this, win_.setupPage());
+    PageView view(*this, screen_.setupPage());
     SetupFinish(ctx_.Files, ctx_.clock, ctx_.Settings, *ctx_.Test, modify_, view);
 }
 
@@ -124,8 +125,8 @@ void SetupWizard::bbnParamCancelClick() {
         ctx_.prompt.message(MessageKind::Information, kRestoreQuestionText, Buttons::YesNo);
     if (a == Answer::Yes) {
         CopyTestRecord(*ctx_.Test, *restore_);
-        win_.setupPage().TestRecordToScreen(*ctx_.Test);
-        win_.SetFullConfiguration();
+        screen_.setupPage().TestRecordToScreen(*ctx_.Test);
+        screen_.SetFullConfiguration();
         closeWizard();
     } else if (a == Answer::No) {
         closeWizard();
@@ -133,14 +134,14 @@ void SetupWizard::bbnParamCancelClick() {
 }
 
 void SetupWizard::bbnParamBackClick() {
-    win_.ShowToolsPage(PagePickMeasurements);
-    win_.ShowSetupPage(SetupMeasurements);
-    win_.DrawSampleHeading();
+    screen_.ShowToolsPage(MainPage::PickMeasurements);
+    screen_.ShowSetupPage(SetupNotebookPage::Measurements);
+    screen_.DrawSampleHeading();
 }
 
 void SetupWizard::bbnMeasurementsNextClick() {
-    win_.ShowToolsPage(PageEnterParameters);
-    win_.ShowSetupPage(SetupParameters);
+    screen_.ShowToolsPage(MainPage::EnterParameters);
+    screen_.ShowSetupPage(SetupNotebookPage::Parameters);
 }
 
 }  // namespace tnx

@@ -12,11 +12,11 @@ namespace tnx {
 
 struct AppContext;
 struct TestRecord;
-class MainWindow;
+class SetupScreen;
 
 class SetupWizard {
   public:
-    SetupWizard(AppContext& ctx, MainWindow& window);
+    SetupWizard(AppContext& ctx, SetupScreen& screen);
     ~SetupWizard();
 
     void EditCurrentClick();
@@ -40,7 +40,7 @@ class SetupWizard {
     void closeWizard();
 
     AppContext& ctx_;
-    MainWindow& win_;
+    SetupScreen& screen_;
     std::unique_ptr<TestRecord> restore_;
     bool modify_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/busy_cursor.h"
-#include "app/main_window.h"
+#include "app/record_picker.h"
 #include "app/setup_page.h"
 #include "core/text_util.h"
 #include "library/template_save.h"
@@ -12,31 +12,29 @@
 namespace tnx {
 
 void TemplateCommands::pmLoadClick() {
-    if (win_.setupPage().lastTemplatePanel() == SetupPage::TemplatePanel::Gun)
+    if (page_.lastTemplatePanel() == SetupPage::TemplatePanel::Gun)
         loadGun();
     else
         loadLoad();
 }
 
 void TemplateCommands::pmSaveClick() {
-    if (win_.setupPage().lastTemplatePanel() == SetupPage::TemplatePanel::Gun)
+    if (page_.lastTemplatePanel() == SetupPage::TemplatePanel::Gun)
         saveGun();
     else
         saveLoad();
 }
 
 void TemplateCommands::loadGun() {
-    if (win_.picker().pickGun(ctx_.Gun) == BrowseResult::Chosen)
-        win_.setupPage().GunRecordToScreen(ctx_.Gun);
+    if (picker_.pickGun(ctx_.Gun) == BrowseResult::Chosen) page_.GunRecordToScreen(ctx_.Gun);
 }
 
 void TemplateCommands::loadLoad() {
-    if (win_.picker().pickLoad(ctx_.Load) == BrowseResult::Chosen)
-        win_.setupPage().LoadRecordToScreen(ctx_.Load);
+    if (picker_.pickLoad(ctx_.Load) == BrowseResult::Chosen) page_.LoadRecordToScreen(ctx_.Load);
 }
 
 void TemplateCommands::saveGun() {
-    SetupPage& page = win_.setupPage();
+    SetupPage& page = page_;
     SaveGunTemplate(
         ctx_.Files, ctx_.Settings.GunFile, page.fieldText(Parameter::GunName), ctx_.Gun,
         [&](GunRecord& gun) {
@@ -51,7 +49,7 @@ void TemplateCommands::saveGun() {
 }
 
 void TemplateCommands::saveLoad() {
-    SetupPage& page = win_.setupPage();
+    SetupPage& page = page_;
     SaveLoadTemplate(
         ctx_.Files, ctx_.Settings.LoadFile, page.fieldText(Parameter::LoadName), ctx_.Load,
         [&](LoadRecord& load) {

@@ -7,11 +7,13 @@
 namespace tnx {
 
 struct AppContext;
-class MainWindow;
+class RecordPicker;
+class SetupPage;
 
 class TemplateCommands {
   public:
-    TemplateCommands(AppContext& ctx, MainWindow& window) : ctx_(ctx), win_(window) {}
+    TemplateCommands(AppContext& ctx, SetupPage& page, RecordPicker& picker)
+        : ctx_(ctx), page_(page), picker_(picker) {}
 
     // Act on the panel whose button was pressed last.
     void pmLoadClick();
@@ -24,7 +26,8 @@ class TemplateCommands {
 
   private:
     AppContext& ctx_;
-    MainWindow& win_;
+    SetupPage& page_;
+    RecordPicker& picker_;
 };
 
 }  // namespace tnx

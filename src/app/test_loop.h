@@ -2,8 +2,8 @@
 // The seam between the main window and the test loop. The main window checks the parameters and
 // switches pages; the test loop (connection, arming, bursts, the testing page, the summary and
 // target windows) does the rest through this interface, on the window's TimerTestLoop and
-// TimerSafety, its testing page and its setBusy. Until the loop is plugged in with
-// MainWindow::setTestLoop, a placeholder shows the testing page without a unit.
+// TimerSafety, its testing page and its setBusy (the window's LoopScreen). Until a loop is plugged
+// in with MainWindow::setTestLoop the Test button checks the parameters and does nothing more.
 
 namespace tnx {
 
@@ -28,6 +28,15 @@ class TestLoop {
     virtual void CloseWindows(ProgramSettings& settings) = 0;
     // A burst is being taken from the unit: the window's own buttons and closing wait for it.
     virtual bool TakingBurst() const { return false; }
+
+    // The testing page's "New Group" and unit-status buttons (sbnBoxOn2 when connected,
+    // sbnBoxOff2 when not).
+    virtual void sbnNewGroupClick() {}
+    virtual void sbnBoxOn2Click() {}
+    virtual void sbnBoxOff2Click() {}
+    // The Replay button, usable only with a loop that replays stored groups.
+    virtual bool replays() const { return false; }
+    virtual void bbnReplayTest1Click() {}
 };
 
 }  // namespace tnx

@@ -3,10 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QPushButton>
 
 #include "app/busy_cursor.h"
-#include "app/main_window.h"
+#include "app/main_screen.h"
 #include "app/rename_dialog.h"
 #include "app/setup_page.h"
 #include "library/picked_records.h"
@@ -14,7 +13,7 @@
 
 namespace tnx {
 
-ToolsCommands::ToolsCommands(AppContext& ctx, MainWindow& win) : ctx_(ctx), win_(win) {}
+ToolsCommands::ToolsCommands(AppContext& ctx, SetupScreen& win) : ctx_(ctx), win_(win) {}
 
 void ToolsCommands::build(QMenu* menu) {
     Copytests1 = menu->addAction(QStringLiteral("&Copy test(s)..."));
@@ -31,7 +30,6 @@ void ToolsCommands::build(QMenu* menu) {
     QObject::connect(DelTest, &QAction::triggered, menu, [this] { DelTestClick(); });
     QObject::connect(DelTemplates, &QAction::triggered, menu, [this] { DelTemplatesClick(); });
     QObject::connect(RenameTests, &QAction::triggered, menu, [this] { RenameTestsClick(); });
-    win_.bbnTools1->setEnabled(true);
 }
 
 void ToolsCommands::Copytests1Click() {
@@ -53,14 +51,14 @@ void ToolsCommands::Copytests1Click() {
     // it, and put back whatever happens.
     win_.setupPage().TestRecordFromScreen(*ctx_.Test);
     auto kept = std::make_unique<TestRecord>(*ctx_.Test);
-    win_.setEnabled(false);
+    win_.holdInput(true);
     {
         BusyCursor busy;
         RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, chosen.numbers);
     }
     CopyTestRecord(*ctx_.Test, *kept);
     QApplication::processEvents();
-    win_.setEnabled(true);
+    win_.holdInput(false);
 }
 
 void ToolsCommands::DelGunClick() {
@@ -83,9 +81,9 @@ void ToolsCommands::RenameTestsClick() {
     win_.SetFieldsEditable(false);
     for (;;) {
         if (win_.picker().browse(BrowseMode::RenameTests, false) != BrowseResult::Chosen) return;
-        RenameDialog dlg(ctx_, win_.setupPage(), &win_);
+        RenameDialog dlg(ctx_, win_.dialogParent());
         if (dlg.FormActivate()) {
-            win_.runDialog(dlg);
+            win_.runModal(dlg);
             if (!dlg.fileChanged()) return;
         }
         // The picked record moved or changed since the listing: say so and list again.

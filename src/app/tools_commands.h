@@ -12,13 +12,13 @@ class QMenu;
 
 namespace tnx {
 
-class MainWindow;
+class SetupScreen;
 
 class ToolsCommands {
   public:
-    ToolsCommands(AppContext& ctx, MainWindow& win);
+    ToolsCommands(AppContext& ctx, SetupScreen& win);
 
-    // Fills the Tools menu and makes the Tools button usable.
+    // Fills the Tools menu.
     void build(QMenu* menu);
 
     void Copytests1Click();
@@ -39,7 +39,7 @@ class ToolsCommands {
 
   private:
     AppContext& ctx_;
-    MainWindow& win_;
+    SetupScreen& win_;
 };
 
 }  // namespace tnx

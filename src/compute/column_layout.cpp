@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/measure_flags.h"
+
 namespace tnx {
 
 namespace {
@@ -55,11 +57,11 @@ bool SpanOf(const std::vector<LaidOutColumn>& cols, int first, int last, int& le
 
 MeasureSelection MeasureSelection::FromRecord(const TestRecord& rec) {
     MeasureSelection s;
-    s.ShotNumber = rec.MeasureFlags[12] != 0;
-    s.Target = rec.MeasureFlags[14] != 0;
-    s.Velocity = rec.MeasureFlags[18] != 0;
-    s.MuzzleTime = rec.MeasureFlags[19] != 0;
-    s.MuzzleRof = rec.MeasureFlags[20] != 0;
+    s.ShotNumber = Measures(rec, Measure::ShotNumber);
+    s.Target = Measures(rec, Measure::Target);
+    s.Velocity = Measures(rec, Measure::Velocity);
+    s.MuzzleTime = Measures(rec, Measure::MuzzleTime);
+    s.MuzzleRof = Measures(rec, Measure::MuzzleRof);
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/cp1252.h"
+#include "core/measure_flags.h"
 #include "core/prompt.h"
 #include "core/test_record.h"
 #include "core/text_util.h"
@@ -223,7 +224,7 @@ const std::array<Parameter, 13>& ParameterTable::numberFieldOrder() {
 
 std::string ParameterTable::CheckAllParameters(const TestRecord& rec, const FieldTexts& fields,
                                                int& fileErrorState) const {
-    if (!rec.MeasureFlags[14] && !rec.MeasureFlags[18]) {
+    if (!Measures(rec, Measure::Target) && !Measures(rec, Measure::Velocity)) {
         fileErrorState = 1;
         return "No test measurement selected";
     }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/measure_flags.h"
+
 namespace tnx {
 
 namespace {
@@ -61,7 +63,7 @@ void ClearTestRecord(TestRecord& rec, double now, const std::string& loadLabel12
     rec.TestDate = now;
     rec.EquipFlags[kEquipScreens] = 1;
     rec.EquipFlags[kEquipTarget] = 1;
-    for (int i : kMeasureFlagIndexes) rec.MeasureFlags[i] = 1;
+    for (Measure m : kMeasures) MeasureFlag(rec, m) = 1;
     ClearGunRecord(rec.Gun);
     ClearLoadRecord(rec.Load, loadLabel12, loadLabel13);
 }

@@ -4,6 +4,7 @@
 
 #include "compute/shot_results.h"
 #include "core/clock.h"
+#include "core/measure_flags.h"
 #include "core/program_folder.h"
 #include "core/program_settings.h"
 #include "core/progress.h"
@@ -25,10 +26,6 @@
 namespace tnx {
 
 namespace {
-
-// MeasureFlags of the record that the loop looks at.
-constexpr int kMeasureTarget = 14;  // the target is measured: draw the targets
-constexpr int kMeasureArmed = 18;   // keep the unit armed and watch the link
 
 const char* const kNoShotData = "This test doesn't contain any shot data.";
 const char* const kAskNewGroup = "Do you want to start an new group?";
@@ -146,7 +143,7 @@ void TestLoopController::TimerSafetyTimer() {
     p_.screen.setBusy(false);
 }
 
-void TestLoopController::ShowPage(int page) {
+void TestLoopController::ShowPage(MainPage page) {
     p_.loopTimer.stop();
     LoopTimerEnabled = false;
     p_.screen.showPage(page);
@@ -225,13 +222,13 @@ void TestLoopController::startReplayGroup() {
         p_.screen.enableUnitButtons(false);
         p_.screen.enableNewGroup(false);
         p_.screen.prepareTestingPage();
-        ShowPage(PageTesting);
+        ShowPage(MainPage::Testing);
         p_.screen.showTestName(p_.rec.TestName.str());
         p_.screen.showGroupNumber(p_.rec.GroupNo);
         p_.screen.showShotCount(shots);
         p_.screen.showEditedSign(p_.rec.Edited != 0);
         computeAndShowShots();
-        if (p_.rec.MeasureFlags[kMeasureTarget]) {
+        if (Measures(p_.rec, Measure::Target)) {
             p_.screen.refreshTargets();
             p_.screen.selectShot(1);
         }
@@ -364,7 +361,7 @@ void TestLoopController::showRecoveredGroup() {
 }
 
 bool TestLoopController::showEmptyGroup(int group) {
-    ShowPage(PageTesting);
+    ShowPage(MainPage::Testing);
     p_.screen.prepareTestingPage();
     const std::string name = p_.rec.TestName.str();
     p_.screen.showTestName(name);
@@ -414,7 +411,7 @@ void TestLoopController::TimerTestLoopTimer() {
         }
         setHeldBurstMarker(true);
         // Without the link watch the arm command is simply repeated on every tick.
-        if (p_.rec.MeasureFlags[kMeasureArmed]) LoopState = tnx::LoopState::Armed;
+        if (Measures(p_.rec, Measure::Velocity)) LoopState = tnx::LoopState::Armed;
         SetStatusIndicator(IndicatorState::Ready);
         if (LoopTimerEnabled) startLoopTimer();
     } else if (LoopState == tnx::LoopState::Armed) {
@@ -606,7 +603,7 @@ void TestLoopController::bbnToMainScrn2Click() {
     p_.loopTimer.stop();
     EndTest();
     ReplayMode = false;
-    ShowPage(PageMainScreen);
+    ShowPage(MainPage::MainScreen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,7 +639,7 @@ void TestLoopController::sbnBoxOff2Click() {
 
 void TestLoopController::sbnBoxOn2Click() {
     if (takingBurst_) return;
-    if (LoopTimerEnabled && p_.rec.MeasureFlags[kMeasureArmed] && BurstPending) {
+    if (LoopTimerEnabled && Measures(p_.rec, Measure::Velocity) && BurstPending) {
         p_.prompt.warning(kBurstPendingWarning);
         return;
     }

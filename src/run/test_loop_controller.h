@@ -34,6 +34,7 @@ class UsbUnit;
 struct BurstBuffer;
 struct ProgramSettings;
 struct StatusCodes;
+enum class MainPage : int;
 struct TestRecord;
 
 // The process-wide objects the loop works on; the main program owns them.
@@ -129,7 +130,7 @@ class TestLoopController {
     void Reconnect(bool quiet);
     void SetStatusIndicator(IndicatorState state);
     // ShowPage: stops the loop timer, clears its re-enable flag and switches the pages.
-    void ShowPage(int page);
+    void ShowPage(MainPage page);
 
     // The name of the raw-data file of the current group.
     std::string rawDataFileName() const;

@@ -11,12 +11,12 @@
 namespace tnx {
 
 // NotebookMain / NotebookTools pages.
-enum MainPage : int {
-    PageTitle = 0,
-    PageMainScreen = 1,
-    PageTesting = 2,
-    PagePickMeasurements = 3,  // tool bar only
-    PageEnterParameters = 4,   // tool bar only
+enum class MainPage : int {
+    Title = 0,
+    MainScreen = 1,
+    Testing = 2,
+    PickMeasurements = 3,  // tool bar only
+    EnterParameters = 4,   // tool bar only
 };
 
 struct TestRecord;
@@ -27,7 +27,7 @@ class TestScreen {
 
     // --- main window ---
     // Shows page n of both notebooks (1 "Main Screen", 2 "Testing") and updates the title.
-    virtual void showPage(int page) = 0;
+    virtual void showPage(MainPage page) = 0;
     // For a live group: resets the captions of the two user-labelled load fields to the settings,
     // puts `now` on the setup page as the test date and time, and copies the setup page into the
     // record (TestRecordFromScreen).

@@ -107,6 +107,7 @@ inline std::function<void(DataBrowser&)> pickRow(int row) {
 
 struct LoopCalls {
     int started = 0, ended = 0, unitClosed = 0, windowsClosed = 0;
+    bool takingBurst = false;  // what the loop says while a burst comes in
 };
 
 class RecordingLoop : public TestLoop {
@@ -116,6 +117,7 @@ class RecordingLoop : public TestLoop {
     void EndTest() override { ++calls_.ended; }
     void CloseUnit() override { ++calls_.unitClosed; }
     void CloseWindows(ProgramSettings&) override { ++calls_.windowsClosed; }
+    bool TakingBurst() const override { return calls_.takingBurst; }
 
   private:
     LoopCalls& calls_;

@@ -128,13 +128,13 @@ TEST_F(Browser, ManyRecordModesCollectTheMarkedRows) {
     auto print = open(BrowseMode::PrintOut);
     ASSERT_EQ(shown(*print), (V{4, 2, 3}));
     EXPECT_EQ(print->statusPrompt().toStdString(), "Double click to select tests");
-    EXPECT_EQ(print->model(TestPage).columnOf(BrowserColumn::Mark), 0);
+    EXPECT_EQ(print->model(BrowserPage::Test).columnOf(BrowserColumn::Mark), 0);
     markByKey(*print, 2);
     markByKey(*print, 0);
     print->GridDoubleClick(1);
     markByKey(*print, 1);  // toggles back off
     print->GridDoubleClick(1);
-    EXPECT_EQ(print->model(TestPage).cellText(1, BrowserColumn::Mark), "X");
+    EXPECT_EQ(print->model(BrowserPage::Test).cellText(1, BrowserColumn::Mark), "X");
     print->bbnOKClick();
     EXPECT_EQ(print->result(), BrowseResult::Chosen);
     EXPECT_EQ(selected(*ctx), (V{4, 2, 3}));
@@ -143,7 +143,7 @@ TEST_F(Browser, ManyRecordModesCollectTheMarkedRows) {
     auto del = open(BrowseMode::DeleteTests, true);
     EXPECT_EQ(del->statusPrompt().toStdString(), "Double click to select templates");
     del->SelectAllClick();
-    EXPECT_EQ(del->model(TestPage).markedCount(), 2);
+    EXPECT_EQ(del->model(BrowserPage::Test).markedCount(), 2);
     del->DeselectAllClick();
     del->bbnOKClick();
     EXPECT_EQ(prompt.lastText(), "Nothing was selected for deletion");
@@ -155,7 +155,7 @@ TEST_F(Browser, ManyRecordModesCollectTheMarkedRows) {
     // The templates are gone; the groups stay.
     EXPECT_EQ(records(testFile()), 3);
     auto after = open(BrowseMode::PrintOut);
-    EXPECT_EQ(after->model(TestPage).rows(), 3);
+    EXPECT_EQ(after->model(BrowserPage::Test).rows(), 3);
 }
 
 TEST_F(Browser, ADeleteOfRecordsAnotherStationMovedDeletesNothingAndListsAgain) {
@@ -198,16 +198,18 @@ TEST_F(Browser, FilesThatListNothingShowTheirTextAndHaveNothingToLoad) {
     for (const Case& c : cases) {
         ctx->Settings.TestFile = c.file;
         auto d = open(BrowseMode::Replay);
-        BrowserModel& m = d->model(TestPage);
+        BrowserModel& m = d->model(BrowserPage::Test);
         ASSERT_TRUE(m.showsMessage());
         EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString().toStdString(), c.text);
-        EXPECT_EQ(d->grid(TestPage)->columnWidth(0), 535);
+        EXPECT_EQ(d->grid(BrowserPage::Test)->columnWidth(0), 535);
         d->bbnOKClick();
         EXPECT_EQ(prompt.lastText(), "Nothing to load");
         EXPECT_EQ(d->result(), BrowseResult::NothingToLoad);
     }
     auto gun = open(BrowseMode::LoadGun);
-    EXPECT_EQ(gun->model(GunPage).data(gun->model(GunPage).index(0, 0), Qt::DisplayRole).toString(),
+    EXPECT_EQ(gun->model(BrowserPage::Gun)
+                  .data(gun->model(BrowserPage::Gun).index(0, 0), Qt::DisplayRole)
+                  .toString(),
               QString::fromStdString("Gun file empty or missing:  " + folder.file("GunData.tnx")));
 }
 
@@ -228,15 +230,15 @@ TEST_F(Browser, SearchesViewAndTheirSettings) {
 
     // A sub-page's Cancel puts its values back; the gun page's OK needs a name while searching.
     d->GunNameClick();
-    EXPECT_EQ(d->infoPage(), InfoGun);
+    EXPECT_EQ(d->infoPage(), InfoPage::Gun);
     EXPECT_EQ(d->NotebookInfo->height(), 70);
     d->EditSearchGun->setText("  ");
-    EXPECT_FALSE(d->bbnSubOK[InfoGun - 1]->isEnabled());
+    EXPECT_FALSE(d->bbnSubOK[InfoPage::Gun]->isEnabled());
     d->cboxSearchByGun->setChecked(false);
-    EXPECT_TRUE(d->bbnSubOK[InfoGun - 1]->isEnabled());
+    EXPECT_TRUE(d->bbnSubOK[InfoPage::Gun]->isEnabled());
     EXPECT_FALSE(d->EditSearchGun->isEnabled());
     d->SubPageCancelClick();
-    EXPECT_EQ(d->infoPage(), InfoPrompt);
+    EXPECT_EQ(d->infoPage(), InfoPage::Prompt);
     EXPECT_TRUE(d->cboxSearchByGun->isChecked());
     EXPECT_EQ(d->EditSearchGun->text(), " m2");
     EXPECT_EQ(shown(*d), (V{2}));
@@ -250,17 +252,17 @@ TEST_F(Browser, SearchesViewAndTheirSettings) {
     d->cboxTestOperator->setChecked(true);
     d->rbnSortTestName->setChecked(true);
     d->SubPageOKClick();
-    BrowserModel& m = d->model(TestPage);
+    BrowserModel& m = d->model(BrowserPage::Test);
     EXPECT_EQ(m.columns(),
               (std::vector<BrowserColumn>{BrowserColumn::RecordNo, BrowserColumn::TestName,
                                           BrowserColumn::Date, BrowserColumn::Operator}));
     EXPECT_EQ(shown(*d), (V{4, 2, 3}));
     // The Date column holds 10 November 1998 in the date format.
-    const int dateWidth = QFontMetrics(d->grid(TestPage)->font())
+    const int dateWidth = QFontMetrics(d->grid(BrowserPage::Test)->font())
                               .horizontalAdvance(QString::fromStdString(
                                   FormatDateTime(s.DateFormat, EncodeDate(1998, 11, 10))));
-    EXPECT_GT(d->grid(TestPage)->columnWidth(2), dateWidth + 5);
-    d->grid(TestPage)->setColumnWidth(1, 222);
+    EXPECT_GT(d->grid(BrowserPage::Test)->columnWidth(2), dateWidth + 5);
+    d->grid(BrowserPage::Test)->setColumnWidth(1, 222);
     d->bbnCancelClick();
     EXPECT_EQ(d->result(), BrowseResult::Cancelled);
     EXPECT_FALSE(s.DataDirShots);
@@ -339,7 +341,7 @@ TEST_F(Browser, ALargeFileIsWarnedOfOncePerRun) {
     open(BrowseMode::DeleteTests);
     EXPECT_EQ(count(), 0);
     auto d = open(BrowseMode::Replay);
-    EXPECT_EQ(d->model(TestPage).rows(), 4000);
+    EXPECT_EQ(d->model(BrowserPage::Test).rows(), 4000);
     EXPECT_EQ(count(), 1);
     open(BrowseMode::PrintOut);
     EXPECT_EQ(count(), 1);

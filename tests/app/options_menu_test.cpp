@@ -4,17 +4,20 @@
 #include "app/options_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 
 #include "app/app_fixture.h"
 #include "display/colors.h"
 #include "display/testing_page.h"
+#include "support/find_control.h"
 #include "utilities/test_note_dialog.h"
 
 namespace tnx::testing {
@@ -101,6 +104,11 @@ TEST_F(OptionsMenuTest, ReportKindClickRule) {
                (m.StandardReport1->isChecked() ? "S" : "") +
                (m.MultiReportSummary1->isChecked() ? "M" : "");
     };
+    // One of three, shown with radio marks as the heading colours are: a menu draws them for
+    // the items of an exclusive group.
+    for (QAction* a :
+         {m.RawDataReport1, m.StandardReport1, m.MultiReportSummary1, m.HeadingColor[0]})
+        EXPECT_TRUE(a->actionGroup() && a->actionGroup()->isExclusive()) << a->text().toStdString();
     click(m.StandardReport1);  // the selected one gives way to the summary
     EXPECT_EQ(kinds(), "M");
     EXPECT_TRUE(ctx->Settings.LargeSampleReport);
@@ -201,15 +209,39 @@ TEST_F(OptionsMenuTest, TestNoteGoesIntoTheCurrentRecordOnlyOnOk) {
         }
         return dlg.result();
     };
-    window->sbnTestNote->click();
+    control<QToolButton>(*window, "sbnTestNote")->click();
     EXPECT_EQ(caption, "Test Note of:  M240 lot 7    Group:  3");
     EXPECT_EQ(ctx->Test->TestNote.str(), "first line\r\nsecond\r\n");
 
     ok = false;
     prompt.answers = {Answer::Yes};
-    window->sbnTestNote->click();
+    control<QToolButton>(*window, "sbnTestNote")->click();
     EXPECT_EQ(prompt.lastText(), "Do you want to cancel your changes?");
     EXPECT_EQ(ctx->Test->TestNote.str(), "first line\r\nsecond\r\n");
+}
+
+// The safety timer can enable the window while a burst still comes in: a modal window opened
+// then would hold the transfer, so the note and the About window wait for the burst.
+TEST_F(OptionsMenuTest, TestNoteAndAboutWaitForTheBurst) {
+    start();
+    int dialogs = 0;
+    window->runDialog = [&](QDialog& dlg) {
+        ++dialogs;
+        dlg.reject();
+        return dlg.result();
+    };
+    splashes.clear();
+    loop.takingBurst = true;
+    control<QToolButton>(*window, "sbnTestNote")->click();
+    window->AboutClick();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(splashes.empty());
+
+    loop.takingBurst = false;
+    control<QToolButton>(*window, "sbnTestNote")->click();
+    window->AboutClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(splashes.size(), 1u);
 }
 
 // A group kept in the temporary file until it is stored keeps its note there too, so that a
@@ -239,15 +271,38 @@ TEST_F(OptionsMenuTest, TestNoteReachesTheGroupKeptInTheTemporaryFile) {
 TEST_F(OptionsMenuTest, MissingOrUnreadableManualBeepsAndSaysSo) {
     start();
     window->UsersManualClick();
-    EXPECT_EQ(prompt.lastText(),
-              "Could not open the User's Manual.  Be sure you have\r\nAdobe Acrobat Reader "
-              "installed on this computer.");
+    const std::string noViewer =
+        "Could not open the User's Manual.  Be sure you have\r\na PDF viewer installed on this "
+        "computer and chosen\r\nfor PDF files (xdg-open found none).";
+    EXPECT_EQ(prompt.lastText(), noViewer);
     EXPECT_EQ(prompt.shown.back().kind, MessageKind::Error);
     // A folder of the manual's name is no manual either.
     std::filesystem::create_directory(folder.file("TarnxUserManual.pdf"));
     prompt.shown.clear();
     window->UsersManualClick();
     EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+// The opener starts, finds no viewer and ends with an error: that is a failure too, said once
+// the opener has ended; a missing opener likewise.
+TEST_F(OptionsMenuTest, ManualWithoutAViewerSaysToInstallOne) {
+    start();
+    folder.write("TarnxUserManual.pdf", "%PDF-1.4\n");
+    for (const char* opener : {"false", "no-such-opener-of-tarnx"}) {
+        SCOPED_TRACE(opener);
+        prompt.shown.clear();
+        window->manualOpener = QString::fromLatin1(opener);
+        window->UsersManualClick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.shown.empty(); }, 10000));
+        EXPECT_EQ(prompt.shown.size(), 1u);
+        EXPECT_NE(prompt.lastText().find("a PDF viewer installed"), std::string::npos);
+    }
+    prompt.shown.clear();
+    window->manualOpener = QStringLiteral("true");
+    window->UsersManualClick();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->findChildren<QProcess*>().isEmpty(); }, 10000));
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/report_job_window.h"
 #include "app/tools_commands.h"
 #include "app_fixture.h"
+#include "support/find_control.h"
 
 namespace tnx::testing {
 namespace {
@@ -92,14 +93,14 @@ class ReportCommandsTest : public AppTest {
 
 TEST_F(ReportCommandsTest, NothingRunsWithoutAPickOrAnOption) {
     MainWindow& w = begin();
-    ASSERT_TRUE(w.bbnPrintout1->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(w, "bbnPrintout1")->isEnabled());
     ASSERT_TRUE(w.tools().Exportreports1->isEnabled());
 
     browsing->scripts = {};  // the browser is cancelled
-    w.bbnPrintout1->click();
+    control<QPushButton>(w, "bbnPrintout1")->click();
     EXPECT_TRUE(prompt.shown.empty());
     browsing->scripts = {markRows({})};
-    w.bbnPrintout1->click();
+    control<QPushButton>(w, "bbnPrintout1")->click();
     EXPECT_EQ(prompt.lastText(), "No tests were selected for printing");
     EXPECT_EQ(browsing->opened.back().first, BrowseMode::PrintOut);
 
@@ -170,7 +171,7 @@ TEST_F(ReportCommandsTest, PrintoutAfterAnExportExportsNothing) {
     ctx->Settings.StandardReport = ctx->Settings.RawDataReport = false;
     ctx->Settings.PreviewAll = false;
     browsing->scripts = {markRows({0, 1, 2})};
-    w.bbnPrintout1->click();
+    control<QPushButton>(w, "bbnPrintout1")->click();
     EXPECT_EQ(caption, "Printout Status");
     EXPECT_FALSE(reports().lastFlags().ExportData);
     EXPECT_EQ(filesIn(folder.file("xls")).size(), 1u);
@@ -188,7 +189,7 @@ TEST_F(ReportCommandsTest, CancelStopsTheJobAfterTheGroupInHand) {
     recordRuns();
     output->cancelInFirst = true;
     browsing->scripts = {markRows({0, 1, 2})};
-    w.bbnPrintout1->click();
+    control<QPushButton>(w, "bbnPrintout1")->click();
     ASSERT_EQ(output->runs.size(), 1u);
     EXPECT_EQ(statusLines, 1);
     EXPECT_FALSE(stopEnabled);
@@ -197,7 +198,7 @@ TEST_F(ReportCommandsTest, CancelStopsTheJobAfterTheGroupInHand) {
 TEST_F(ReportCommandsTest, ReplayExportOptionNeedsAUsableOption) {
     MainWindow& w = begin();
     QAction* item = w.optionsMenu().EnableExportOnReplay1;
-    emit w.PopupMenuOptions->aboutToShow();
+    emit control<QMenu>(w, "PopupMenuOptions")->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(prompt.lastText(), AutoOptions::kNoOption);
@@ -211,7 +212,7 @@ TEST_F(ReportCommandsTest, ReplayExportOptionNeedsAUsableOption) {
     EXPECT_TRUE(ctx->Settings.EnableExportOnReplay);
     // The folder tool turns the option off: the mark goes at the next look at the menu.
     setting("Auto Export Test", "False");
-    emit w.PopupMenuOptions->aboutToShow();
+    emit control<QMenu>(w, "PopupMenuOptions")->aboutToShow();
     EXPECT_FALSE(item->isChecked());
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/report_title_dialog.h"
 #include "app_fixture.h"
+#include "support/find_control.h"
 
 namespace tnx::testing {
 namespace {
@@ -29,9 +30,9 @@ TEST_F(ReportTitle, MenuItemOnlyWhenTitlesAreAllowed) {
     MainWindow& w = start();
     for (bool allowed : {false, true}) {
         ctx->Settings.AllowReportTitle = allowed;
-        emit w.PopupMenuOptions->aboutToShow();
-        EXPECT_EQ(w.SetReportTitle1->isVisible(), allowed);
-        EXPECT_EQ(w.SetReportTitle1->text(), "Set Report &Title...");
+        emit control<QMenu>(w, "PopupMenuOptions")->aboutToShow();
+        EXPECT_EQ(control<QAction>(w, "SetReportTitle1")->isVisible(), allowed);
+        EXPECT_EQ(control<QAction>(w, "SetReportTitle1")->text(), "Set Report &Title...");
     }
 }
 
@@ -46,7 +47,7 @@ TEST_F(ReportTitle, OkStoresClearEmptiesCancelKeeps) {
         d.EditReportTitle->setText(QString(90, 'x'));  // more than the box takes
         d.bbnCancel->click();
     });
-    w.SetReportTitle1->trigger();
+    control<QAction>(w, "SetReportTitle1")->trigger();
     EXPECT_EQ(ctx->Settings.TitleReport, "Old title");
 
     WhenDialogOpens([](ReportTitleDialog& d) {
@@ -55,7 +56,7 @@ TEST_F(ReportTitle, OkStoresClearEmptiesCancelKeeps) {
         QTest::keyClicks(d.EditReportTitle, QString(80, 'T'));
         d.bbnOK->click();
     });
-    w.SetReportTitle1->trigger();
+    control<QAction>(w, "SetReportTitle1")->trigger();
     EXPECT_EQ(ctx->Settings.TitleReport, std::string(70, 'T'));
 }
 

@@ -7,12 +7,13 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "app/placeholder_test_loop.h"
 #include "app/setup_equipment_picture.h"
 #include "app_fixture.h"
 #include "display/summary_window.h"
 #include "display/target_window.h"
 #include "display/testing_page.h"
+#include "support/find_control.h"
+#include "support/placeholder_test_loop.h"
 
 namespace tnx::testing {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(StartUp, WithoutATemplateThePageShowsTheDefaultDescription) {
     EXPECT_DOUBLE_EQ(ctx->Test->TestDate, 45100.5);
     EXPECT_DOUBLE_EQ(ctx->Test->MuzlToScr1, 10.0);
     EXPECT_FALSE(page().EditTestName->isEnabled());
-    EXPECT_EQ(w.mainPage(), PageMainScreen);
+    EXPECT_EQ(w.mainPage(), MainPage::MainScreen);
     EXPECT_EQ(w.windowTitle(), "Tarnex -- Main Display");
     EXPECT_EQ(page().LabelLoad12->text(), "Max Avg Press");
 }
@@ -161,7 +162,7 @@ TEST_F(StartUp, TitleNamesThePreferredSerialNumberUnlessThereIsAMessage) {
     EXPECT_EQ(w.windowTitle(), "Tarnex -- Main Display |  Preferred Device S/N:  TX1234");
     w.wizard().EditCurrentClick();
     EXPECT_EQ(w.windowTitle(), "Tarnex:  Setup Testing Template");
-    w.ShowPage(PageTesting);
+    w.ShowPage(MainPage::Testing);
     EXPECT_EQ(w.windowTitle(), "Tarnex -- Testing Display |  Preferred Device S/N:  TX1234");
 }
 
@@ -188,7 +189,7 @@ TEST_F(StartUp, ClosingSavesTheTestOnThePageAsTheDefaultTemplate) {
 TEST_F(StartUp, CloseButtonClosesTheUnitThenTheWindow) {
     MainWindow& w = start();
     QSignalSpy closed(&w, &MainWindow::closed);
-    QTest::mouseClick(w.bbnClose1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "bbnClose1"), Qt::LeftButton);
     EXPECT_EQ(loop.unitClosed, 1);
     EXPECT_EQ(closed.count(), 1);
 }
@@ -205,38 +206,39 @@ TEST_F(StartUp, TestButtonChecksEveryParameterBeforeTheTestLoopStarts) {
     EXPECT_EQ(ctx->Codes.FileErrorState, 1);
 
     type(Parameter::MuzlToScr1, "12");
-    w.ShowSetupPage(SetupMeasurements);
+    w.ShowSetupPage(SetupNotebookPage::Measurements);
     w.bbnBeginTest1Click();
     EXPECT_EQ(loop.started, 1);
-    EXPECT_EQ(w.setupPageIndex(), 0);
+    EXPECT_EQ(w.setupPageIndex(), SetupNotebookPage::Parameters);
     EXPECT_FALSE(page().EditTestName->isEnabled());
 }
 
 TEST_F(StartUp, MainDisplayEndsTheTestAndReturns) {
     MainWindow& w = start();
-    w.ShowPage(PageTesting);
+    w.ShowPage(MainPage::Testing);
     w.TimerTestLoop.start();
     w.bbnToMainScrn2Click();
     EXPECT_EQ(loop.ended, 1);
     EXPECT_FALSE(w.TimerTestLoop.active());
-    EXPECT_EQ(w.mainPage(), PageMainScreen);
-    EXPECT_EQ(w.toolsPage(), PageMainScreen);
+    EXPECT_EQ(w.mainPage(), MainPage::MainScreen);
+    EXPECT_EQ(w.toolsPage(), MainPage::MainScreen);
 }
 
 TEST_F(StartUp, WithoutTheLiveLoopTheTestButtonShowsTheTestingPage) {
     ctx = std::make_unique<AppContext>(folder.path(), prompt, clock);
     MainWindow w(*ctx, nullptr);
     w.showAbout = [](const QString&) {};
+    w.setTestLoop(std::make_unique<PlaceholderTestLoop>(w));
     w.bbnBeginTest1Click();
-    EXPECT_EQ(w.mainPage(), PageTesting);
+    EXPECT_EQ(w.mainPage(), MainPage::Testing);
     EXPECT_EQ(w.testingPage().testNameLabel()->text().contains("Default Test"), true);
     w.bbnToMainScrn2Click();
-    EXPECT_EQ(w.mainPage(), PageMainScreen);
+    EXPECT_EQ(w.mainPage(), MainPage::MainScreen);
 }
 
 TEST_F(StartUp, EquipmentPictureShowsTheDistancesOfThePage) {
     MainWindow& w = start();
-    EXPECT_EQ(w.equipmentPicture().page(), EquipGun2MuzzleTarget);
+    EXPECT_EQ(w.equipmentPicture().page(), EquipmentPage::Gun2MuzzleTarget);
     EXPECT_EQ(w.equipmentPicture().label(SetupEquipmentPicture::MuzToScr1), " 10.00 ft ");
     EXPECT_EQ(w.equipmentPicture().label(SetupEquipmentPicture::Scr1ToScr3), " 4.000 ft ");
     // Screen-pair centre to the target: 300 - 10 - 4 / 2.
@@ -244,31 +246,31 @@ TEST_F(StartUp, EquipmentPictureShowsTheDistancesOfThePage) {
     EXPECT_EQ(w.equipmentPicture().label(SetupEquipmentPicture::TrgtSize), " 48.00 in ");
     EXPECT_EQ(w.columnLayout().count(), 8);
     // View Printout shows the sample heading; View Equipment returns.
-    EXPECT_TRUE(w.sbnViewPrintout0->isVisibleTo(&w));
+    EXPECT_TRUE(control<QToolButton>(w, "sbnViewPrintout0")->isVisibleTo(&w));
     w.sbnViewPrintout0Click();
-    EXPECT_EQ(w.equipmentPicture().page(), EquipPrintoutHeading);
-    EXPECT_TRUE(w.sbnViewEquipment4->isVisibleTo(&w));
+    EXPECT_EQ(w.equipmentPicture().page(), EquipmentPage::PrintoutHeading);
+    EXPECT_TRUE(control<QToolButton>(w, "sbnViewEquipment4")->isVisibleTo(&w));
     w.sbnViewEquipment4Click();
-    EXPECT_EQ(w.equipmentPicture().page(), EquipGun2MuzzleTarget);
+    EXPECT_EQ(w.equipmentPicture().page(), EquipmentPage::Gun2MuzzleTarget);
     // Neither is offered while the fields are being edited.
     w.wizard().EditCurrentClick();
-    EXPECT_FALSE(w.sbnViewPrintout0->isVisibleTo(&w));
-    EXPECT_FALSE(w.sbnViewEquipment4->isVisibleTo(&w));
+    EXPECT_FALSE(control<QToolButton>(w, "sbnViewPrintout0")->isVisibleTo(&w));
+    EXPECT_FALSE(control<QToolButton>(w, "sbnViewEquipment4")->isVisibleTo(&w));
 }
 
 TEST_F(StartUp, SetupMenuOffersModifyOnlyWhenAllowed) {
     MainWindow& w = start();
     w.PrepareSetupMenu();
-    EXPECT_FALSE(w.Modifyatest1->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "Modifyatest1")->isVisible());
     window.reset();
     setting("AllowTestEdit", "True");
     setting("Auto Generate Report", "True");
     setting("Auto Report Folder", folder.path());
     MainWindow& allowed = start();
     allowed.PrepareSetupMenu();
-    EXPECT_TRUE(allowed.Modifyatest1->isVisible());
-    EXPECT_TRUE(allowed.AutoSaveReport1->isChecked());
-    EXPECT_FALSE(allowed.AutoExportData1->isChecked());
+    EXPECT_TRUE(control<QAction>(allowed, "Modifyatest1")->isVisible());
+    EXPECT_TRUE(control<QAction>(allowed, "AutoSaveReport1")->isChecked());
+    EXPECT_FALSE(control<QAction>(allowed, "AutoExportData1")->isChecked());
 }
 
 TEST_F(StartUp, BusyDisablesTheWindow) {

@@ -3,6 +3,8 @@
 // another station changed before the copy or rename acted on them.
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include "app_fixture.h"
 #include "library/picked_records.h"
 #include "library/record_delete.h"
+#include "support/find_control.h"
 
 namespace tnx::testing {
 namespace {
@@ -36,14 +39,14 @@ class Tools : public AppTest {
 TEST_F(Tools, TheMenuHoldsEveryItem) {
     MainWindow& w = begin();
     QStringList items;
-    for (QAction* a : w.PopupMenuTools->actions()) items << a->text();
+    for (QAction* a : control<QMenu>(w, "PopupMenuTools")->actions()) items << a->text();
     EXPECT_EQ(items, (QStringList{"&Copy test(s)...", "&Delete", "&Export reports / data",
                                   "&Rename tests..."}));
     QStringList deletes;
     for (QAction* a : w.tools().Delete1->actions()) deletes << a->text();
     EXPECT_EQ(deletes, (QStringList{"Delete &Gun(s)...", "Delete &Load(s)...", "Delete &Test(s)...",
                                     "Delete Test T&emplate(s)..."}));
-    EXPECT_TRUE(w.bbnTools1->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "bbnTools1")->isEnabled());
 
     w.tools().DelGunClick();
     w.tools().DelLoadClick();
@@ -171,6 +174,30 @@ TEST_F(Tools, RenameOptionsConflictsAndTheCurrentDescription) {
     EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{
                          {"Other", 0}, {"New", 1}, {"New", 2}, {"Other", 1}}));
     EXPECT_EQ(page().EditTestName->text(), "New");
+}
+
+// The operator comes to type a new name: the caret is in its field when the dialog opens and
+// Enter renames (it used to start in the read-only name, with Enter on Cancel).
+TEST_F(Tools, RenameStartsInTheNewNameAndEnterRenames) {
+    MainWindow& w = begin();
+    browsing->scripts = {pickRow(2)};  // Other|1
+    QWidget* focus = nullptr;
+    w.runDialog = [&](QDialog& dlg) {
+        dlg.show();
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, static_cast<RenameDialog&>(dlg).EditNewName);
+        if (focus) {
+            QTest::keyClicks(focus, "Fresh");
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        dlg.hide();
+        return dlg.result();
+    };
+    w.tools().RenameTestsClick();
+    EXPECT_EQ(prompt.lastText(), "Renaming completed");
+    EXPECT_EQ(read(testFile(), 4)->TestName.str(), "Fresh");
 }
 
 }  // namespace

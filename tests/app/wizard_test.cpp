@@ -10,6 +10,7 @@
 #include "app/setup_equipment_picture.h"
 #include "app_fixture.h"
 #include "core/parameter_binding.h"
+#include "support/find_control.h"
 #include "utilities/field_exit.h"
 
 namespace tnx::testing {
@@ -21,7 +22,7 @@ class Wizard : public AppTest {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    bool wizardOpen() { return window->toolsPage() == PageEnterParameters; }
+    bool wizardOpen() { return window->toolsPage() == MainPage::EnterParameters; }
 };
 
 TEST_F(Wizard, EditOpensTheFieldsForATemplate) {
@@ -184,11 +185,11 @@ TEST_F(Wizard, CancelRestoresOrKeepsTheEdits) {
     // Cancel from the measurements step asks the same.
     w.wizard().EditCurrentClick();
     w.wizard().bbnParamBackClick();
-    EXPECT_EQ(w.toolsPage(), PagePickMeasurements);
-    EXPECT_EQ(w.setupPageIndex(), 1);
+    EXPECT_EQ(w.toolsPage(), MainPage::PickMeasurements);
+    EXPECT_EQ(w.setupPageIndex(), SetupNotebookPage::Measurements);
     w.wizard().bbnMeasurementsNextClick();
-    EXPECT_EQ(w.toolsPage(), PageEnterParameters);
-    EXPECT_EQ(w.setupPageIndex(), 0);
+    EXPECT_EQ(w.toolsPage(), MainPage::EnterParameters);
+    EXPECT_EQ(w.setupPageIndex(), SetupNotebookPage::Parameters);
 }
 
 TEST_F(Wizard, LoadingATemplateShowsItReadOnly) {
@@ -390,6 +391,38 @@ TEST_F(Wizard, CancelLeftWithoutAnAnswerKeepsTheWizardOpen) {
     EXPECT_EQ(text(Parameter::TestName), "Changed");
 }
 
+// A refused entry does not hold the operator in the wizard: a click on Cancel asks only its own
+// question and closes, whatever the field being left holds. The check used to run between the
+// press and the release, so its message took the click every time.
+TEST_F(Wizard, CancelCancelsWhileAFieldHoldsARefusedEntry) {
+    const std::pair<Parameter, const char*> refused[] = {
+        {Parameter::Temp, "200"},
+        {Parameter::TestName, "\xd0\xa2\xd0\xb5\xd1\x81\xd1\x82"},  // Cyrillic: not storable
+    };
+    for (const auto& [parameter, entry] : refused) {
+        SCOPED_TRACE(entry);
+        MainWindow& w = start();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.wizard().EditCurrentClick();
+        const std::string before = text(parameter);
+        page().fieldOf(parameter)->setFocus();
+        type(parameter, entry);
+        prompt.shown.clear();
+        prompt.answers = {Answer::Yes};
+        QPushButton* cancel = control<QPushButton>(w, "bbnParamCancel");
+        QTest::mousePress(cancel, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseRelease(cancel, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].text, kRestoreQuestionText);
+        EXPECT_FALSE(wizardOpen());
+        EXPECT_EQ(text(parameter), before);
+        window.reset();
+    }
+}
+
 TEST_F(Wizard, FinishChecksTheFieldBeingEditedFirst) {
     MainWindow& w = start();
     w.show();
@@ -402,7 +435,7 @@ TEST_F(Wizard, FinishChecksTheFieldBeingEditedFirst) {
     for (int click = 0; click < 2; ++click) {
         prompt.shown.clear();
         if (click)
-            QTest::mouseClick(w.bbnParamFinish, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "bbnParamFinish"), Qt::LeftButton);
         else
             w.wizard().bbnParamFinishClick();
         QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/measure_flags.h"
 #include "core/prompt.h"
 #include "core/test_record.h"
 #include "core/unit_system.h"
@@ -224,7 +225,7 @@ TEST_F(ParameterTableTest, CheckAllReportsTheFirstFailureInFieldOrder) {
     int fes = -1;
     EXPECT_EQ(table.CheckAllParameters(rec, fields, fes), "No test measurement selected");
     EXPECT_EQ(fes, 1);
-    rec.MeasureFlags[18] = 1;
+    MeasureFlag(rec, Measure::Velocity) = 1;
     EXPECT_EQ(table.CheckAllParameters(rec, fields, fes), "");
     EXPECT_EQ(fes, 0);
     fields.texts[Parameter::TrgtVel] = "-5";  // checked after the target size

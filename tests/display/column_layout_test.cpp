@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "core/measure_flags.h"
 #include "display/colors.h"
 #include "display/column_painting.h"
 
@@ -114,8 +115,8 @@ TEST(PaintSampleHeading, HeadingColourWithBothRowsOfHeadingsAtTheMargin) {
 
 TEST(MeasureSelection, ReadFromTheRecordFlags) {
     TestRecord rec{};
-    rec.MeasureFlags[12] = 1;
-    rec.MeasureFlags[18] = 1;
+    MeasureFlag(rec, Measure::ShotNumber) = 1;
+    MeasureFlag(rec, Measure::Velocity) = 1;
     const MeasureSelection s = MeasureSelection::FromRecord(rec);
     EXPECT_TRUE(s.ShotNumber);
     EXPECT_TRUE(s.Velocity);

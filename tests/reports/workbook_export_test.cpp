@@ -13,6 +13,7 @@
 
 #include "compute/group_statistics.h"
 #include "compute/shot_results.h"
+#include "core/measure_flags.h"
 #include "core/parameter_table.h"
 #include "core/program_settings.h"
 #include "core/test_record.h"
@@ -64,7 +65,7 @@ class GroupWorkbook : public ::testing::Test {
         r.Load.BC = 0.398;
         r.Load.PowderWgt = 46.5;
         r.Load.LoadNote = "first  line\r\nsecond line\r\n";
-        for (int i : kMeasureFlagIndexes) r.MeasureFlags[i] = 1;
+        for (Measure m : kMeasures) MeasureFlag(r, m) = 1;
         r.omit(3) = 1;
         for (int n = 1; n <= 4; ++n)
             for (int ch = 1; ch <= 6; ++ch) r.time(ch, n) = 0.001234567891 * n + ch * 1e-7;
@@ -270,7 +271,7 @@ TEST_F(GroupWorkbook, SummarySheetAndMeanRadius) {
     ExpectNumber(s, "F9", 2.88);
 
     // Without the muzzle time the vertical column is grid column 7: the label moves left with it.
-    rec->MeasureFlags[19] = 0;
+    MeasureFlag(*rec, Measure::MuzzleTime) = 0;
     stats.MeanRadius = NoValue;
     const ReadSheet fewer = writeAndRead().sheets.at(2);
     ExpectText(fewer, "D9", "Mean Radius", true);

@@ -62,8 +62,8 @@ class VirtualTimer : public LoopTimer {
 // Records what the loop asked the screens to show.
 class FakeScreen : public TestScreen {
   public:
-    int page = 1;
-    std::vector<int> pages;
+    MainPage page = MainPage::MainScreen;
+    std::vector<MainPage> pages;
     std::vector<int> rowsShown;  // shot numbers, in order, since the last prepare
     int prepares = 0;
     std::string testName;
@@ -85,7 +85,7 @@ class FakeScreen : public TestScreen {
     // Called after a row is shown (the benchmark stops its watch at the last row).
     std::function<void(int)> onRow;
 
-    void showPage(int n) override {
+    void showPage(MainPage n) override {
         page = n;
         pages.push_back(n);
     }

@@ -36,7 +36,7 @@ void ShootAndTake(Rig& r) {
 TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     Rig r;
     r.startArmed();
-    EXPECT_EQ(r.screen.page, 2);
+    EXPECT_EQ(r.screen.page, MainPage::Testing);
     EXPECT_EQ(r.screen.testName, "Lot 7");
     EXPECT_EQ(r.screen.groupNumber, 1);
     EXPECT_TRUE(r.screen.readBurstPanel);
@@ -82,7 +82,7 @@ TEST(TestLoop, LiveFlowShowsEachBurstStoresEachGroupAndEndsOnMainDisplay) {
     EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
 
     r.loop->bbnToMainScrn2Click();
-    EXPECT_EQ(r.screen.page, 1);
+    EXPECT_EQ(r.screen.page, MainPage::MainScreen);
     ASSERT_EQ(r.recordsIn(r.settings.TestFile), 2u);
     EXPECT_EQ(r.readRecord(r.settings.TestFile, 2)->GroupNo, 2);
     EXPECT_EQ(r.readRecord(r.settings.TestFile, 2)->ShotCount, kShots);
@@ -291,7 +291,7 @@ TEST(TestLoop, ClicksWhileABurstIsTakenAreIgnoredAndTheProgressIsShown) {
     ASSERT_TRUE(*clicked);
     EXPECT_EQ(r.rec->ShotCount, 400);
     EXPECT_EQ(r.screen.rowsShown, OneTo(400));
-    EXPECT_EQ(r.screen.page, PageTesting);
+    EXPECT_EQ(r.screen.page, MainPage::Testing);
     EXPECT_TRUE(r.prompt.shown.empty()) << r.prompt.lastText();
     EXPECT_EQ(r.sim.unit().transfersStarted(), transfersBefore + 1);
     // Progress rises to the announced count, then the display ends.
@@ -303,7 +303,7 @@ TEST(TestLoop, ClicksWhileABurstIsTakenAreIgnoredAndTheProgressIsShown) {
         EXPECT_GE(r.screen.progress[i].first, r.screen.progress[i - 1].first);
     // Once the burst is in, the handlers work again.
     r.loop->bbnToMainScrn2Click();
-    EXPECT_EQ(r.screen.page, PageMainScreen);
+    EXPECT_EQ(r.screen.page, MainPage::MainScreen);
 }
 
 TEST(TestLoop, TheOperatorCanAbortATransferAndTheUnitKeepsTheBurst) {
@@ -329,7 +329,7 @@ void RestartAfterFiring(Rig& r) {
     ASSERT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
     r.unit.CloseUnit(false);
     r.windows = TimingWindows{};
-    r.screen.page = PageMainScreen;
+    r.screen.page = MainPage::MainScreen;
     r.newLoop();
 }
 
@@ -381,7 +381,7 @@ TEST(TestLoop, TheHeldBurstOfferStaysUntilTheOperatorAnswersIt) {
     auto nothingStarted = [&](const char* step) {
         EXPECT_FALSE(r.loop->UnitConnected) << step;
         EXPECT_FALSE(r.loopTimer.active()) << step;
-        EXPECT_EQ(r.screen.page, PageMainScreen) << step;
+        EXPECT_EQ(r.screen.page, MainPage::MainScreen) << step;
         EXPECT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath))) << step;
     };
     // Cancel in the connection dialog is no answer: nothing else is asked.
@@ -546,7 +546,7 @@ TEST(TestLoop, ArmFailureShowsTheCodeTextAndStopsTheLoop) {
     EXPECT_EQ(r.prompt.lastText(), DeviceErrorText[DevNoCommandAck]);
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_FALSE(r.loopTimer.active());
-    EXPECT_EQ(r.screen.page, 2);
+    EXPECT_EQ(r.screen.page, MainPage::Testing);
     EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Hidden);
     EXPECT_FALSE(r.screen.busy);
 }
@@ -615,7 +615,7 @@ TEST(TestLoop, CancelInTheConnectionDialogLeavesTheMainScreen) {
     r.connector.cancelWhileConnecting = true;
     r.loop->BeginTest();
     EXPECT_FALSE(r.loop->UnitConnected);
-    EXPECT_EQ(r.screen.page, 1);
+    EXPECT_EQ(r.screen.page, MainPage::MainScreen);
     EXPECT_FALSE(r.screen.connected);
     EXPECT_FALSE(r.loopTimer.active());
     EXPECT_TRUE(r.connector.view.closed);
@@ -637,7 +637,7 @@ TEST(TestLoop, ReplayShowsTheStoredGroupAndWritesItBackInPlace) {
     ASSERT_TRUE(r.files.ReadTestRecord(r.settings.TestFile, 1, *r.rec));
     r.rec->omit(3) = 1;
     r.loop->BeginReplay();
-    EXPECT_EQ(r.screen.page, 2);
+    EXPECT_EQ(r.screen.page, MainPage::Testing);
     EXPECT_EQ(r.screen.rowsShown, OneTo(kShots));
     EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Replay);
     EXPECT_FALSE(r.screen.unitButtonsEnabled);
@@ -667,7 +667,7 @@ TEST(TestLoop, ReplayOfAGroupWithoutShotsSaysSo) {
     Rig r;
     r.loop->BeginReplay();
     EXPECT_EQ(r.prompt.lastText(), "This test doesn't contain any shot data.");
-    EXPECT_EQ(r.screen.page, 1);
+    EXPECT_EQ(r.screen.page, MainPage::MainScreen);
     EXPECT_EQ(r.loop->StatusIndicator(), IndicatorState::Replay);
 }
 

@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
     tnx::AppContext ctx(tnx::LocateProgramFolder(), prompt, clock);
 
     tnx::MainWindow window(ctx);
+    prompt.setOwner(&window);
     QObject::connect(&window, &tnx::MainWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (window.startupFailed()) return app.exec();  // the abort timer closes the window
-    window.setTestLoop(std::make_unique<tnx::LiveTestLoop>(window));
+    window.setTestLoop(std::make_unique<tnx::LiveTestLoop>(window, ctx));
     window.show();
     return app.exec();
 }

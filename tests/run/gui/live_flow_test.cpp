@@ -33,6 +33,7 @@
 #include "display/target_window.h"
 #include "display/testing_page.h"
 #include "run/run_fixture.h"
+#include "support/find_control.h"
 #include "support/scripted_prompt.h"
 #include "xls/xls_test_support.h"
 
@@ -59,7 +60,7 @@ struct Program {
         win->showAbout = [](const QString&) {};
         auto backend = std::make_unique<SimulatedUnit>(clock);
         sim = backend.get();
-        auto live = std::make_unique<LiveTestLoop>(*win, std::move(backend));
+        auto live = std::make_unique<LiveTestLoop>(*win, *ctx, std::move(backend));
         loop = live.get();
         dialog =
             std::make_unique<HeadlessConnector>(loop->link().unit(), ctx->Codes, prompt, clock);
@@ -140,7 +141,7 @@ TEST_F(LiveFlow, GetBurstDataFromTheKeyboard) {
         p.win->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.win.get()));
         p.fillSetupPage("Lot 7");
-        p.win->bbnBeginTest1->click();
+        control<QPushButton>(*p.win, "bbnBeginTest1")->click();
         ASSERT_TRUE(p.controller().UnitConnected) << p.prompt.lastText();
         p.pass(4500);
         ASSERT_TRUE(p.loop->PanelReadBurst->isVisible()) << c.how;
@@ -151,21 +152,21 @@ TEST_F(LiveFlow, GetBurstDataFromTheKeyboard) {
         // F9 with the panel gone does nothing.
         QTest::keyClick(p.page().grid(), Qt::Key_F9);
         EXPECT_EQ(p.rows(), 10) << c.how;
-        p.win->bbnToMainScrn2->click();
+        control<QPushButton>(*p.win, "bbnToMainScrn2")->click();
     }
 }
 
 TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
     Program p(folder, clock);
     p.fillSetupPage("Lot 7");
-    p.win->bbnBeginTest1->click();
+    control<QPushButton>(*p.win, "bbnBeginTest1")->click();
     ASSERT_TRUE(p.controller().UnitConnected) << p.prompt.lastText();
-    EXPECT_EQ(p.win->mainPage(), PageTesting);
+    EXPECT_EQ(p.win->mainPage(), MainPage::Testing);
     EXPECT_EQ(p.page().groupLabel()->text(), "Group:  1");
     EXPECT_TRUE(p.loop->PanelReadBurst->isVisible());
-    EXPECT_FALSE(p.win->sbnNewGroup->isEnabled());
-    EXPECT_TRUE(p.win->sbnBoxOn2->isVisible());
-    EXPECT_FALSE(p.win->sbnBoxOff2->isVisible());
+    EXPECT_FALSE(control<QToolButton>(*p.win, "sbnNewGroup")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*p.win, "sbnBoxOn2")->isVisible());
+    EXPECT_FALSE(control<QToolButton>(*p.win, "sbnBoxOff2")->isVisible());
 
     p.pass(500);
     EXPECT_EQ(p.controller().LoopState, LoopState::Armed);
@@ -177,12 +178,12 @@ TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
     EXPECT_EQ(p.cell(9, 0), " 10");
     EXPECT_EQ(p.page().shotCountLabel()->text(), "Shots:  10");
     EXPECT_FALSE(p.loop->PanelReadBurst->isVisible());
-    EXPECT_TRUE(p.win->sbnNewGroup->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*p.win, "sbnNewGroup")->isEnabled());
     EXPECT_TRUE(p.win->isEnabled());
     EXPECT_TRUE(folder.exists(kTempFileName));
 
     p.prompt.answers = {Answer::Yes};
-    p.win->sbnNewGroup->click();
+    control<QToolButton>(*p.win, "sbnNewGroup")->click();
     EXPECT_EQ(p.groupsStored(), 1u);
     EXPECT_EQ(p.page().groupLabel()->text(), "Group:  2");
     EXPECT_EQ(p.win->setupPage().EditTestGroup->text(), "2");
@@ -192,8 +193,8 @@ TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
     p.clickReadBurst();
     EXPECT_EQ(p.rows(), 10);
 
-    p.win->bbnToMainScrn2->click();
-    EXPECT_EQ(p.win->mainPage(), PageMainScreen);
+    control<QPushButton>(*p.win, "bbnToMainScrn2")->click();
+    EXPECT_EQ(p.win->mainPage(), MainPage::MainScreen);
     EXPECT_EQ(p.groupsStored(), 2u);
     EXPECT_FALSE(folder.exists(kTempFileName));
     EXPECT_EQ(p.prompt.shown.size(), 1u) << p.prompt.lastText();
@@ -202,20 +203,20 @@ TEST_F(LiveFlow, TestBeginTestGetBurstDataNewGroupAndMainDisplay) {
 TEST_F(LiveFlow, PulledCableReportsTheLostLinkAndTheStatusButtonReconnects) {
     Program p(folder, clock);
     p.fillSetupPage("Lot 7");
-    p.win->bbnBeginTest1->click();
+    control<QPushButton>(*p.win, "bbnBeginTest1")->click();
     p.pass(4500);
     p.sim->faults().Unplugged = true;
     p.pass(250);
     EXPECT_EQ(p.prompt.lastText(), "Error reading USB status\r\nError No: 0007");
-    EXPECT_TRUE(p.win->sbnBoxOff2->isVisible());
-    EXPECT_FALSE(p.win->sbnBoxOn2->isVisible());
+    EXPECT_TRUE(control<QToolButton>(*p.win, "sbnBoxOff2")->isVisible());
+    EXPECT_FALSE(control<QToolButton>(*p.win, "sbnBoxOn2")->isVisible());
     EXPECT_FALSE(p.loop->PanelReadBurst->isVisible());
     EXPECT_EQ(p.page().statusIndicator(), IndicatorState::Hidden);
     EXPECT_TRUE(p.win->isEnabled());
 
     p.sim->faults().Unplugged = false;
-    p.win->sbnBoxOff2->click();
-    EXPECT_TRUE(p.win->sbnBoxOn2->isVisible());
+    control<QToolButton>(*p.win, "sbnBoxOff2")->click();
+    EXPECT_TRUE(control<QToolButton>(*p.win, "sbnBoxOn2")->isVisible());
     EXPECT_EQ(p.rows(), 10);  // the burst the unit held
     EXPECT_TRUE(folder.exists(kTempFileName));
 }
@@ -223,7 +224,7 @@ TEST_F(LiveFlow, PulledCableReportsTheLostLinkAndTheStatusButtonReconnects) {
 TEST_F(LiveFlow, WhileABurstIsTakenTheWindowWaitsAndTheProgressWindowAborts) {
     Program p(folder, clock);
     p.fillSetupPage("Lot 7");
-    p.win->bbnBeginTest1->click();
+    control<QPushButton>(*p.win, "bbnBeginTest1")->click();
     p.pass(4500);
     bool done = false;
     clock.onAdvance([&](uint64_t) {
@@ -237,7 +238,7 @@ TEST_F(LiveFlow, WhileABurstIsTakenTheWindowWaitsAndTheProgressWindowAborts) {
         // window wait, and the progress window's Abort ends the transfer.
         p.controller().TimerSafetyTimer();
         ASSERT_TRUE(p.win->isEnabled());
-        p.win->bbnToMainScrn2->click();
+        control<QPushButton>(*p.win, "bbnToMainScrn2")->click();
         p.win->close();
         QPushButton* abort = progress->findChild<QPushButton*>();
         ASSERT_NE(abort, nullptr);
@@ -247,11 +248,11 @@ TEST_F(LiveFlow, WhileABurstIsTakenTheWindowWaitsAndTheProgressWindowAborts) {
     p.clickReadBurst();
     ASSERT_TRUE(done);
     EXPECT_TRUE(p.win->isVisible());
-    EXPECT_EQ(p.win->mainPage(), PageTesting);
+    EXPECT_EQ(p.win->mainPage(), MainPage::Testing);
     EXPECT_EQ(p.prompt.lastText(), std::string("User Aborted\r\n") + kAbortedTakeHint);
     EXPECT_EQ(p.rows(), 0);
     // The unit kept the burst: the status button takes it.
-    p.win->sbnBoxOff2->click();
+    control<QToolButton>(*p.win, "sbnBoxOff2")->click();
     EXPECT_EQ(p.rows(), 10);
 }
 
@@ -261,7 +262,7 @@ TEST_F(LiveFlow, GroupOfAKilledProgramIsInTheTestFileOnceAfterTheNextStart) {
         Program p(folder, clock);
         testFile = p.ctx->Settings.TestFile;
         p.fillSetupPage("Lot 7");
-        p.win->bbnBeginTest1->click();
+        control<QPushButton>(*p.win, "bbnBeginTest1")->click();
         p.pass(4500);
         p.clickReadBurst();
         ASSERT_TRUE(folder.exists(kTempFileName));
@@ -292,15 +293,15 @@ TEST_F(LiveFlow, AStoredGroupIsSavedAsReportAndWorkbookByItself) {
 
     Program p(folder, clock);
     p.fillSetupPage("Lot 7/A: 1.5");
-    p.win->bbnBeginTest1->click();
+    control<QPushButton>(*p.win, "bbnBeginTest1")->click();
     ASSERT_TRUE(p.controller().UnitConnected) << p.prompt.lastText();
     p.pass(4500);
     p.clickReadBurst();
     p.prompt.answers = {Answer::Yes};
-    p.win->sbnNewGroup->click();
+    control<QToolButton>(*p.win, "sbnNewGroup")->click();
     p.pass(4500);
     p.clickReadBurst();
-    p.win->bbnToMainScrn2->click();
+    control<QPushButton>(*p.win, "bbnToMainScrn2")->click();
     EXPECT_EQ(p.groupsStored(), 2u);
     EXPECT_EQ(p.prompt.shown.size(), 1u) << p.prompt.lastText();  // New Group's question
 

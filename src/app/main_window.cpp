@@ -208,6 +208,10 @@ void MainWindow::build() {
         DrawSampleHeading();
         testingPage_->RefreshHeadingColor();
     };
+    options_->dispersionOptionsChanged = [this] {
+        testingPage_->ShowSummaryValues();
+        if (testingPage_->targetWindow()) testingPage_->RefreshTargets();
+    };
     options_->showLoadLabels = [this] {
         LoadLabelsDialog dlg(ctx_.Settings, this);
         runDialog(dlg);

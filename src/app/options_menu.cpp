@@ -82,6 +82,22 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx) : QObject(menu), ctx_(ctx
         });
     }
 
+    QMenu* dispersion = menu->addMenu(QStringLiteral("&Dispersion figures"));
+    ShowDispersion1 = toggle(dispersion, "In the &summary window", &s.ShowDispersion,
+                             "CEP, Rayleigh sigma, figure of merit and angular sizes below the "
+                             "summary");
+    ShowCepCircles1 = toggle(dispersion, "CEP &circles on the targets", &s.ShowCepCircles,
+                             "Circles of CEP 50% and 90% about the group center, on the target "
+                             "window and the report");
+    DispersionReport1 = toggle(dispersion, "Dispersion page in &reports", &s.DispersionReport,
+                               "A page of the figures after the report's summary");
+    DispersionSheet1 = toggle(dispersion, "Dispersion sheet in &workbooks", &s.DispersionSheet,
+                              "A sheet \"Dispersion\" with the figures as numbers");
+    for (QAction* a : {ShowDispersion1, ShowCepCircles1})
+        connect(a, &QAction::triggered, this, [this] {
+            if (dispersionOptionsChanged) dispersionOptionsChanged();
+        });
+
     SetLoadLabels1 = menu->addAction(QStringLiteral("&Set Load Labels..."));
     connect(SetLoadLabels1, &QAction::triggered, this, &OptionsMenu::LoadLabelsClick);
     SetReportTitle1 = menu->addAction(QStringLiteral("Set Report &Title..."));
@@ -104,6 +120,10 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx) : QObject(menu), ctx_(ctx
         {RawDataReport1, "RawDataReport1"},
         {StandardReport1, "StandardReport1"},
         {MultiReportSummary1, "MultiReportSummary1"},
+        {ShowDispersion1, "ShowDispersion1"},
+        {ShowCepCircles1, "ShowCepCircles1"},
+        {DispersionReport1, "DispersionReport1"},
+        {DispersionSheet1, "DispersionSheet1"},
         {SetLoadLabels1, "SetLoadLabels1"},
         {SetReportTitle1, "SetReportTitle1"}};
     for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
@@ -155,6 +175,10 @@ void OptionsMenu::PrepareOptionsMenu() {
     ShowGroupCenter1->setChecked(s.ShowGroupCenter);
     SolidBulletHoles1->setChecked(s.FillBulletHoles);
     UseAltFont1->setChecked(s.UseAltFont);
+    ShowDispersion1->setChecked(s.ShowDispersion);
+    ShowCepCircles1->setChecked(s.ShowCepCircles);
+    DispersionReport1->setChecked(s.DispersionReport);
+    DispersionSheet1->setChecked(s.DispersionSheet);
     EnglishUnits1->setChecked(s.UseEnglishUnits);
     MetricUnits1->setChecked(!s.UseEnglishUnits);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The Options menu (PopupMenuOptions) of the main window: report kind, heading colour, printout
-// options, the windows opened with a test, English or metric units, the load labels, and the
-// places of the replay export option and the report title, which the report commands fill.
+// options, the windows opened with a test, English or metric units, the load labels, the
+// dispersion figures, and the places of the replay export option and the report title, which the
+// report commands fill.
 // Every item switches a setting; the settings are written with the others when the program
 // closes. The check marks are refreshed from the settings each time the menu opens.
 
@@ -33,6 +34,8 @@ class OptionsMenu : public QObject {
 
     // The heading colour changed: the testing page and the sample heading redraw.
     std::function<void()> headingColorChanged;
+    // A dispersion option changed: the summary and target windows show or drop the figures.
+    std::function<void()> dispersionOptionsChanged;
     // The load labels dialog, modal, filled by the main window (returns after the dialog closed).
     std::function<void()> showLoadLabels;
     // Filled by the automatic options: the click of "&Enable report/data export on replay" and
@@ -59,6 +62,10 @@ class OptionsMenu : public QObject {
     QAction* RawDataReport1;
     QAction* StandardReport1;
     QAction* MultiReportSummary1;
+    QAction* ShowDispersion1;
+    QAction* ShowCepCircles1;
+    QAction* DispersionReport1;
+    QAction* DispersionSheet1;
     QAction* SetLoadLabels1;
     QAction* SetReportTitle1;
 

@@ -14,6 +14,7 @@ namespace {
 
 const QColor kSilver(192, 192, 192);
 const QColor kLime(0, 255, 0);
+const QColor kCep50(0, 0, 255), kCep90(160, 0, 160);
 
 QFont CentreFont() {
     return ArialPx(15, true);
@@ -110,6 +111,15 @@ void MagnifiedTarget::paintEvent(QPaintEvent*) {
         p.setBrush(kLime);
         p.setPen(QPen(Qt::black, 1));
         p.drawEllipse(QRectF(holeRect(*front)).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    if (scene_.cep) {
+        // Over the holes, so a dense group cannot hide them; 90 % dashed to tell them apart.
+        const QPointF at = QPointF(scene_.cep->centre) + QPointF(0.5, 0.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kCep50, 1.5));
+        p.drawEllipse(at, scene_.cep->radius50, scene_.cep->radius50);
+        p.setPen(QPen(kCep90, 1.5, Qt::DashLine));
+        p.drawEllipse(at, scene_.cep->radius90, scene_.cep->radius90);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
 

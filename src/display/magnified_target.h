@@ -1,7 +1,8 @@
 #pragma once
 // The magnified image of the target window: white face, silver scale grid, one bullet hole per
-// drawn shot (the selected one lime, on top) and the red "X" at the group centre. Holes answer a
-// click with their shot number and show "Shot n" as their hint.
+// drawn shot (the selected one lime, on top), the red "X" at the group centre and, when asked for,
+// the CEP 50 % and 90 % circles about it. Holes answer a click with their shot number and show
+// "Shot n" as their hint.
 
 #include <QWidget>
 #include <optional>
@@ -26,6 +27,13 @@ class MagnifiedTarget : public QWidget {
         GridLines grid;
         std::optional<QPoint> centreLabel;  // top-left of the "X"
         QString centreHint;
+        // The circles within which half and nine tenths of the shots are expected to fall
+        // (setting ShowCepCircles), about the group centre; pixels.
+        struct CepCircles {
+            QPoint centre;
+            double radius50 = 0, radius90 = 0;
+        };
+        std::optional<CepCircles> cep;
     };
 
     void setScene(Scene scene);

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "compute/dispersion.h"
+#include "compute/dispersion_texts.h"
 #include "compute/shot_texts.h"
 #include "core/text_util.h"
 #include "display/colors.h"
+#include "display/dispersion_panel.h"
 #include "display/display_context.h"
 #include "display/place_on_screen.h"
 
@@ -117,6 +120,12 @@ SummaryWindow::SummaryWindow(DisplayContext& context, QWidget* parent)
     labelRadialSD_ = new QLabel(panelBottom_);
     for (int r = 1; r < SummaryGrid::kRows; ++r)
         grid_->setCell(0, r, QString::fromLatin1(SummaryTexts::kRowLabels[r - 1]));
+
+    dispersion_ = new DispersionPanel(this);
+    dispersion_->setTexts(
+        DispersionValueTexts({}, ctx_.record.MuzlToTrgt, ctx_.units, ctx_.parameters));
+    dispersion_->clearValues();
+    dispersion_->hide();
 }
 
 void SummaryWindow::LayOutSummary(const ColumnLayout& layout) {
@@ -153,7 +162,9 @@ void SummaryWindow::LayOutSummary(const ColumnLayout& layout) {
     labelGroupSize_->setGeometry(x0 + 6, 2, clientWidth - x0 - 6, 18);
     labelRadialSD_->setGeometry(x0 + 6, 20, clientWidth - x0 - 6, 18);
     panelBottom_->show();
+    clientWidth_ = clientWidth;
     setFixedSize(clientWidth, kClientHeight);
+    placeDispersionPanel();
 
     std::vector<UpperHeading> upper;
     upper.push_back({PadHeadingWord("Muzzle", widths[1] + widths[2], width), widths[0]});
@@ -169,6 +180,27 @@ void SummaryWindow::ShowSummaryValues() {
         for (int c = 0; c < 5; ++c) grid_->setCell(c + 1, r + 1, Qs(texts.cells[r][c]));
     labelGroupSize_->setText(Qs(texts.GroupSize));
     labelRadialSD_->setText(Qs(texts.RadialSD));
+    if (ctx_.settings.ShowDispersion) {
+        const DispersionStats figures = ComputeDispersion(ctx_.record, ctx_.results);
+        dispersion_->setTexts(
+            DispersionValueTexts(figures, ctx_.record.MuzlToTrgt, ctx_.units, ctx_.parameters));
+    }
+    placeDispersionPanel();
+}
+
+void SummaryWindow::placeDispersionPanel() {
+    const bool on = ctx_.settings.ShowDispersion;
+    if (!on) {
+        dispersion_->hide();
+        setFixedSize(clientWidth_, kClientHeight);
+        return;
+    }
+    dispersion_->setHeadingColor(HeadingColor(ctx_.settings));
+    const QSize need = dispersion_->sizeHint();
+    const int width = std::max(clientWidth_, need.width());
+    dispersion_->setGeometry(0, kClientHeight, width, need.height());
+    dispersion_->show();
+    setFixedSize(width, kClientHeight + need.height());
 }
 
 void SummaryWindow::ClearSummary() {
@@ -176,6 +208,7 @@ void SummaryWindow::ClearSummary() {
         for (int c = 1; c < SummaryGrid::kColumns; ++c) grid_->setCell(c, r, kMissing);
     labelGroupSize_->clear();
     labelRadialSD_->clear();
+    dispersion_->clearValues();
     setWindowTitle(QStringLiteral("Summary"));
 }
 

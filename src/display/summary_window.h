@@ -1,6 +1,7 @@
 #pragma once
 // The summary window (SummaryWindow): a small stay-on-top window with the group statistics of the
-// shots on the testing page, in the columns of the shot grid, and the group size and radial SD.
+// shots on the testing page, in the columns of the shot grid, and the group size and radial SD;
+// below them, when the setting ShowDispersion is on, the "Dispersion" panel.
 
 #include <QWidget>
 #include <array>
@@ -12,6 +13,7 @@ class QLabel;
 namespace tnx {
 
 struct DisplayContext;
+class DispersionPanel;
 
 // The 6 x 6 grid of the summary: headings in row 0 and column 0 on the heading colour, values on
 // the page colour. A small fixed grid, drawn directly.
@@ -60,7 +62,9 @@ class SummaryWindow : public QWidget {
 
     // LayOutSummary: caption, colours and column widths from the shot grid's layout.
     void LayOutSummary(const ColumnLayout& grid);
-    // ShowSummaryValues: the current statistics into the grid and the two labels.
+    // ShowSummaryValues: the current statistics into the grid and the two labels; with
+    // ShowDispersion the figures of the same shots into the panel, which is shown or hidden (and
+    // the window sized) as the setting now stands.
     void ShowSummaryValues();
     // ClearSummary: "----" in every value cell, the labels empty, caption "Summary".
     void ClearSummary();
@@ -71,6 +75,7 @@ class SummaryWindow : public QWidget {
     QString radialSdText() const;
     QLabel* groupSizeLabel() const { return labelGroupSize_; }
     QLabel* radialSdLabel() const { return labelRadialSD_; }
+    DispersionPanel* dispersionPanel() const { return dispersion_; }
 
   signals:
     void closed();  // FormClose, after the position was stored
@@ -79,6 +84,9 @@ class SummaryWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The panel below the Part's window when the setting is on; the window grows to hold it.
+    void placeDispersionPanel();
+
     DisplayContext& ctx_;
     QWidget* panelTopOfGrid_;
     HeadingStrip* imageTopOfGrid_;
@@ -88,6 +96,8 @@ class SummaryWindow : public QWidget {
     QLabel* label2_;
     QLabel* labelGroupSize_;
     QLabel* labelRadialSD_;
+    DispersionPanel* dispersion_;
+    int clientWidth_ = 659;  // of the Part's window, as laid out
 };
 
 }  // namespace tnx

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "compute/dispersion.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
 #include "display/colors.h"
@@ -37,6 +38,26 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, QRect geometry,
     label->setGeometry(geometry);
     label->setAlignment(align);
     return label;
+}
+
+// The CEP circles of the shots drawn (ShowCepCircles), and their radii in the centre's hint.
+void AddCepCircles(const std::vector<PlottedShot>& plotted, const MagnifiedView& view,
+                   const DisplayContext& ctx, MagnifiedTarget::Scene& scene) {
+    // The figures of exactly the shots drawn, located both ways as the summary takes them.
+    std::vector<double> horz, vert;
+    for (const PlottedShot& s : plotted) {
+        if (!IsPresent(s.vert)) continue;
+        horz.push_back(s.horz);
+        vert.push_back(s.vert);
+    }
+    const DispersionStats d = ComputeDispersion(horz, vert, {}, 0, GroupGeometry{});
+    if (!IsPresent(d.Cep50) || !IsPresent(d.Cep90)) return;
+    scene.cep = MagnifiedTarget::Scene::CepCircles{view.pixelOf(d.CenterX, d.CenterY),
+                                                   d.Cep50 * view.scale, d.Cep90 * view.scale};
+    const auto length = [&ctx](double v) {
+        return FormatFixed(ctx.toLength(v), 15, 2, ctx.separators());
+    };
+    scene.centreHint += Qs("\nCEP 50%: " + length(d.Cep50) + "\nCEP 90%: " + length(d.Cep90));
 }
 
 }  // namespace
@@ -230,6 +251,7 @@ void TargetWindow::drawTarget(int shots) {
             FormatFixed(ctx_.toLength(bounds.centreHorz), 15, 2, ctx_.separators()) + "\r\n" +
             " Vert: " + FormatFixed(ctx_.toLength(bounds.centreVert), 15, 2, ctx_.separators());
         scene.centreHint = Qs(CrLfToLf(hint));
+        if (ctx_.settings.ShowCepCircles) AddCepCircles(plotted, view_, ctx_, scene);
     }
     scene.grid = GridLinesFor(view_, image);
     if (scene.grid.complete)

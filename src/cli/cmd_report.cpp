@@ -24,7 +24,8 @@ namespace tnx::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarnx-cli report FILE NAME GROUP --pdf OUT [--raw] [--title TEXT] [--paper letter|a4]\n"
+    "Usage: tarnx-cli report FILE NAME GROUP --pdf OUT [--raw] [--dispersion] [--title TEXT]\n"
+    "                        [--paper letter|a4]\n"
     "       tarnx-cli report FILE --summary NAME:GROUP... --pdf OUT [--title TEXT] "
     "[--paper letter|a4]\n"
     "OUT is the PDF file, or a folder to write it into under the report's own name.\n";
@@ -54,6 +55,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     std::vector<std::string> args = argsIn;
     bool ok = true;
     const bool raw = hasFlag(args, "--raw");
+    const bool dispersion = hasFlag(args, "--dispersion");  // the page of the figures
     const std::string pdf = takeOption(args, "--pdf", ok);
     bool titleOk = true, paperOk = true;
     const bool hasTitle = std::find(args.begin(), args.end(), "--title") != args.end();
@@ -88,6 +90,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     LoadUnits(units, settings.UseEnglishUnits, folder, session.prompt, decimal);
     table.setUnits(&units);
     table.setSeparators(SystemSeparators());
+    if (dispersion) settings.DispersionReport = true;
     if (hasTitle) {
         settings.AllowReportTitle = true;
         settings.TitleReport = title;
@@ -174,7 +177,7 @@ int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
 
 const CommandRegistration registration{{
     "report",
-    "report FILE NAME GROUP --pdf OUT [--raw] [--title TEXT] [--paper letter|a4]; "
+    "report FILE NAME GROUP --pdf OUT [--raw] [--title TEXT] [--paper letter|a4] [--dispersion]; "
     "report FILE --summary NAME:GROUP... --pdf OUT",
     "Write the report of a stored group, or the summary page of several, as a PDF file",
     Report,

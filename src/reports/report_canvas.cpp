@@ -103,10 +103,18 @@ void ReportCanvas::printAt(std::string_view text, double x, double baseline, Jus
     painter_.drawText(at(x, baseline), Q(text));
 }
 
-void ReportCanvas::setPen(const QColor& color, double widthIn) {
-    pen_ = QPen(color, widthIn * dpiX_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+void ReportCanvas::setPen(const QColor& color, double widthIn, Qt::PenStyle style) {
+    pen_ = QPen(color, widthIn * dpiX_, style, Qt::FlatCap, Qt::MiterJoin);
     pen_.setCosmetic(false);
     painter_.setPen(pen_);
+}
+
+void ReportCanvas::setClip(double x1, double y1, double x2, double y2) {
+    painter_.setClipRect(QRectF(at(x1, y1), at(x2, y2)));
+}
+
+void ReportCanvas::clearClip() {
+    painter_.setClipping(false);
 }
 
 void ReportCanvas::line(double x1, double y1, double x2, double y2) {

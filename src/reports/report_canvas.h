@@ -72,7 +72,10 @@ class ReportCanvas {
     void printAt(std::string_view text, double x, double baseline, Justify justify = Justify::Left);
 
     // --- drawing ---
-    void setPen(const QColor& color, double widthIn);
+    void setPen(const QColor& color, double widthIn, Qt::PenStyle style = Qt::SolidLine);
+    // Drawing outside the rectangle is left out until clearClip.
+    void setClip(double x1, double y1, double x2, double y2);
+    void clearClip();
     void line(double x1, double y1, double x2, double y2);
     void rectangle(double x1, double y1, double x2, double y2);  // outline
     void ellipse(double x1, double y1, double x2, double y2, bool filled, const QColor& fill);

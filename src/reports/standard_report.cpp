@@ -7,6 +7,7 @@
 #include "compute/target_grid.h"
 #include "core/number_format.h"
 #include "core/text_util.h"
+#include "reports/dispersion_page.h"
 
 namespace tnx {
 
@@ -139,6 +140,8 @@ void DrawTargetPicture(ReportPages& pages, const ReportGroup& group, double top)
         c.ellipse(x - radius, y - radius, x + radius, y + radius, fill, Qt::black);
         ++drawn;
     }
+    if (drawn > 1 && env.settings.ShowCepCircles)
+        DrawCepCircles(pages, group, {X0, Y0, S, scale, minX, maxY});
 
     if (drawn > 1 && env.settings.ShowGroupCenter && IsPresent(group.stats.Horz.Avg) &&
         IsPresent(group.stats.Vert.Avg)) {
@@ -186,8 +189,11 @@ int DrawStandardReport(ReportCanvas& canvas, const ReportEnvironment& env, const
     const double top = pages.header();
     const double L = pages.testBlock(rec, top);
     const PagePlan plan = PlanStandardReport(shots, pages.H(), L);
+    // The dispersion page, when asked for, follows the plan and is counted in every footer.
+    const bool dispersionPage = env.settings.DispersionReport;
+    const int pageCount = plan.pages() + (dispersionPage ? 1 : 0);
     DrawTargetPicture(pages, group, canvas.y() + 0.5);
-    pages.footer(rec, 1, plan.pages());
+    pages.footer(rec, 1, pageCount);
 
     const ShotTable table = [&] {
         pages.bodyFont();
@@ -215,9 +221,14 @@ int DrawStandardReport(ReportCanvas& canvas, const ReportEnvironment& env, const
             canvas.moveY(0.2);
             pages.commentBlock(rec);
         }
-        pages.footer(rec, page, plan.pages());
+        pages.footer(rec, page, pageCount);
     }
-    return plan.pages();
+    if (dispersionPage) {
+        newPage();
+        DrawDispersionPage(pages, group);
+        pages.footer(rec, pageCount, pageCount);
+    }
+    return pageCount;
 }
 
 }  // namespace tnx

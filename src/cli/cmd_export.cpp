@@ -24,12 +24,14 @@ namespace tnx::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarnx-cli export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--metric]\n";
+    "Usage: tarnx-cli export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--dispersion] "
+    "[--metric]\n";
 
 int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     const bool raw = hasFlag(args, "--raw");
     const bool noRawSheet = hasFlag(args, "--no-raw-sheet");
+    const bool dispersion = hasFlag(args, "--dispersion");
     const bool metric = hasFlag(args, "--metric");
     bool ok = true;
     const std::string target = takeOption(args, "--xls", ok);
@@ -57,6 +59,7 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     UnitSystem units;
     ReadProgramSettings(session, metric, settings, table, units);
     if (noRawSheet) settings.AddRawToStdExcel = false;
+    if (dispersion) settings.DispersionSheet = true;
 
     if (ShotsOf(*rec) == 0) {
         err << "tarnx-cli export: group " << *group << " of test '" << Trim(name)
@@ -89,7 +92,7 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
 
 const CommandRegistration registration{{
     "export",
-    "export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--metric]",
+    "export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--dispersion] [--metric]",
     "Write the workbook of a stored group (OUT: the .xls file or a folder for it)",
     Export,
 }};

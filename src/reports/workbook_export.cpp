@@ -17,6 +17,7 @@
 #include "core/text_util.h"
 #include "core/unit_system.h"
 #include "library/test_templates.h"
+#include "reports/dispersion_sheet.h"
 #include "reports/output_name.h"
 #include "reports/report_text.h"
 #include "xls/xls_error.h"
@@ -349,6 +350,10 @@ xls::Workbook BuildGroupWorkbook(const WorkbookInputs& in) {
     }
     if (!standard || in.settings.AddRawToStdExcel)
         FillRawSheet(book.sheet(book.addSheet("Raw Time Data")), in.rec);
+    // Last, so that the other sheets keep their places for whatever reads them by position.
+    if (standard && in.settings.DispersionSheet)
+        FillDispersionSheet(book.sheet(book.addSheet(kDispersionSheetName)), in.rec, in.results,
+                            in.units, in.table);
     return book;
 }
 

@@ -408,7 +408,9 @@ DataBrowser::Choices DataBrowser::choices() const {
     c.columns = {cboxTestShots->isChecked(),    cboxTestDate->isChecked(),
                  cboxTestGun->isChecked(),      cboxTestLoad->isChecked(),
                  cboxTestOperator->isChecked(), cboxTestBay->isChecked()};
-    c.sort = rbnSortTestName->isChecked() ? 1 : (rbnSortTestDate->isChecked() ? 2 : 0);
+    c.sort = rbnSortTestName->isChecked()
+                 ? ListSort::Name
+                 : (rbnSortTestDate->isChecked() ? ListSort::Date : ListSort::Off);
     c.beginChk = cboxBeginDate->isChecked();
     c.endChk = cboxEndDate->isChecked();
     c.begin = dtpTestBeginDate->date();
@@ -425,7 +427,8 @@ void DataBrowser::setChoices(const Choices& c) {
                           cboxTestLoad,  cboxTestOperator, cboxTestBay};
     for (int i = 0; i < 6; ++i) boxes[i]->setChecked(c.columns[i]);
     // Applying the view with neither sort chosen turns "Sort Off" on.
-    (c.sort == 1 ? rbnSortTestName : (c.sort == 2 ? rbnSortTestDate : rbnSortOff))
+    (c.sort == ListSort::Name ? rbnSortTestName
+                              : (c.sort == ListSort::Date ? rbnSortTestDate : rbnSortOff))
         ->setChecked(true);
     cboxBeginDate->setChecked(c.beginChk);
     cboxEndDate->setChecked(c.endChk);
@@ -442,7 +445,7 @@ void DataBrowser::choicesFromSettings() {
     Choices c;
     c.columns = {s.DataDirShots, s.DataDirDate,     s.DataDirGun,
                  s.DataDirLoad,  s.DataDirOperator, s.DataDirTestBay};
-    c.sort = s.DataDirSort ? 1 : (s.DataDirSortDate ? 2 : 0);
+    c.sort = s.DataDirSort ? ListSort::Name : (s.DataDirSortDate ? ListSort::Date : ListSort::Off);
     c.beginChk = s.DataDirBgnChk;
     c.endChk = s.DataDirEndChk;
     c.begin = qdateOf(s.DataDirBgnDate);
@@ -470,8 +473,8 @@ void DataBrowser::choicesToSettings() {
     s.DataDirLoad = c.columns[3];
     s.DataDirOperator = c.columns[4];
     s.DataDirTestBay = c.columns[5];
-    s.DataDirSort = c.sort == 1;
-    s.DataDirSortDate = c.sort == 2;
+    s.DataDirSort = c.sort == ListSort::Name;
+    s.DataDirSortDate = c.sort == ListSort::Date;
     s.DataDirBgnChk = c.beginChk;
     s.DataDirEndChk = c.endChk;
     s.DataDirBgnDate = dayOf(c.begin);
@@ -599,7 +602,7 @@ void DataBrowser::listTests() {
     q.gunName = c.gun.toStdString();
     q.loadActive = c.loadChk;
     q.loadName = c.load.toStdString();
-    q.sort = c.sort == 1 ? ListSort::Name : (c.sort == 2 ? ListSort::Date : ListSort::Off);
+    q.sort = c.sort;
 
     TestListing l = ListTests(ctx_.Files, ctx_.Settings.TestFile, q);
     BrowserModel& m = *models_[BrowserPage::Test];
@@ -839,7 +842,7 @@ bool DataBrowser::eventFilter(QObject* watched, QEvent* event) {
 
 void DataBrowser::bbnOKClick() {
     if (listing_) return;
-    ctx_.Codes.FileErrorState = 0;
+    ctx_.Codes.FileErrorState = FileError::None;
     result_ = BrowseResult::Chosen;
     const bool close = info_.many ? manyRecordOK() : oneRecordOK();
     if (close) accept();
@@ -917,7 +920,7 @@ bool DataBrowser::manyRecordOK() {
         BusyCursor busy;
         DeleteRecords(ctx_.Files, kind, currentFile(page_), chosen.numbers,
                       PickCheck(kind, chosen.picks));
-        changed = ctx_.Codes.FileErrorState == kFileChangedCode;
+        changed = ctx_.Codes.FileErrorState == FileError::FileChanged;
     }
     setListing(false);
     if (changed) {

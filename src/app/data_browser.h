@@ -22,6 +22,7 @@
 #include "app/app_context.h"
 #include "app/browser_model.h"
 #include "app/record_picker.h"
+#include "library/listing.h"
 #include "library/record_listing.h"
 
 class QAction;
@@ -163,7 +164,7 @@ class DataBrowser : public QDialog {
     // The view and search choices as the controls hold them.
     struct Choices {
         std::array<bool, 6> columns{};  // shots, date, gun, load, operator, test bay
-        int sort = 0;                   // 0 off, 1 name, 2 date
+        ListSort sort = ListSort::Off;
         bool beginChk = false, endChk = false, gunChk = false, loadChk = false;
         QDate begin, end;
         QString gun, load;

@@ -384,14 +384,14 @@ void MainWindow::createWindow() {
     sbnBoxOff2->show();
 
     ctx_.SelectedTests.clear();
-    ctx_.Codes.FileErrorState = 0;
+    ctx_.Codes.FileErrorState = FileError::None;
     const NumberSeparators& sep = SystemSeparators();
     ctx_.DecimalSeparator = sep.decimal;
     ctx_.Table.setSeparators(sep);
 
-    const int code = ReadSettings(ctx_.Settings, ctx_.Table, ctx_.ProgramFolder, ctx_.prompt,
-                                  sep.decimal, std::floor(ctx_.clock.now()));
-    if (code != 0) {
+    const FileError code = ReadSettings(ctx_.Settings, ctx_.Table, ctx_.ProgramFolder, ctx_.prompt,
+                                        sep.decimal, std::floor(ctx_.clock.now()));
+    if (code != FileError::None) {
         ctx_.Codes.FileErrorState = code;
         FatalError(std::string("Can't find the ") + kSettingsFileName + " file");
         return;

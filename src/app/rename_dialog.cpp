@@ -85,7 +85,7 @@ bool RenameDialog::FormActivate() {
     if (pick.RecordNo <= 0) return true;
     // The browser's pick is checked against the file before its name is offered for renaming;
     // the record then holds the listed name and group.
-    ctx_.Codes.FileErrorState = 0;
+    ctx_.Codes.FileErrorState = FileError::None;
     if (!CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {pick})) return false;
     group_ = pick.GroupNo;
     EditCurrName->setText(Qs(cp1252ToUtf8(pick.StoredName)));
@@ -111,10 +111,10 @@ void RenameDialog::bbnRenameClick() {
     QApplication::processEvents();
     const std::string oldName = Trim(EditCurrName->text().toStdString());
     const std::string newName = Trim(EditNewName->text().toStdString());
-    ctx_.Codes.FileErrorState = 0;
+    ctx_.Codes.FileErrorState = FileError::None;
     if (ctx_.RenamePick.RecordNo > 0 &&
         !CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {ctx_.RenamePick}) &&
-        ctx_.Codes.FileErrorState == kFileChangedCode) {
+        ctx_.Codes.FileErrorState == FileError::FileChanged) {
         fileChanged_ = true;
         bbnRename->setEnabled(true);
         reject();

@@ -48,7 +48,7 @@ void ReportCommands::ExportReportsDataClick() {
 void ReportCommands::RunGroupEndJob(const std::string& testFile, const std::string& testName,
                                     int groupNo) {
     ctx_.SelectedTests.clear();
-    ctx_.Codes.FileErrorState = 0;
+    ctx_.Codes.FileErrorState = FileError::None;
     if (!ctx_.Files.FindTestRecord(testFile, testName, groupNo)) return;
     SelectedTest entry;
     entry.key = Trim(testName) + "|" + std::to_string(groupNo);

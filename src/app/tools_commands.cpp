@@ -41,9 +41,9 @@ void ToolsCommands::Copytests1Click() {
             return;
         }
         chosen = SplitSelectedTests(ctx_.SelectedTests);
-        ctx_.Codes.FileErrorState = 0;
+        ctx_.Codes.FileErrorState = FileError::None;
         if (CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, chosen.picks) ||
-            ctx_.Codes.FileErrorState != kFileChangedCode)
+            ctx_.Codes.FileErrorState != FileError::FileChanged)
             break;
         ctx_.prompt.error(kFileChangedText);
     }

@@ -25,20 +25,21 @@ int runDelete(const std::vector<std::string>& args, std::ostream&, std::ostream&
     if (!kind) return ReportNoKind(s, path, err);
     // The dialog lists only active records, so it never asks this; a script can, and must not
     // be told that records were deleted when none could be.
-    s.codes.FileErrorState = 0;
+    s.codes.FileErrorState = FileError::None;
     if (s.files.LastActiveRecord(*kind, path) <= 0) {
-        if (s.codes.FileErrorState != 0)
+        if (s.codes.FileErrorState != FileError::None)
             err << "tarnx-cli: the file could not be read to its end (Error Code: "
                 << s.codes.FileErrorState << "); nothing was deleted\n";
         else
             err << "tarnx-cli: the file holds no active record; nothing was deleted\n";
         return 1;
     }
-    if (!DeleteRecords(s.files, *kind, path, recs) || s.codes.FileErrorState != 0) {
-        if (s.codes.FileErrorState == 6)
+    if (!DeleteRecords(s.files, *kind, path, recs) || s.codes.FileErrorState != FileError::None) {
+        if (s.codes.FileErrorState == FileError::NoSuchRecord)
             err << "tarnx-cli: the file does not hold record "
                 << *std::max_element(recs.begin(), recs.end()) << "; nothing was deleted\n";
-        else if (s.codes.FileErrorState == 3 || s.codes.FileErrorState == 4)
+        else if (s.codes.FileErrorState == FileError::Fault ||
+                 s.codes.FileErrorState == FileError::FaultAndCloseFailed)
             err << "tarnx-cli: Error reported while deleting records.\n\nError Code: "
                 << s.codes.FileErrorState << "\n";
         return 1;

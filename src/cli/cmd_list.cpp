@@ -212,7 +212,7 @@ int runList(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
     // A file with nothing active, or nothing that passes the search, lists no rows.
     if (state != ListingState::Listed && state != ListingState::NoRows &&
         state != ListingState::EmptyOrMissing) {
-        if (s.codes.FileErrorState != -1)
+        if (s.codes.FileErrorState != FileError::OpenAbandoned)
             err << "tarnx-cli: Error reported while reading " << path
                 << "\n\nError Code: " << s.codes.FileErrorState << "\n";
         return 1;

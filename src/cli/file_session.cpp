@@ -18,7 +18,7 @@ std::optional<RecordKind> KindOfFile(RecordFiles& files, const std::string& path
     if (RecordFiles::FileSizeOf(path) <= 9) return std::nullopt;
     LockedFile f = files.OpenRecordFile(path, OpenMode::Read);
     if (!f.isOpen()) {
-        files.codes().FileErrorState = -1;
+        files.codes().FileErrorState = FileError::OpenAbandoned;
         return std::nullopt;
     }
     for (RecordKind k : {RecordKind::Test, RecordKind::Gun, RecordKind::Load})
@@ -32,7 +32,7 @@ std::string NoKindText(const std::string& path) {
 }
 
 int ReportNoKind(FileSession& session, const std::string& path, std::ostream& err) {
-    if (session.codes.FileErrorState != -1)
+    if (session.codes.FileErrorState != FileError::OpenAbandoned)
         err << "tarnx-cli: " << CrLfToLf(NoKindText(path)) << "\n";
     return 1;
 }
@@ -68,7 +68,7 @@ bool ReadStoredGroup(FileSession& session, const std::string& command, const std
     if (session.files.FindTestRecord(path, name, group) &&
         session.files.ReadTestRecord(path, codes.LastRecordNo, rec))
         return true;
-    if (codes.FileErrorState != 0)
+    if (codes.FileErrorState != FileError::None)
         err << "tarnx-cli " << command << ": could not read " << path << " (error "
             << codes.FileErrorState << ")\n";
     else

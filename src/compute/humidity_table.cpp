@@ -57,16 +57,16 @@ ReadOutcome readRow(int fd, int row, unsigned char (&bytes)[kRowBytes]) {
 
 double HumidityFromBulbs(double dry, double wet, const std::string& tablePath,
                          StatusCodes& status) {
-    status.FileErrorState = 0;
+    status.FileErrorState = FileError::None;
     if (!std::isfinite(dry) || !std::isfinite(wet)) {  // no temperature: nothing to look up
-        status.FileErrorState = 1;
+        status.FileErrorState = FileError::OutOfRange;
         return 0;
     }
     if (dry < wet || dry - wet < 1) return 100;  // no depression worth looking up: saturated
 
     const double dc = (dry - 32) * 5 / 9, wc = (wet - 32) * 5 / 9;
     if (!(dc >= -10 && dc <= 40)) {
-        status.FileErrorState = 1;
+        status.FileErrorState = FileError::OutOfRange;
         return 0;
     }
     int row = static_cast<int>(dc + 11);
@@ -75,12 +75,12 @@ double HumidityFromBulbs(double dry, double wet, const std::string& tablePath,
     const int row2 = row == kRows ? row : row + 1;
 
     if (!FileExists(tablePath)) {
-        status.FileErrorState = 2;
+        status.FileErrorState = FileError::FileMissing;
         return 0;
     }
     const int fd = openShared(tablePath);
     if (fd < 0) {
-        status.FileErrorState = -1;
+        status.FileErrorState = FileError::OpenAbandoned;
         return 0;
     }
     unsigned char row1Bytes[kRowBytes] = {}, row2Bytes[kRowBytes] = {};
@@ -88,13 +88,13 @@ double HumidityFromBulbs(double dry, double wet, const std::string& tablePath,
     if (outcome == ReadOutcome::Whole) outcome = readRow(fd, row2, row2Bytes);
     if (outcome == ReadOutcome::Short) {
         ::close(fd);
-        status.FileErrorState = 5;
+        status.FileErrorState = FileError::ShortTableRead;
         return 0;
     }
     if (outcome == ReadOutcome::Fault) {
         // A humidity interpolated from rows that were not read would look like a real value:
         // report the fault and return 0 like every other failure.
-        status.FileErrorState = ::close(fd) == 0 ? 3 : 4;
+        status.FileErrorState = FaultClosing(::close(fd) == 0);
         return 0;
     }
     ::close(fd);

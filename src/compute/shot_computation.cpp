@@ -102,7 +102,7 @@ bool ComputeShot(TestRecord& rec, int n, const GroupSetup& setup, ShotResults& r
         const auto crossing =
             ComputeTargetCrossing(rec, n, check, rec.TrgtVel, setup.SpeedOfSound, setup.Target);
         if (!crossing) {
-            status.FileErrorState = 3;
+            status.FileErrorState = FileError::Fault;
             return false;
         }
         r.Horz = crossing->at.Horz;

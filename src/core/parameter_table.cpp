@@ -223,18 +223,18 @@ const std::array<Parameter, 13>& ParameterTable::numberFieldOrder() {
 }
 
 std::string ParameterTable::CheckAllParameters(const TestRecord& rec, const FieldTexts& fields,
-                                               int& fileErrorState) const {
+                                               FileError& fileErrorState) const {
     if (!Measures(rec, Measure::Target) && !Measures(rec, Measure::Velocity)) {
-        fileErrorState = 1;
+        fileErrorState = FileError::OutOfRange;
         return "No test measurement selected";
     }
     for (Parameter p : numberFieldOrder()) {
         if (CheckParameter(p, fields.text(p)).outOfRange) {
-            fileErrorState = 1;
+            fileErrorState = FileError::OutOfRange;
             return checkName(p) + " out of range";
         }
     }
-    fileErrorState = 0;
+    fileErrorState = FileError::None;
     return {};
 }
 

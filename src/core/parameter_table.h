@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/file_error.h"
 #include "core/number_format.h"
 #include "core/parameter.h"
 #include "core/unit_system.h"
@@ -92,13 +93,13 @@ class ParameterTable {
     Checked ValidateEntry(Parameter p, const std::string& text, Prompt& prompt) const;
 
     // The texts of the setup fields by parameter number; returns the error text (empty when all
-    // pass) and sets fileErrorState to 1 or 0.
+    // pass) and sets fileErrorState to OutOfRange or None.
     struct FieldTexts {
         virtual ~FieldTexts() = default;
         virtual std::string text(Parameter p) const = 0;
     };
     std::string CheckAllParameters(const TestRecord& rec, const FieldTexts& fields,
-                                   int& fileErrorState) const;
+                                   FileError& fileErrorState) const;
 
     // The order in which the number fields are checked and tidied.
     static const std::array<Parameter, 13>& numberFieldOrder();

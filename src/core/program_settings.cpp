@@ -232,14 +232,14 @@ uint32_t PaletteColor(int index) {
     return index >= 0 && index <= 14 ? kPalette[index] : 0xFFFFFF;
 }
 
-int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& programFolder,
-                 Prompt& prompt, char decimal, DateTime today) {
+FileError ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& programFolder,
+                       Prompt& prompt, char decimal, DateTime today) {
     setPathDefaults(s, programFolder);
     IniFile ini;
     const std::string path = programFolder + kSettingsFileName;
     if (!FileExists(path) || !ini.load(path)) {
         KeepOneReportKind(s);
-        return 2;
+        return FileError::FileMissing;
     }
 
     for (int n = 1; n <= ParameterTable::kCount; ++n) {
@@ -273,7 +273,7 @@ int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& p
     KeepOneReportKind(s);
     deriveAutoFlags(s);
     s.HeadingColor = PaletteColor(s.ColorHeading);
-    return 0;
+    return FileError::None;
 }
 
 std::string LoadCaption12(const LoadRecord& load, const ProgramSettings& s) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/file_error.h"
 
 namespace tnx {
 
@@ -145,12 +146,12 @@ struct ProgramSettings {
 uint32_t PaletteColor(int index);
 
 // Reads the settings file of the program folder into `s` and the parameter ranges and formats
-// into `table`. Returns the file error state: 0, or 2 when the file is missing or unreadable
-// (then nothing is read; only the file paths and the temporary file path are set). A
+// into `table`. Returns the file error state: None, or FileMissing when the file is missing or
+// unreadable (then nothing is read; only the file paths and the temporary file path are set). A
 // TNKDeviceSN of exactly two characters is rejected with a message through `prompt`. `decimal` is
 // the locale's decimal separator; `today` the default of the date filters.
-int ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& programFolder,
-                 Prompt& prompt, char decimal, DateTime today);
+FileError ReadSettings(ProgramSettings& s, ParameterTable& table, const std::string& programFolder,
+                       Prompt& prompt, char decimal, DateTime today);
 
 struct LoadRecord;
 

@@ -2,12 +2,14 @@
 // The program-wide status codes that callers test after a call and turn into text. The main
 // program owns one instance and hands it down; tests make their own.
 
+#include "core/file_error.h"
+
 namespace tnx {
 
 struct StatusCodes {
     // Error code of the record files and other checks: set on failure, never cleared by the
     // operation that fails, cleared by a caller before a sequence.
-    int FileErrorState = 0;
+    FileError FileErrorState = FileError::None;
     // The record last found or written (1-based record number in its file).
     int LastRecordNo = 0;
     // The state of the link to the unit, 0..32 (0 = OK).

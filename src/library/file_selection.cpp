@@ -145,7 +145,7 @@ bool CreateNewFile(RecordFiles& files, RecordKind kind, std::string& currentPath
     currentPath = path;
     // The placeholder record makes the file pass the identifier check while it holds no
     // template; the current records are not touched.
-    files.codes().FileErrorState = 0;
+    files.codes().FileErrorState = FileError::None;
     if (!CreateNewRecordFile(files, kind, path, loadLabel12, loadLabel13))
         prompt.error(t.notCreated);
     return true;

@@ -55,13 +55,13 @@ void sortByKeys(std::vector<Row>& rows, const std::vector<std::string>& keys) {
     rows = std::move(sorted);
 }
 
-ListingState stateOfFailedOpen(int code) {
+ListingState stateOfFailedOpen(FileError code) {
     switch (code) {
-        case 6:
+        case FileError::NoSuchRecord:
             return ListingState::EmptyOrMissing;
-        case 7:
+        case FileError::WrongIdentifier:
             return ListingState::FailsId;
-        case -1:
+        case FileError::OpenAbandoned:
             return ListingState::CannotOpen;
         default:
             return ListingState::ReadFailed;
@@ -161,7 +161,7 @@ TestListing ListTests(RecordFiles& files, const std::string& path, const TestLis
     if (last == 0) return out;
     if (!RecordFiles::IdentifierIn(f, RecordKind::Test)) {
         f.close();
-        codes.FileErrorState = 7;
+        codes.FileErrorState = FileError::WrongIdentifier;
         out.state = ListingState::FailsId;
         return out;
     }

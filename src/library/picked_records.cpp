@@ -48,7 +48,7 @@ bool CheckPicks(RecordFiles& files, RecordKind kind, const std::string& path,
     if (!f.isOpen()) return false;
     const bool hold = PicksStillHold(f, kind, picks);
     f.close();
-    if (!hold) files.codes().FileErrorState = kFileChangedCode;
+    if (!hold) files.codes().FileErrorState = FileError::FileChanged;
     return hold;
 }
 

@@ -25,7 +25,7 @@ struct PickedRecord {
 PickedRecord PickOf(const ListedTest& t);
 PickedRecord PickOf(const ListedTemplate& t);
 
-// Shown when a check fails (FileErrorState kFileChangedCode).
+// Shown when a check fails (FileErrorState FileChanged).
 inline constexpr const char* kFileChangedText =
     "The file was changed by another program since it was listed.\r\n\r\n"
     "Nothing was changed.  The list is shown again.";
@@ -35,7 +35,7 @@ inline constexpr const char* kFileChangedText =
 bool PicksStillHold(const LockedFile& file, RecordKind kind,
                     const std::vector<PickedRecord>& picks);
 // The same check for the tools that take their own locks: a check under the shared lock of its
-// own. False with FileErrorState kFileChangedCode, or with the code of a failed open.
+// own. False with FileErrorState FileChanged, or with the code of a failed open.
 bool CheckPicks(RecordFiles& files, RecordKind kind, const std::string& path,
                 const std::vector<PickedRecord>& picks);
 

@@ -12,7 +12,7 @@ namespace tnx {
 CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
                             const std::string& toFile, const std::vector<int>& recordNos) {
     auto& codes = files.codes();
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     CopyOutcome out;
     out.total = static_cast<int>(recordNos.size());
     auto rec = std::make_unique<TestRecord>();
@@ -28,15 +28,15 @@ CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
 }
 
 CopyReport CopyReportOf(const CopyOutcome& o, const std::string& toFile) {
-    if (o.code == 0)
+    if (o.code == FileError::None)
         return {MessageKind::Information, std::to_string(o.copied) + " of " +
                                               std::to_string(o.total) +
                                               " test records copied to:" + "\r\n\r\n" + toFile};
     std::string text;
-    if (o.code == 9)
+    if (o.code == FileError::ShortWrite)
         text = "The destination drive may be full\r\n\r\nCopy aborted after " +
                std::to_string(o.copied) + " records";
-    else if (o.code == 7)
+    else if (o.code == FileError::WrongIdentifier)
         text = "The distination file is not a valid test file";
     else
         text =
@@ -94,7 +94,7 @@ bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& 
     CopyOutcome outcome = CopyTestRecords(files, testFile, copyFile, recordNos);
     CopyReport report = CopyReportOf(outcome, copyFile);
     prompt.message(report.kind, report.text, Buttons::Ok);
-    return outcome.code == 0;
+    return outcome.code == FileError::None;
 }
 
 }  // namespace tnx

@@ -13,9 +13,9 @@
 namespace tnx {
 
 struct CopyOutcome {
-    int copied = 0;  // records written
-    int total = 0;   // records chosen
-    int code = 0;    // FileErrorState after the loop; 0 = every record copied
+    int copied = 0;                    // records written
+    int total = 0;                     // records chosen
+    FileError code = FileError::None;  // FileErrorState after the loop; None = all copied
 };
 
 // The copy loop: for each chosen record of `fromFile`, in list order, read it, look for its name

@@ -94,13 +94,13 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
     const auto& k = KindInfo(kind);
     if (files.LastActiveRecord(kind, path) <= 0) return true;
     if (!files.HasIdentifier(kind, path)) {
-        files.codes().FileErrorState = 7;
+        files.codes().FileErrorState = FileError::WrongIdentifier;
         files.prompt().error(notValidText(kind, path));
         return false;
     }
     LockedFile f = files.OpenRecordFile(path, OpenMode::Write);
     if (!f.isOpen()) {
-        files.codes().FileErrorState = -1;
+        files.codes().FileErrorState = FileError::OpenAbandoned;
         files.prompt().error(std::string("Could not open the ") + k.word +
                              " file for read/write\r\n\r\n" + path + "\r\n" +
                              "Error No: " + numbersOf(kind).cannotOpen);
@@ -116,20 +116,20 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
     if (last == 0) return true;
     if (!RecordFiles::IdentifierIn(f, kind)) {
         f.close();
-        files.codes().FileErrorState = 7;
+        files.codes().FileErrorState = FileError::WrongIdentifier;
         files.prompt().error(notValidText(kind, path));
         return false;
     }
     if (stillChosen && !stillChosen(f)) {
         f.close();
-        files.codes().FileErrorState = kFileChangedCode;
+        files.codes().FileErrorState = FileError::FileChanged;
         return false;
     }
     std::sort(recordNos.begin(), recordNos.end());
     recordNos.erase(std::unique(recordNos.begin(), recordNos.end()), recordNos.end());
     if (!recordNos.empty() && (recordNos.front() < 1 || recordNos.back() > count)) {
         f.close();
-        files.codes().FileErrorState = 6;
+        files.codes().FileErrorState = FileError::NoSuchRecord;
         return false;
     }
 
@@ -161,7 +161,7 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
         files.FailWhileOpen(f);
         return false;
     }
-    if (!f.close()) files.codes().FileErrorState = 3;
+    if (!f.close()) files.codes().FileErrorState = FileError::Fault;
     return true;
 }
 

@@ -29,7 +29,7 @@ namespace tnx {
 //
 // `stillChosen`, when given, runs under the writer's lock before anything is marked; when it
 // answers false (the records are no longer those the user chose) nothing changes and the code is
-// kFileChangedCode.
+// FileError::FileChanged.
 bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
                    std::vector<int> recordNos,
                    const std::function<bool(const LockedFile&)>& stillChosen = {});

@@ -153,7 +153,7 @@ LockedFile RecordFiles::OpenChecked(RecordKind kind, const std::string& path, Op
     count = 0;
     LockedFile f = OpenRecordFile(path, mode);
     if (!f.isOpen()) {
-        codes_.FileErrorState = -1;
+        codes_.FileErrorState = FileError::OpenAbandoned;
         return f;
     }
     // Counted under the lock: another station may have changed the file since it was looked at.
@@ -162,16 +162,16 @@ LockedFile RecordFiles::OpenChecked(RecordKind kind, const std::string& path, Op
         FailWhileOpen(f);
     } else if (count < needed) {
         f.close();
-        codes_.FileErrorState = 6;
+        codes_.FileErrorState = FileError::NoSuchRecord;
     } else if (checkIdentifier && !IdentifierIn(f, kind)) {
         f.close();
-        codes_.FileErrorState = 7;
+        codes_.FileErrorState = FileError::WrongIdentifier;
     }
     return f;
 }
 
 void RecordFiles::FailWhileOpen(LockedFile& file) {
-    codes_.FileErrorState = file.close() ? 3 : 4;
+    codes_.FileErrorState = FaultClosing(file.close());
 }
 
 int RecordFiles::ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head) {
@@ -208,7 +208,7 @@ int64_t RecordFiles::LastActiveIn(const LockedFile& file, RecordKind kind, int64
 bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, void* rec) {
     const auto& k = KindInfo(kind);
     if (n < 1 || RecordCount(kind, path) < n) {
-        codes_.FileErrorState = 6;
+        codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     int64_t count;
@@ -228,7 +228,7 @@ bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, vo
     }
     f.close();
     if (r != k.size) {
-        codes_.FileErrorState = 10;
+        codes_.FileErrorState = FileError::ShortRead;
         return false;
     }
     std::memcpy(rec, buf.get(), static_cast<size_t>(k.size));
@@ -249,7 +249,7 @@ bool RecordFiles::ReadLoadRecord(const std::string& path, int n, LoadRecord& rec
 
 bool RecordFiles::WriteRecord(RecordKind kind, const std::string& path, int n, const void* rec) {
     if (n < 0) {
-        codes_.FileErrorState = 6;
+        codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     return writeLocked(kind, path, rec, [n](const LockedFile&, int64_t) -> int64_t { return n; });
@@ -271,7 +271,7 @@ bool RecordFiles::writeLocked(RecordKind kind, const std::string& path, const vo
     const auto& k = KindInfo(kind);
     LockedFile f = openWithRetry(path, OpenMode::Write, true);
     if (!f.isOpen()) {
-        codes_.FileErrorState = -1;
+        codes_.FileErrorState = FileError::OpenAbandoned;
         return false;
     }
     // The last active record is found under the writer's lock, so two stations appending at the
@@ -292,7 +292,7 @@ bool RecordFiles::writeLocked(RecordKind kind, const std::string& path, const vo
     // program's file, even when it holds no active record of ours.
     if (!IsFreshRecordFile(f) && !IdentifierIn(f, kind)) {
         f.close();
-        codes_.FileErrorState = 7;
+        codes_.FileErrorState = FileError::WrongIdentifier;
         return false;
     }
     // The record to write over is chosen under the same lock, so another station cannot write
@@ -305,7 +305,7 @@ bool RecordFiles::writeLocked(RecordKind kind, const std::string& path, const vo
     const int64_t target = chosen == 0 ? last + 1 : chosen;
     if (target > count + 1) {
         f.close();
-        codes_.FileErrorState = 6;
+        codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     int64_t off;
@@ -324,21 +324,21 @@ bool RecordFiles::writeLocked(RecordKind kind, const std::string& path, const vo
             return false;
         }
         f.close();
-        codes_.FileErrorState = 9;
+        codes_.FileErrorState = FileError::ShortWrite;
         return false;
     }
     if (!f.flush()) {
         err = errno;
         if (outOfRoom(err)) {
             f.close();
-            codes_.FileErrorState = 9;
+            codes_.FileErrorState = FileError::ShortWrite;
         } else {
             FailWhileOpen(f);
         }
         return false;
     }
     if (!f.close()) {
-        codes_.FileErrorState = 3;
+        codes_.FileErrorState = FileError::Fault;
         return false;
     }
     return true;
@@ -360,7 +360,7 @@ bool RecordFiles::scanTests(const std::string& path, const std::string& name, in
                             bool exists) {
     if (!exists) codes_.LastRecordNo = 0;
     if (!isFile(path) || (!exists && isFreshFile(path))) {
-        if (exists) codes_.FileErrorState = 6;
+        if (exists) codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     int64_t count;
@@ -457,7 +457,7 @@ int RecordFiles::LastActiveLoadRecord(const std::string& path) {
 
 bool RecordFiles::IsActiveTestRecord(const std::string& path, int n, TestHead* out) {
     if (RecordCount(RecordKind::Test, path) == 0) {
-        codes_.FileErrorState = 6;
+        codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     if (n < 1) return false;

@@ -8,17 +8,10 @@
 // Every operation opens the file, does its work and closes it before it returns; nothing stays
 // open between operations. Operations report through the program's StatusCodes:
 //   FileErrorState  set when an operation fails, never cleared by it (a caller clears it before
-//                   a sequence):
-//                   -1 the file could not be opened and the user chose Abort,
-//                    3 a seek, read, write or flush failed while the file was open (or a record
-//                      offset passed the 2 GB limit); the file was closed,
-//                    4 as 3, and closing the file failed as well,
-//                    6 the file does not hold the requested record, or holds no whole record,
-//                    7 the file's identifier is not the one of its kind,
-//                    9 a write stored fewer bytes than a record (the disk is full),
-//                   10 a read returned fewer bytes than a record,
-//                   16 records picked from a listing no longer hold what was listed
-//                      (kFileChangedCode); nothing was changed.
+//                   a sequence); the codes are those of FileError (core/file_error.h):
+//                   OpenAbandoned, Fault, FaultAndCloseFailed, NoSuchRecord, WrongIdentifier,
+//                   ShortWrite, ShortRead, and FileChanged when records picked from a listing
+//                   no longer hold what was listed.
 //   LastRecordNo    the record last found by a Find, or written by a Write.
 //
 // Names are UTF-8 in the program and Windows-1252 in the files; searches compare them trimmed and
@@ -52,10 +45,6 @@ inline constexpr int kAnyRecord = -2;
 // The two bytes CreateRecordFile writes; nothing reads them, the first record goes over them.
 inline constexpr unsigned char kCreateMark[2] = {0x05, 0x0A};
 inline constexpr int kCreateMarkSize = 2;
-
-// FileErrorState when records picked from a listing no longer hold what was listed (another
-// station changed the file): the delete's own check and the tools' checks of their picks.
-inline constexpr int kFileChangedCode = 16;
 
 class RecordFiles {
   public:

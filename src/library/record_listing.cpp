@@ -15,7 +15,7 @@ bool scanRecords(RecordFiles& files, RecordKind kind, const std::string& path, s
                  bool checkIdentifier, void* buf, const std::function<void(int recordNo)>& visit) {
     auto& codes = files.codes();
     if (RecordFiles::RecordCount(kind, path) == 0) {
-        codes.FileErrorState = 6;
+        codes.FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     int64_t count;
@@ -97,7 +97,7 @@ std::vector<LoadEntry> ListLoadRecords(RecordFiles& files, const std::string& pa
 
 std::vector<std::string> ListNamesInTestFile(RecordFiles& files, const std::string& path,
                                              NameListMode mode) {
-    files.codes().FileErrorState = 0;
+    files.codes().FileErrorState = FileError::None;
     // Kept sorted by the case-free key; a name already present under its key is not added again.
     std::vector<std::pair<std::string, std::string>> names;  // key, name as first met
     auto rec = std::make_unique<TestRecord>();

@@ -42,7 +42,7 @@ bool renameIn(RecordFiles& files, LockedFile& f, int64_t count, const std::strin
         if (f.writeAt(&head, sizeof head, off) != static_cast<ssize_t>(sizeof head)) {
             f.flush();  // keep the heads renamed so far
             f.close();
-            codes.FileErrorState = 15;
+            codes.FileErrorState = FileError::HeadNotRewritten;
             return false;
         }
         renamed = true;
@@ -66,7 +66,7 @@ std::string storedNewName(const std::string& newName) {
 bool RenameTestRecords(RecordFiles& files, const std::string& path, const std::string& oldName,
                        const std::string& newName, int kind, int group) {
     if (RecordFiles::RecordCount(RecordKind::Test, path) == 0) {
-        files.codes().FileErrorState = 6;
+        files.codes().FileErrorState = FileError::NoSuchRecord;
         return false;
     }
     int64_t count;
@@ -126,7 +126,7 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
     auto& codes = files.codes();
     auto failed = [&] {
         files.prompt().error("Error trying to rename.  Error Code: " +
-                             std::to_string(codes.FileErrorState));
+                             CodeText(codes.FileErrorState));
         return false;
     };
     if (std::string bad = UnstorableCharText(newTrim, "a test name"); !bad.empty()) {
@@ -140,9 +140,9 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
     // The conflict test and the rename run under one writer lock, so two stations renaming to
     // the same name at once cannot both pass the test. Nothing is written when the test finds a
     // conflict or cannot read the file.
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     if (RecordFiles::RecordCount(RecordKind::Test, testFile) == 0) {
-        codes.FileErrorState = 6;
+        codes.FileErrorState = FileError::NoSuchRecord;
         return failed();
     }
     int64_t count;

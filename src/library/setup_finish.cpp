@@ -21,7 +21,7 @@ bool SetupFinish(RecordFiles& files, Clock& clock, const ProgramSettings& s, Tes
     // The busy cursor while the flow works; the prompt shows the normal pointer over its questions.
     BusyScope busy([&page](bool on) { page.busy(on); });
     if (!modify) page.showTemplateGroup();
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
 
     int target = 0;
     bool save = true;
@@ -66,13 +66,13 @@ bool SetupFinish(RecordFiles& files, Clock& clock, const ProgramSettings& s, Tes
     current.Edited = modify ? 1 : 0;
     if (modify) page.showEdited();
 
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     if (save) files.WriteTestRecord(s.TestFile, target, current);
     busy.set(false);
     page.closeWizard();
     if (!save) return true;
-    if (codes.FileErrorState != 0)
-        prompt.warning(kSaveErrorText + std::to_string(codes.FileErrorState));
+    if (codes.FileErrorState != FileError::None)
+        prompt.warning(kSaveErrorText + CodeText(codes.FileErrorState));
     else
         prompt.information(kRecordSavedText);
     return true;

@@ -48,9 +48,9 @@ bool saveTemplate(RecordFiles& files, const PanelTexts& t, const std::string& na
         return false;
     }
     BusyScope busy(busyCursor);
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     const bool found = find(path, name);
-    if (codes.FileErrorState != 0) {
+    if (codes.FileErrorState != FileError::None) {
         prompt.message(MessageKind::Error,
                        std::string(t.accessError) + path + "\r\n" + t.notSaved + "\r\n" + t.errorNo,
                        Buttons::Abort);
@@ -63,11 +63,11 @@ bool saveTemplate(RecordFiles& files, const PanelTexts& t, const std::string& na
             return false;
     }
     fromScreen(rec);
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     write(path, target);
-    if (codes.FileErrorState != 0) {
+    if (codes.FileErrorState != FileError::None) {
         prompt.warning("Error reported while saving template.\r\n\r\nError Code: " +
-                       std::to_string(codes.FileErrorState));
+                       CodeText(codes.FileErrorState));
         return false;
     }
     prompt.information(t.saved);

@@ -60,10 +60,11 @@ Stamp StampNow(Clock& clock, const std::string& dateFormat) {
 
 bool ReadStartupTemplate(RecordFiles& files, const std::string& testFile,
                          const std::string& templateName, TestRecord& rec) {
-    files.codes().FileErrorState = 0;
+    files.codes().FileErrorState = FileError::None;
     // An empty setting names no template (it would otherwise match a record with a blank name).
     if (Trim(templateName).empty()) return false;
-    if (!files.FindTestRecord(testFile, templateName, 0) || files.codes().FileErrorState != 0)
+    if (!files.FindTestRecord(testFile, templateName, 0) ||
+        files.codes().FileErrorState != FileError::None)
         return false;
     return files.ReadTestRecord(testFile, files.codes().LastRecordNo, rec);
 }

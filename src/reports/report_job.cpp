@@ -131,7 +131,7 @@ bool ReportJob::Run(const std::vector<int>& records) {
     for (int i = 1; i <= n; ++i) {
         if (screen_.cancelled()) break;
         const int recordNo = records[i - 1];
-        ctx_.codes.FileErrorState = 0;
+        ctx_.codes.FileErrorState = FileError::None;
         if (!ctx_.files.ReadTestRecord(ctx_.testFile, recordNo, *rec_)) {
             if (!askContinue("Could not load record " + std::to_string(recordNo) +
                              "\r\nof test file " + ctx_.testFile))

@@ -12,22 +12,25 @@ TempGroupOutcome StoreGroupLeftInTempFile(RecordFiles& files, const std::string&
                                           const std::string& testFile, TestRecord& rec) {
     if (!FileExists(tempPath)) return TempGroupOutcome::NoFile;
     StatusCodes& codes = files.codes();
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     if (!files.ReadTestRecord(tempPath, 1, rec)) {
         // 6 no whole record, 7 not a test record, 10 a short read: there is nothing to keep.
-        const int code = codes.FileErrorState;
-        if (code != 6 && code != 7 && code != 10) return TempGroupOutcome::KeptUnread;
+        const FileError code = codes.FileErrorState;
+        if (code != FileError::NoSuchRecord && code != FileError::WrongIdentifier &&
+            code != FileError::ShortRead)
+            return TempGroupOutcome::KeptUnread;
         RecordFiles::DeleteDataFile(tempPath);
         return TempGroupOutcome::Unreadable;
     }
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     const bool stored = files.FindTestRecord(testFile, rec.TestName.str(), rec.GroupNo);
     // A test file without whole records is appended to as a new one; any other failure of the
     // search keeps the group rather than risk storing it twice.
-    if (!stored && codes.FileErrorState != 0 && codes.FileErrorState != 6)
+    if (!stored && codes.FileErrorState != FileError::None &&
+        codes.FileErrorState != FileError::NoSuchRecord)
         return TempGroupOutcome::KeptUnsaved;
     if (!stored) {
-        codes.FileErrorState = 0;
+        codes.FileErrorState = FileError::None;
         if (!files.WriteTestRecord(testFile, 0, rec)) return TempGroupOutcome::KeptUnsaved;
     }
     RecordFiles::DeleteDataFile(tempPath);

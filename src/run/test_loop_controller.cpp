@@ -351,7 +351,7 @@ void TestLoopController::showRecoveredGroup() {
     // (by another station on a shared folder): a second group of one number would be taken for
     // the first when the temporary file is recovered, and lost.
     int group = p_.rec.GroupNo;
-    p_.codes.FileErrorState = 0;
+    p_.codes.FileErrorState = FileError::None;
     if (group > 0 && p_.files.FindTestRecord(p_.settings.TestFile, p_.rec.TestName.str(), group))
         group = 0;
     if (!showEmptyGroup(group)) return;
@@ -536,7 +536,7 @@ void TestLoopController::keepGroupSafe() {
 // Ending a group
 
 bool TestLoopController::appendGroup() {
-    p_.codes.FileErrorState = 0;
+    p_.codes.FileErrorState = FileError::None;
     return p_.files.WriteTestRecord(p_.settings.TestFile, 0, p_.rec);
 }
 
@@ -572,7 +572,7 @@ void TestLoopController::sbnNewGroupClick() {
 void TestLoopController::EndTest() {
     if (takingBurst_) return;
     if (ReplayMode) {
-        p_.codes.FileErrorState = 0;
+        p_.codes.FileErrorState = FileError::None;
         const std::string name = p_.rec.TestName.str();
         if (p_.files.FindTestRecord(p_.settings.TestFile, name, p_.rec.GroupNo)) {
             // Written back in place, with the operator's omit changes.

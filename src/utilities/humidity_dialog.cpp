@@ -44,18 +44,18 @@ double HumidityDialog::toFahrenheit(QLineEdit* edit) const {
     return table_.toStored(kTemperature, table_.textToNumber(edit->text().toStdString(), fallback));
 }
 
-std::string HumidityFailureText(int code, const std::string& tablePath) {
+std::string HumidityFailureText(FileError code, const std::string& tablePath) {
     std::string why;
     switch (code) {
-        case 1:
+        case FileError::OutOfRange:
             why =
                 "The dry bulb temperature lies outside the humidity table\r\n(-10 to 40 \u00b0C, "
                 "14 to 104 \u00b0F).";
             break;
-        case 2:
+        case FileError::FileMissing:
             why = "The humidity table was not found:\r\n" + tablePath;
             break;
-        case -1:
+        case FileError::OpenAbandoned:
             why = "The humidity table could not be opened:\r\n" + tablePath;
             break;
         default:
@@ -81,7 +81,7 @@ void HumidityDialog::bbnOKClick() {
     }
     StatusCodes codes;
     const double rh = HumidityFromBulbs(dry, wet, wetBulbTable_, codes);
-    if (codes.FileErrorState != 0) {
+    if (codes.FileErrorState != FileError::None) {
         // A failed lookup returns 0 %, which is no humidity of this air: the page keeps its own.
         prompt_.error(HumidityFailureText(codes.FileErrorState, wetBulbTable_));
         EditDryBulb()->setFocus();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/file_error.h"
 #include "utilities/calculator_dialog.h"
 
 namespace tnx {
@@ -40,7 +41,7 @@ class HumidityDialog : public CalculatorDialog {
 };
 
 // Why the lookup of the humidity table failed (its status code), as the calculator says it.
-std::string HumidityFailureText(int code, const std::string& tablePath);
+std::string HumidityFailureText(FileError code, const std::string& tablePath);
 
 inline constexpr const char* kWetAboveDryText =
     "The wet bulb temperature can't be higher\r\nthan the dry bulb temperature.";

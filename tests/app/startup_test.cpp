@@ -203,7 +203,7 @@ TEST_F(StartUp, TestButtonChecksEveryParameterBeforeTheTestLoopStarts) {
     EXPECT_EQ(
         prompt.shown[0].text,
         "Parameter Error:  Muzl to Scr1 out of range\r\n\r\nPlease correct\r\nError No: 0023");
-    EXPECT_EQ(ctx->Codes.FileErrorState, 1);
+    EXPECT_EQ(ctx->Codes.FileErrorState, FileError::OutOfRange);
 
     type(Parameter::MuzlToScr1, "12");
     w.ShowSetupPage(SetupNotebookPage::Measurements);

@@ -212,7 +212,7 @@ TEST(AcousticLocation, TargetVelocityBelowTheShockLimitGivesNoLocation) {
         // The crossing time is the first microphone's, unadjusted.
         EXPECT_EQ(rec->time(ChTargetCrossing, n), rec->time(ChFirstMic, n));
     }
-    EXPECT_EQ(status.FileErrorState, 0);
+    EXPECT_EQ(status.FileErrorState, FileError::None);
 }
 
 TEST(AcousticLocation, SoundAsFastAsTheTargetVelocityGivesNoLocationButKeepsTheShot) {
@@ -238,7 +238,7 @@ TEST(AcousticLocation, SoundAsFastAsTheTargetVelocityGivesNoLocationButKeepsTheS
         }
         EXPECT_NEAR(results[3].MuzzleROF, 600, 1e-6) << c.what;
         EXPECT_NEAR(results[3].TargetROF, 600, 1) << c.what;
-        EXPECT_EQ(status.FileErrorState, 0) << c.what;
+        EXPECT_EQ(status.FileErrorState, FileError::None) << c.what;
     }
 }
 
@@ -251,7 +251,7 @@ TEST(AcousticLocation, ArithmeticFaultsLeaveTheShotUncomputed) {
     flat->ShotCount = 1;
     StatusCodes status2;
     EXPECT_FALSE(ComputeShot(*flat, 1, flatSetup, results, status2));
-    EXPECT_EQ(status2.FileErrorState, 3);
+    EXPECT_EQ(status2.FileErrorState, FileError::Fault);
 }
 
 TEST(AcousticLocation, ThreeMicrophonesWithAnUndefinedGeometryAreUnusable) {

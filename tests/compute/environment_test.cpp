@@ -74,10 +74,10 @@ TEST(Environment, ReportedBarometricPressure) {
 
 TEST(HumidityFromBulbs, BulbsLessThanADegreeApartAreSaturatedWithoutTheTable) {
     StatusCodes status;
-    status.FileErrorState = 9;
+    status.FileErrorState = FileError::ShortWrite;
     for (auto [dry, wet] : {std::pair{70.0, 70.0}, {70.0, 69.5}, {60.0, 65.0}}) {
         EXPECT_EQ(HumidityFromBulbs(dry, wet, "/nonexistent/wdtable.pbl", status), 100);
-        EXPECT_EQ(status.FileErrorState, 0);
+        EXPECT_EQ(status.FileErrorState, FileError::None);
     }
 }
 
@@ -101,12 +101,12 @@ TEST(HumidityFromBulbs, InterpolatesBetweenRowsAndColumns) {
         EXPECT_NEAR(HumidityFromBulbs(Fahrenheit(c.dryC), Fahrenheit(c.wetC), table, status),
                     c.expected, 1e-9)
             << c.dryC << " " << c.wetC;
-        EXPECT_EQ(status.FileErrorState, 0);
+        EXPECT_EQ(status.FileErrorState, FileError::None);
     }
     // A depression of 20.5 °C or more is dry air, however far down the wet bulb is.
     EXPECT_EQ(HumidityFromBulbs(Fahrenheit(30), Fahrenheit(9), table, status), 0);
     EXPECT_EQ(HumidityFromBulbs(Fahrenheit(30), -1e300, table, status), 0);
-    EXPECT_EQ(status.FileErrorState, 0);
+    EXPECT_EQ(status.FileErrorState, FileError::None);
 }
 
 TEST(HumidityFromBulbs, ShippedTableGivesPsychrometricValues) {
@@ -114,10 +114,10 @@ TEST(HumidityFromBulbs, ShippedTableGivesPsychrometricValues) {
     StatusCodes status;
     // Dry 20 °C, wet 15 °C is about 59 % at sea level; dry 30 °C, wet 25 °C about 67 %.
     EXPECT_NEAR(HumidityFromBulbs(68, 59, kShippedTable, status), 59, 2);
-    EXPECT_EQ(status.FileErrorState, 0);
+    EXPECT_EQ(status.FileErrorState, FileError::None);
     EXPECT_NEAR(HumidityFromBulbs(86, 77, kShippedTable, status), 67, 2);
     EXPECT_EQ(HumidityFromBulbs(Fahrenheit(40), Fahrenheit(30), kShippedTable, status) > 0, true);
-    EXPECT_EQ(status.FileErrorState, 0);
+    EXPECT_EQ(status.FileErrorState, FileError::None);
 }
 
 TEST(HumidityFromBulbs, FailuresReturnZeroWithTheirCode) {
@@ -125,20 +125,20 @@ TEST(HumidityFromBulbs, FailuresReturnZeroWithTheirCode) {
     StatusCodes status;
     // Dry bulb outside -10..40 °C: 115 °F is 46 °C.
     EXPECT_EQ(HumidityFromBulbs(115, 80, kShippedTable, status), 0);
-    EXPECT_EQ(status.FileErrorState, 1);
+    EXPECT_EQ(status.FileErrorState, FileError::OutOfRange);
     EXPECT_EQ(HumidityFromBulbs(Fahrenheit(-10.5), Fahrenheit(-12), kShippedTable, status), 0);
-    EXPECT_EQ(status.FileErrorState, 1);
+    EXPECT_EQ(status.FileErrorState, FileError::OutOfRange);
     EXPECT_EQ(HumidityFromBulbs(68, -HUGE_VAL, kShippedTable, status), 0);
-    EXPECT_EQ(status.FileErrorState, 1);
+    EXPECT_EQ(status.FileErrorState, FileError::OutOfRange);
 
     // No table.
     EXPECT_EQ(HumidityFromBulbs(68, 59, "/nonexistent/wdtable.pbl", status), 0);
-    EXPECT_EQ(status.FileErrorState, 2);
+    EXPECT_EQ(status.FileErrorState, FileError::FileMissing);
 
     // A table cut short: the row for 20 °C is missing.
     const std::string shortTable = folder.write(CountingTable(20));
     EXPECT_EQ(HumidityFromBulbs(68, 59, shortTable, status), 0);
-    EXPECT_EQ(status.FileErrorState, 5);
+    EXPECT_EQ(status.FileErrorState, FileError::ShortTableRead);
 
     // A table held by a writer cannot be opened for reading.
     const std::string table = folder.write(CountingTable());
@@ -149,10 +149,10 @@ TEST(HumidityFromBulbs, FailuresReturnZeroWithTheirCode) {
     lk.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lk), 0);
     EXPECT_EQ(HumidityFromBulbs(68, 59, table, status), 0);
-    EXPECT_EQ(status.FileErrorState, -1);
+    EXPECT_EQ(status.FileErrorState, FileError::OpenAbandoned);
     ::close(fd);
     EXPECT_NEAR(HumidityFromBulbs(68, 59, table, status), 31 + 10, 1e-9);
-    EXPECT_EQ(status.FileErrorState, 0);
+    EXPECT_EQ(status.FileErrorState, FileError::None);
 }
 
 }  // namespace

@@ -222,16 +222,16 @@ TEST_F(ParameterTableTest, CheckAllReportsTheFirstFailureInFieldOrder) {
     TestRecord rec;
     std::memset(&rec, 0, sizeof rec);
     Fields fields;
-    int fes = -1;
+    FileError fes = FileError::OpenAbandoned;
     EXPECT_EQ(table.CheckAllParameters(rec, fields, fes), "No test measurement selected");
-    EXPECT_EQ(fes, 1);
+    EXPECT_EQ(fes, FileError::OutOfRange);
     MeasureFlag(rec, Measure::Velocity) = 1;
     EXPECT_EQ(table.CheckAllParameters(rec, fields, fes), "");
-    EXPECT_EQ(fes, 0);
+    EXPECT_EQ(fes, FileError::None);
     fields.texts[Parameter::TrgtVel] = "-5";  // checked after the target size
     fields.texts[Parameter::TrgtSize] = "-5";
     EXPECT_EQ(table.CheckAllParameters(rec, fields, fes), "Target Size out of range");
-    EXPECT_EQ(fes, 1);
+    EXPECT_EQ(fes, FileError::OutOfRange);
 }
 
 }  // namespace

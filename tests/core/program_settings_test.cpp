@@ -22,7 +22,7 @@ constexpr DateTime kToday = 45000;
 class SettingsTest : public ::testing::Test {
   protected:
     // Reads the settings file given as text (nothing written when null).
-    int read(const char* text, char decimal = '.') {
+    FileError read(const char* text, char decimal = '.') {
         if (text) dir.write(kSettingsFileName, text);
         return ReadSettings(s, table, dir.path(), prompt, decimal, kToday);
     }
@@ -52,7 +52,7 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, MissingFileIsStateTwoWithOnlyThePathsSet) {
-    EXPECT_EQ(read(nullptr), 2);
+    EXPECT_EQ(read(nullptr), FileError::FileMissing);
     EXPECT_EQ(s.TestFile, dir.file("TestData.tnx"));
     EXPECT_EQ(s.TempFilePath, dir.file("_tstdat_.tmp"));
     EXPECT_TRUE(prompt.shown.empty());
@@ -73,7 +73,7 @@ TEST_F(SettingsTest, BrokenFilesReadAsDefaults) {
     for (const auto& f : files) {
         ProgramSettings fresh;
         s = fresh;
-        EXPECT_EQ(read(f.c_str()), 0);
+        EXPECT_EQ(read(f.c_str()), FileError::None);
         EXPECT_EQ(written(s), written(defaultsIn(dir.path())));
         EXPECT_EQ(s.TminReduction, 2);
         EXPECT_EQ(s.UnitLink, "usb");
@@ -281,7 +281,7 @@ TEST_F(SettingsTest, WriteKeepsHandEditsAndReadsBackTheSame) {
     before.BurstMaxExpRate = 1234.5679;
     before.DataDirBgnDate = 45123;
     s = ProgramSettings();
-    EXPECT_EQ(read(nullptr), 0);
+    EXPECT_EQ(read(nullptr), FileError::None);
     EXPECT_EQ(s.TitleReport, "Not written");
     EXPECT_EQ(written(s), written(before));
 }
@@ -345,7 +345,7 @@ TEST_F(SettingsTest, ShippedFileHoldsEveryKeyAtItsDefault) {
     }
     ASSERT_TRUE(std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/" + kSettingsFileName,
                                            dir.file(kSettingsFileName)));
-    EXPECT_EQ(read(nullptr, ','), 0);
+    EXPECT_EQ(read(nullptr, ','), FileError::None);
     EXPECT_TRUE(prompt.shown.empty());
     EXPECT_EQ(written(s), written(defaultsIn(dir.path())));
     EXPECT_EQ(s.DateFormat, SystemShortDateFormat());

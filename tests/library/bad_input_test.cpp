@@ -43,13 +43,13 @@ TEST_F(BadInputTest, GarbageHeadsAreReadWithinTheirFields) {
     EXPECT_EQ(list[1].TestName, z30);
     EXPECT_EQ(list[1].GroupNo, -5);
     EXPECT_FALSE(RenameTestRecords(files, testFile, z30, "New", RenameEverything, 0));
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
 
     // A record with a negative group is appended by a copy, never put over another group.
     const std::string copyFile = dir.file("copy.tnx");
     appendTests({{z30, 1}}, copyFile);
     CopyOutcome o = CopyTestRecords(files, testFile, copyFile, {2});
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, FileError::None);
     EXPECT_EQ(activeTests(copyFile).size(), 2u);
 
     // The damaged records delete like any other.
@@ -62,10 +62,10 @@ TEST_F(BadInputTest, AFolderWhereTheFileShouldBe) {
     auto rec = makeTest("x", 0);
     EXPECT_EQ(RecordFiles::FileSizeOf(testFile), 0);
     EXPECT_FALSE(files.ReadTestRecord(testFile, 1, *rec));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
     EXPECT_FALSE(files.FindTestRecord(testFile, "x", 0));
     EXPECT_FALSE(files.WriteTestRecord(testFile, 0, *rec));  // retries, then Abort
-    EXPECT_EQ(codes.FileErrorState, -1);
+    EXPECT_EQ(codes.FileErrorState, FileError::OpenAbandoned);
     EXPECT_EQ(prompt.lastText(), "Unable to open file " + testFile + "\r\nError No: 0029");
     EXPECT_FALSE(RecordFiles::DeleteDataFile(testFile));
     EXPECT_TRUE(std::filesystem::is_directory(testFile));
@@ -78,16 +78,16 @@ TEST_F(BadInputTest, ReadOnlyFilesAndFoldersAreReadButNotWritten) {
     ::chmod(testFile.c_str(), 0444);
     EXPECT_TRUE(files.FindTestRecord(testFile, "a", 2));
     EXPECT_FALSE(files.WriteTestRecord(testFile, 0, *makeTest("B", 1)));
-    EXPECT_EQ(codes.FileErrorState, -1);
+    EXPECT_EQ(codes.FileErrorState, FileError::OpenAbandoned);
     EXPECT_FALSE(DeleteTestRecords(files, testFile, {1}));
     EXPECT_EQ(fileBytes(testFile), before);
 
     // A read-only folder: no new file can be made in it.
     ::chmod(testFile.c_str(), 0644);
     ::chmod(dir.path().c_str(), 0555);
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     EXPECT_FALSE(files.WriteGunRecord(gunFile, 0, makeGun("M2")));
-    EXPECT_EQ(codes.FileErrorState, -1);
+    EXPECT_EQ(codes.FileErrorState, FileError::OpenAbandoned);
     EXPECT_FALSE(std::filesystem::exists(gunFile));
     // Deleting every record cannot remove the file; it stays with no active record.
     EXPECT_TRUE(DeleteTestRecords(files, testFile, {1, 2}));

@@ -56,11 +56,11 @@ TEST_F(CrashSafetyTest, ACutAtAnyWriteLosesNoRecordAndShowsNoHalfRecord) {
     long budget = 0;
     for (; !finished && budget < 100; ++budget) {
         writeBytes(testFile, original);
-        codes.FileErrorState = 0;
+        codes.FileErrorState = FileError::None;
         writesLeft = budget;
         finished = DeleteTestRecords(files, testFile, {2, 3, 6});
         writesLeft = -1;
-        EXPECT_EQ(codes.FileErrorState, finished ? 0 : 3);
+        EXPECT_EQ(codes.FileErrorState, finished ? FileError::None : FileError::Fault);
 
         const auto after = fileBytes(testFile);
         std::map<int, int> seen;  // group -> times active

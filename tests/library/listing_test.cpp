@@ -261,12 +261,12 @@ TEST_F(ListingTest, ADeleteOfRecordsAnotherProgramMovedChangesNothing) {
     EXPECT_TRUE(CheckPicks(files, RecordKind::Test, testFile, picks));
     picks.push_back(PickOf(l.rows[0]));
     EXPECT_FALSE(CheckPicks(files, RecordKind::Test, testFile, picks));
-    EXPECT_EQ(codes.FileErrorState, kFileChangedCode);
+    EXPECT_EQ(codes.FileErrorState, FileError::FileChanged);
 
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     EXPECT_FALSE(DeleteRecords(files, RecordKind::Test, testFile, {3, 1},
                                PickCheck(RecordKind::Test, picks)));
-    EXPECT_EQ(codes.FileErrorState, kFileChangedCode);
+    EXPECT_EQ(codes.FileErrorState, FileError::FileChanged);
     EXPECT_EQ(activeTests(),
               (std::vector<std::pair<std::string, int>>{{"D", 1}, {"B", 1}, {"C", 1}}));
 

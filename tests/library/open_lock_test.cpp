@@ -116,7 +116,7 @@ TEST_F(OpenLockTest, AReaderRefusesWritersWhoRetryThenAsk) {
     const auto before = fileBytes(testFile);
     asking.answers = {Answer::Abort};
     EXPECT_FALSE(waiting.WriteTestRecord(testFile, 0, *makeTest("B", 1)));
-    EXPECT_EQ(codes.FileErrorState, -1);
+    EXPECT_EQ(codes.FileErrorState, FileError::OpenAbandoned);
     EXPECT_EQ(fileBytes(testFile), before);
 
     ASSERT_EQ(asking.shown.size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(OpenLockTest, AWriterAdmitsNobodyAndRetryGoesOnOnceItLetsGo) {
     EXPECT_TRUE(waiting.ReadTestRecord(testFile, 2, *rec));
     EXPECT_EQ(rec->GroupNo, 2);
     EXPECT_EQ(asking.shown.size(), 1u);
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
 }
 
 TEST_F(OpenLockTest, TheRetryTakesTheFileAsSoonAsItIsFree) {
@@ -169,15 +169,19 @@ TEST_F(OpenLockTest, AbortFailsEachOperationItsOwnWay) {
     struct Case {
         const char* what;
         std::function<bool()> run;
-        int code;
+        FileError code;
     } cases[] = {
-        {"read", [&] { return waiting.ReadTestRecord(testFile, 1, *rec); }, -1},
-        {"write", [&] { return waiting.WriteTestRecord(testFile, 0, *rec); }, -1},
-        {"find", [&] { return waiting.FindTestRecord(testFile, "A", 1); }, -1},
-        {"last active", [&] { return waiting.LastActiveTestRecord(testFile) != 0; }, 0},
+        {"read", [&] { return waiting.ReadTestRecord(testFile, 1, *rec); },
+         FileError::OpenAbandoned},
+        {"write", [&] { return waiting.WriteTestRecord(testFile, 0, *rec); },
+         FileError::OpenAbandoned},
+        {"find", [&] { return waiting.FindTestRecord(testFile, "A", 1); },
+         FileError::OpenAbandoned},
+        {"last active", [&] { return waiting.LastActiveTestRecord(testFile) != 0; },
+         FileError::None},
     };
     for (const auto& c : cases) {
-        codes.FileErrorState = 0;
+        codes.FileErrorState = FileError::None;
         asking.answers = {Answer::Abort};
         EXPECT_FALSE(c.run()) << c.what;
         EXPECT_EQ(codes.FileErrorState, c.code) << c.what;
@@ -212,7 +216,7 @@ TEST_F(OpenLockTest, AStationThatWaitsLooksAgainAfterTheOtherHasWritten) {
          {{"New", 1}, {"A", 2}, {"B", 1}}},
         {"copy",
          copyFile,
-         [&] { ASSERT_EQ(CopyTestRecords(files, testFile, copyFile, {2}).code, 0); },
+         [&] { ASSERT_EQ(CopyTestRecords(files, testFile, copyFile, {2}).code, FileError::None); },
          [&](RecordFiles& f) { CopyTestRecords(f, testFile, copyFile, {2}); },
          copyFile,
          {{"C", 1}, {"A", 2}}},

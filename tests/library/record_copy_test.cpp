@@ -22,7 +22,7 @@ class RecordCopyTest : public LibraryTest {
 TEST_F(RecordCopyTest, SameNameAndGroupIsReplacedOthersAreAppended) {
     CopyOutcome o = CopyTestRecords(files, testFile, copyFile, {2, 3});  // creates the file
     EXPECT_EQ(o.copied, 2);
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, FileError::None);
     EXPECT_EQ(activeTests(copyFile), (Tests{{"Alpha", 1}, {"Beta", 3}}));
 
     // Copying again leaves one record of each; a changed source record replaces its copy.
@@ -40,14 +40,14 @@ TEST_F(RecordCopyTest, TheLoopStopsAtTheFirstFailure) {
     // A record number the current file does not hold: nothing after it is copied.
     CopyOutcome o = CopyTestRecords(files, testFile, copyFile, {1, 9, 3});
     EXPECT_EQ(o.copied, 1);
-    EXPECT_EQ(o.code, 6);
+    EXPECT_EQ(o.code, FileError::NoSuchRecord);
     EXPECT_EQ(activeTests(copyFile), (Tests{{"Alpha", 0}}));
 
     // A copy-to file that is not a test file.
     writeBytes(copyFile, std::vector<unsigned char>(41000, 'x'));
     o = CopyTestRecords(files, testFile, copyFile, {1});
     EXPECT_EQ(o.copied, 0);
-    EXPECT_EQ(o.code, 7);
+    EXPECT_EQ(o.code, FileError::WrongIdentifier);
     EXPECT_EQ(fileBytes(copyFile), std::vector<unsigned char>(41000, 'x'));
 }
 
@@ -57,14 +57,16 @@ TEST_F(RecordCopyTest, ReportTexts) {
         MessageKind kind;
         std::string text;
     } cases[] = {
-        {{3, 3, 0}, MessageKind::Information, "3 of 3 test records copied to:\r\n\r\n/x/c.tnx"},
-        {{2, 5, 9},
+        {{3, 3, FileError::None},
+         MessageKind::Information,
+         "3 of 3 test records copied to:\r\n\r\n/x/c.tnx"},
+        {{2, 5, FileError::ShortWrite},
          MessageKind::Error,
          "The destination drive may be full\r\n\r\nCopy aborted after 2 records\r\nError No: 0012"},
-        {{0, 5, 7},
+        {{0, 5, FileError::WrongIdentifier},
          MessageKind::Error,
          "The distination file is not a valid test file\r\nError No: 0012"},
-        {{0, 5, -1},
+        {{0, 5, FileError::OpenAbandoned},
          MessageKind::Error,
          "<<< Error while doing record copy >>>\r\n\r\nDrive may be write protected or not "
          "ready\r\nError No: 0012"},
@@ -98,7 +100,7 @@ TEST_F(RecordCopyTest, AFileLeftByACreationCutShortTakesTheCopy) {
         writeBytes(copyFile, left);
         EXPECT_EQ(CopyToFileProblem(files, copyFile, testFile), "");
         CopyOutcome o = CopyTestRecords(files, testFile, copyFile, {1});
-        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.code, FileError::None);
         EXPECT_EQ(o.copied, 1);
         EXPECT_EQ(RecordFiles::FileSizeOf(copyFile), 40534);
     }

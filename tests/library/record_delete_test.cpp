@@ -20,7 +20,7 @@ TEST_F(RecordDeleteTest, HolesAreFilledFromTheEndAndTheFileIsCut) {
     const auto after = fileBytes(testFile);
     EXPECT_TRUE(
         std::equal(after.begin() + 40534, after.begin() + 2 * 40534, before.begin() + 5 * 40534));
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
     EXPECT_TRUE(prompt.shown.empty());
 }
 
@@ -101,9 +101,9 @@ TEST_F(RecordDeleteTest, RefusalsChangeNothing) {
 
     // A chosen number that is not a record of the file.
     const auto before = fileBytes(testFile);
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     EXPECT_FALSE(DeleteTestRecords(files, testFile, {1, 3}));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
     EXPECT_EQ(fileBytes(testFile), before);
 
     // Held by another opener: the open question, then the delete's own message.

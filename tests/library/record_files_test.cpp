@@ -17,13 +17,13 @@ TEST_F(RecordFilesTest, MissingFileCountsNothingAndFirstAppendCreatesOneRecord) 
     EXPECT_EQ(RecordFiles::RecordCount(RecordKind::Test, testFile), 0);
     EXPECT_EQ(RecordFiles::FileSizeOf(testFile), 0);
     EXPECT_FALSE(files.FindTestRecord(testFile, "Alpha", 0));
-    EXPECT_EQ(codes.FileErrorState, 0);  // a missing file is no error for a search
+    EXPECT_EQ(codes.FileErrorState, FileError::None);  // a missing file is no error for a search
     auto rec = makeTest("x", 1);
     EXPECT_FALSE(files.ReadTestRecord(testFile, 1, *rec));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
     EXPECT_EQ(files.LastActiveTestRecord(testFile), 0);
 
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     auto written = makeTest("Alpha", 1, 3);
     written->TestNote.setRaw("a long note");
     written->TestNote.setRaw("short");  // stale bytes after the length are stored as they are
@@ -34,7 +34,7 @@ TEST_F(RecordFilesTest, MissingFileCountsNothingAndFirstAppendCreatesOneRecord) 
     EXPECT_EQ(fileBytes(testFile), bytesOf(*written));
     ASSERT_TRUE(files.ReadTestRecord(testFile, 1, *rec));
     EXPECT_EQ(bytesOf(*rec), bytesOf(*written));
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
 }
 
 TEST_F(RecordFilesTest, CreatedFileHoldsTwoBytesAndIsAnEmptyFileOfEveryKind) {
@@ -45,7 +45,7 @@ TEST_F(RecordFilesTest, CreatedFileHoldsTwoBytesAndIsAnEmptyFileOfEveryKind) {
     EXPECT_TRUE(files.HasIdentifier(RecordKind::Gun, gunFile));
     EXPECT_TRUE(files.HasIdentifier(RecordKind::Test, gunFile));
     EXPECT_FALSE(files.FindGunRecord(gunFile, "M60"));
-    EXPECT_EQ(codes.FileErrorState, 0);  // searched like a missing file
+    EXPECT_EQ(codes.FileErrorState, FileError::None);  // searched like a missing file
     // The first record lands at offset 0, over the two bytes.
     ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("M60")));
     EXPECT_EQ(RecordFiles::FileSizeOf(gunFile), 205);
@@ -78,13 +78,13 @@ TEST_F(RecordFilesTest, OnlyAFreshFileIsWrittenWithoutTheIdentifier) {
     };
     for (const auto& c : cases) {
         writeBytes(testFile, c.bytes);
-        codes.FileErrorState = 0;
+        codes.FileErrorState = FileError::None;
         EXPECT_EQ(files.WriteTestRecord(testFile, 0, *makeTest("New", 1)), c.written) << c.what;
         if (c.written) {
             EXPECT_EQ(codes.LastRecordNo, 1) << c.what;
             EXPECT_TRUE(files.FindTestRecord(testFile, "new", 1)) << c.what;
         } else {
-            EXPECT_EQ(codes.FileErrorState, 7) << c.what;
+            EXPECT_EQ(codes.FileErrorState, FileError::WrongIdentifier) << c.what;
             EXPECT_EQ(fileBytes(testFile), c.bytes) << c.what;
         }
     }
@@ -107,7 +107,7 @@ TEST_F(RecordFilesTest, WriteByNumberOverwritesInPlaceAndNeverLeavesAGap) {
     EXPECT_EQ(codes.LastRecordNo, 1);
     ASSERT_TRUE(files.WriteTestRecord(testFile, 3, *makeTest("D", 1)));  // one past the end
     EXPECT_FALSE(files.WriteTestRecord(testFile, 5, *makeTest("E", 1)));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
     EXPECT_EQ(activeTests(),
               (std::vector<std::pair<std::string, int>>{{"C", 9}, {"A", 2}, {"D", 1}}));
 }
@@ -133,15 +133,15 @@ TEST_F(RecordFilesTest, IdentifierIsCheckedOnTheFirstRecord) {
         auto bytes = bytesOf(makeGun("M2"));
         std::copy(c.head.begin(), c.head.end(), bytes.begin());
         writeBytes(gunFile, bytes);
-        codes.FileErrorState = 0;
+        codes.FileErrorState = FileError::None;
         EXPECT_FALSE(files.FindGunRecord(gunFile, "M2")) << c.what;
-        EXPECT_EQ(codes.FileErrorState, 7) << c.what;
+        EXPECT_EQ(codes.FileErrorState, FileError::WrongIdentifier) << c.what;
         GunRecord out = makeGun("kept");
         EXPECT_FALSE(files.ReadGunRecord(gunFile, 1, out)) << c.what;
         EXPECT_EQ(out.GunName.str(), "kept") << c.what;
-        codes.FileErrorState = 0;
+        codes.FileErrorState = FileError::None;
         EXPECT_FALSE(files.WriteGunRecord(gunFile, 0, makeGun("new"))) << c.what;
-        EXPECT_EQ(codes.FileErrorState, 7) << c.what;
+        EXPECT_EQ(codes.FileErrorState, FileError::WrongIdentifier) << c.what;
         EXPECT_EQ(fileBytes(gunFile).size(), 205u) << c.what;
     }
 }
@@ -154,7 +154,7 @@ TEST_F(RecordFilesTest, NamesMatchTrimmedWithoutCaseAndWhole) {
     EXPECT_EQ(codes.LastRecordNo, 0);
     EXPECT_TRUE(files.FindTestRecord(testFile, "ab ", 1));
     EXPECT_EQ(codes.LastRecordNo, 1);
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
 }
 
 TEST_F(RecordFilesTest, GroupSelectors) {
@@ -178,10 +178,11 @@ TEST_F(RecordFilesTest, GroupSelectors) {
         EXPECT_EQ(files.TestRecordExists(testFile, c.name, c.group), c.exists)
             << c.name << " " << c.group;
     }
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
     EXPECT_FALSE(files.TestRecordExists(dir.file("none.tnx"), "T", 0));
-    EXPECT_EQ(codes.FileErrorState,
-              6);  // unlike a search, the existence test reports a missing file
+    EXPECT_EQ(
+        codes.FileErrorState,
+        FileError::NoSuchRecord);  // unlike a search, the existence test reports a missing file
 }
 
 TEST_F(RecordFilesTest, TrailingPartialRecordIsIgnored) {
@@ -193,7 +194,7 @@ TEST_F(RecordFilesTest, TrailingPartialRecordIsIgnored) {
     auto rec = makeTest("x", 0);
     EXPECT_TRUE(files.ReadTestRecord(testFile, 2, *rec));
     EXPECT_FALSE(files.ReadTestRecord(testFile, 3, *rec));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
     EXPECT_EQ(files.LastActiveTestRecord(testFile), 2);
     // An append goes over the partial record.
     ASSERT_TRUE(files.WriteTestRecord(testFile, 0, *makeTest("B", 1)));
@@ -210,9 +211,9 @@ TEST_F(RecordFilesTest, IsActiveTestRecordReadsTheHead) {
     EXPECT_EQ(head.GroupNo, 7);
     EXPECT_FALSE(files.IsActiveTestRecord(testFile, 2));
     EXPECT_FALSE(files.IsActiveTestRecord(testFile, 3));
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
     EXPECT_FALSE(files.IsActiveTestRecord(dir.file("none.tnx"), 1));
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
 }
 
 TEST_F(RecordFilesTest, OffsetsPastTwoGigabytesFailWithCode3) {
@@ -224,14 +225,14 @@ TEST_F(RecordFilesTest, OffsetsPastTwoGigabytesFailWithCode3) {
     auto rec = makeTest("x", 0);
     EXPECT_TRUE(files.ReadTestRecord(testFile, 52980, *rec));
     EXPECT_FALSE(files.ReadTestRecord(testFile, 52981, *rec));
-    EXPECT_EQ(codes.FileErrorState, 3);
+    EXPECT_EQ(codes.FileErrorState, FileError::Fault);
     // A scan that reaches the record past the limit fails the same way.
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     EXPECT_FALSE(files.FindTestRecord(testFile, "Nobody", 0));
-    EXPECT_EQ(codes.FileErrorState, 3);
-    codes.FileErrorState = 0;
+    EXPECT_EQ(codes.FileErrorState, FileError::Fault);
+    codes.FileErrorState = FileError::None;
     EXPECT_EQ(files.LastActiveTestRecord(testFile), 0);
-    EXPECT_EQ(codes.FileErrorState, 3);
+    EXPECT_EQ(codes.FileErrorState, FileError::Fault);
 }
 
 TEST_F(RecordFilesTest, FullDiskWriteReportsCode9AndLeavesTheFileAsItWas) {
@@ -248,7 +249,7 @@ TEST_F(RecordFilesTest, FullDiskWriteReportsCode9AndLeavesTheFileAsItWas) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(codes.FileErrorState, 9);
+    EXPECT_EQ(codes.FileErrorState, FileError::ShortWrite);
     EXPECT_EQ(fileBytes(testFile), before);  // no partial record left behind
 }
 

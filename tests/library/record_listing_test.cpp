@@ -44,10 +44,10 @@ TEST_F(RecordListingTest, ListingsRefuseFilesOfAnotherKind) {
     bool ok = true;
     EXPECT_TRUE(ListGunRecords(files, testFile, &ok).empty());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(codes.FileErrorState, 7);
-    codes.FileErrorState = 0;
+    EXPECT_EQ(codes.FileErrorState, FileError::WrongIdentifier);
+    codes.FileErrorState = FileError::None;
     EXPECT_TRUE(ListTestRecords(files, gunFile, &ok).empty());  // 205 bytes: no whole record
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
     EXPECT_EQ(ListGunRecords(files, gunFile, &ok).at(0).Gun.GunName.str(), "M2");
     EXPECT_TRUE(ok);
 }
@@ -69,11 +69,11 @@ TEST_F(RecordListingTest, NameListIsSortedWithoutCaseFirstSpellingKeptNoBlanks) 
               (std::vector<std::string>{"Browning M2", "m60", "Zastava"}));
     EXPECT_EQ(ListNamesInTestFile(files, testFile, NameListMode::LoadNames),
               (std::vector<std::string>{"AP", "Ball", "tracer"}));
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
 
-    codes.FileErrorState = 0;
+    codes.FileErrorState = FileError::None;
     EXPECT_TRUE(ListNamesInTestFile(files, dir.file("none.tnx"), NameListMode::GunNames).empty());
-    EXPECT_EQ(codes.FileErrorState, 6);
+    EXPECT_EQ(codes.FileErrorState, FileError::NoSuchRecord);
 }
 
 TEST_F(RecordListingTest, NewFilesHoldOnePlaceholderAndListNothing) {

@@ -20,7 +20,7 @@ TEST_F(TestTemplatesTest, NextGroupNumberTakesTheHighestActiveGroupOfTheWholeNam
     EXPECT_EQ(NextGroupNumber(files, testFile, " runa"), 3);
     EXPECT_EQ(NextGroupNumber(files, testFile, "Other"), 1);  // only its template
     EXPECT_EQ(NextGroupNumber(files, testFile, "new"), 1);
-    EXPECT_EQ(codes.FileErrorState, 0);
+    EXPECT_EQ(codes.FileErrorState, FileError::None);
 
     // Group 32767 is the last one a record can hold.
     appendTests({{"Full", 32767}});
@@ -33,7 +33,7 @@ TEST_F(TestTemplatesTest, NextGroupNumberFailsWithZeroWhenTheOpenIsAbandoned) {
     LockedFile holder = LockedFile::tryOpen(testFile, OpenMode::Write, err);
     prompt.answers = {Answer::Abort};
     EXPECT_EQ(NextGroupNumber(files, testFile, "A"), 0);
-    EXPECT_EQ(codes.FileErrorState, -1);
+    EXPECT_EQ(codes.FileErrorState, FileError::OpenAbandoned);
     EXPECT_EQ(std::string(kNextGroupErrorText),
               "Could not calculate next group number\r\nError No: 0026");
 }
@@ -46,9 +46,9 @@ TEST_F(TestTemplatesTest, StartupTemplateIsReadOnlyWhenItsTemplateExists) {
         bool found;
     } cases[] = {{"RANGE 3 ", true}, {"Groups Only", false}, {"", false}, {"nobody", false}};
     for (const auto& c : cases) {
-        codes.FileErrorState = 4;  // cleared by the choice
+        codes.FileErrorState = FileError::FaultAndCloseFailed;  // cleared by the choice
         EXPECT_EQ(ReadStartupTemplate(files, testFile, c.setting, *rec), c.found) << c.setting;
-        EXPECT_EQ(codes.FileErrorState, 0);
+        EXPECT_EQ(codes.FileErrorState, FileError::None);
     }
     EXPECT_EQ(rec->TestName.str(), "range 3");
     EXPECT_EQ(rec->GroupNo, 0);

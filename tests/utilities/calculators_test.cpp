@@ -82,7 +82,7 @@ TEST_F(Calculators, HumidityIsLookedUpForTheBulbsInFahrenheit) {
     StatusCodes codes;
     const std::string expected =
         table.FormatParameter(Parameter::Humid, HumidityFromBulbs(77, 68, kTable, codes));
-    ASSERT_EQ(codes.FileErrorState, 0);
+    ASSERT_EQ(codes.FileErrorState, FileError::None);
     EXPECT_EQ(humidity("77.0", "68.0"), expected);
     // The same air entered in Celsius gives the same humidity.
     useUnits(UnitSystem::MetricDefaults());

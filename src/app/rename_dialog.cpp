@@ -120,10 +120,17 @@ void RenameDialog::bbnRenameClick() {
         reject();
         return;
     }
-    if (RenameTests(ctx_.Files, ctx_.Settings.TestFile, oldName, group_, newName, option())) {
+    // The picked record itself is renamed, not the first record of its name and group.
+    if (RenameTests(ctx_.Files, ctx_.Settings.TestFile, oldName, group_, newName, option(),
+                    ctx_.RenamePick.RecordNo)) {
         updateDescription(oldName, newName);
         ctx_.prompt.message(MessageKind::Information, kRenameCompletedText, Buttons::Ok);
         TimerClose->start();
+    } else if (ctx_.Codes.FileErrorState == FileError::FileChanged) {
+        fileChanged_ = true;
+        bbnRename->setEnabled(true);
+        reject();
+        return;
     }
     bbnRename->setEnabled(true);
 }

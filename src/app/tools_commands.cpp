@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <optional>
 
 #include "app/busy_cursor.h"
 #include "app/main_screen.h"
@@ -47,15 +48,19 @@ void ToolsCommands::Copytests1Click() {
             break;
         ctx_.prompt.error(kFileChangedText);
     }
-    // The copy works on a record of its own; the current description is kept as the page shows
-    // it, and put back whatever happens.
-    win_.setupPage().TestRecordFromScreen(*ctx_.Test);
-    auto kept = std::make_unique<TestRecord>(*ctx_.Test);
-    win_.holdInput(true);
-    {
-        BusyCursor busy;
-        RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, chosen.numbers);
-    }
+    // The copy works on a record of its own. Once the operator has said Yes, the current
+    // description is taken from the page and kept, and put back whatever happens; a copy
+    // cancelled at the question leaves the current record alone.
+    std::unique_ptr<TestRecord> kept;
+    std::optional<BusyCursor> busy;
+    RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, chosen.numbers, [&] {
+        win_.setupPage().TestRecordFromScreen(*ctx_.Test);
+        kept = std::make_unique<TestRecord>(*ctx_.Test);
+        win_.holdInput(true);
+        busy.emplace();
+    });
+    busy.reset();
+    if (!kept) return;
     CopyTestRecord(*ctx_.Test, *kept);
     QApplication::processEvents();
     win_.holdInput(false);

@@ -1,6 +1,9 @@
 #include "library/picked_records.h"
 
+#include <charconv>
 #include <cstring>
+
+#include "core/cp1252.h"
 
 namespace tnx {
 
@@ -55,6 +58,57 @@ bool CheckPicks(RecordFiles& files, RecordKind kind, const std::string& path,
 std::function<bool(const LockedFile&)> PickCheck(RecordKind kind, std::vector<PickedRecord> picks) {
     return [kind, picks = std::move(picks)](const LockedFile& f) {
         return PicksStillHold(f, kind, picks);
+    };
+}
+
+std::optional<ExpectedRecord> ParseExpectation(const std::string& text, bool withGroup) {
+    ExpectedRecord e;
+    e.Name = text;
+    if (withGroup) {
+        const size_t colon = text.rfind(':');
+        if (colon == std::string::npos) return std::nullopt;
+        const std::string group = text.substr(colon + 1);
+        int g = 0;
+        // Decimal digits only, with an optional minus: "0x1" or "+1" name no group.
+        const char* b = group.data();
+        const char* end = b + group.size();
+        auto [p, ec] = std::from_chars(b, end, g);
+        if (group.empty() || ec != std::errc() || p != end) return std::nullopt;
+        e.GroupNo = g;
+        e.Name = text.substr(0, colon);
+    }
+    if (!FirstUnstorableChar(e.Name).empty()) return std::nullopt;
+    return e;
+}
+
+std::string ExpectationText(const std::string& trimmedName, std::optional<int> groupNo) {
+    return groupNo ? trimmedName + ":" + std::to_string(*groupNo) : trimmedName;
+}
+
+bool ExpectationsHold(const LockedFile& file, RecordKind kind,
+                      const std::vector<ExpectedRecord>& expected) {
+    for (const ExpectedRecord& e : expected) {
+        const std::string key = NameKey(e.Name);
+        if (kind == RecordKind::Test) {
+            TestHead h;
+            if (RecordFiles::ReadHead(file, kind, e.RecordNo, &h) != 1 || !h.active() ||
+                !StoredNameMatches(h.TestName.chars, h.TestName.size(), key) ||
+                (e.GroupNo && h.GroupNo != *e.GroupNo))
+                return false;
+        } else {
+            NameHead h;
+            if (RecordFiles::ReadHead(file, kind, e.RecordNo, &h) != 1 || !h.active() ||
+                !StoredNameMatches(h.Name.chars, h.Name.size(), key))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::function<bool(const LockedFile&)> ExpectationCheck(RecordKind kind,
+                                                        std::vector<ExpectedRecord> expected) {
+    return [kind, expected = std::move(expected)](const LockedFile& f) {
+        return ExpectationsHold(f, kind, expected);
     };
 }
 

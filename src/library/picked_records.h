@@ -5,6 +5,7 @@
 // the listing showed; when one does not, nothing is changed and the list is shown again.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,25 @@ bool CheckPicks(RecordFiles& files, RecordKind kind, const std::string& path,
 
 // The check as DeleteRecords takes it, run under the delete's own writer lock.
 std::function<bool(const LockedFile&)> PickCheck(RecordKind kind, std::vector<PickedRecord> picks);
+
+// What a script states a record holds when it names it by number (tarnx-cli's --expect
+// NAME:GROUP, as its JSON listing prints it): the name, compared as names are (trimmed, in any
+// letter case), and for a test record the group.
+struct ExpectedRecord {
+    int RecordNo = 0;
+    std::string Name;  // UTF-8
+    std::optional<int> GroupNo;
+};
+// Reads "NAME:GROUP" (the group after the last colon; a decimal number) or, without a group,
+// "NAME". Nothing when the group is not a number or the name cannot be stored.
+std::optional<ExpectedRecord> ParseExpectation(const std::string& text, bool withGroup);
+// The text ParseExpectation reads for a listed record.
+std::string ExpectationText(const std::string& trimmedName, std::optional<int> groupNo);
+// Whether every record stated is, in the open file, active with that name (and group). A read
+// failure counts as changed.
+bool ExpectationsHold(const LockedFile& file, RecordKind kind,
+                      const std::vector<ExpectedRecord>& expected);
+std::function<bool(const LockedFile&)> ExpectationCheck(RecordKind kind,
+                                                        std::vector<ExpectedRecord> expected);
 
 }  // namespace tnx

@@ -10,11 +10,32 @@
 namespace tnx {
 
 CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
-                            const std::string& toFile, const std::vector<int>& recordNos) {
+                            const std::string& toFile, const std::vector<int>& recordNos,
+                            const std::function<bool(const LockedFile&)>& stillChosen) {
     auto& codes = files.codes();
     codes.FileErrorState = FileError::None;
     CopyOutcome out;
     out.total = static_cast<int>(recordNos.size());
+    if (recordNos.empty()) return out;
+    // The source stays under a reader's lock until the copy ends: the numbers checked here are
+    // the records copied.
+    int64_t count;
+    LockedFile held = files.OpenChecked(RecordKind::Test, fromFile, OpenMode::Read, 1, true, count);
+    if (!held.isOpen()) {
+        out.code = codes.FileErrorState;
+        return out;
+    }
+    // Every number is checked before the first record is copied, as a deletion does.
+    for (int n : recordNos) {
+        if (n < 1 || n > count) {
+            out.code = codes.FileErrorState = FileError::NoSuchRecord;
+            return out;
+        }
+    }
+    if (stillChosen && !stillChosen(held)) {
+        out.code = codes.FileErrorState = FileError::FileChanged;
+        return out;
+    }
     auto rec = std::make_unique<TestRecord>();
     for (int n : recordNos) {
         if (!files.ReadTestRecord(fromFile, n, *rec)) break;
@@ -56,7 +77,14 @@ std::string CopyToFileProblem(RecordFiles& files, const std::string& candidate,
                               const std::string& currentTestFile) {
     struct stat st;
     if (::stat(candidate.c_str(), &st) != 0) return {};
-    if (!files.HasIdentifier(RecordKind::Test, candidate))
+    FileError& code = files.codes().FileErrorState;
+    const FileError before = code;
+    code = FileError::None;
+    const bool isTest = files.HasIdentifier(RecordKind::Test, candidate);
+    const bool locked = code == FileError::OpenAbandoned;
+    code = before;
+    if (locked) return kCopyToLockedText + candidate;
+    if (!isTest)
         return "<<< Not a valid test file >>>\r\n\r\nIf the \"copy to\" file exists, it\r\nmust be "
                "a valid Tarnex test file.\r\nError No: 0011";
     if (SameFile(candidate, currentTestFile))
@@ -71,7 +99,7 @@ std::string CopyQuestionText(int count, const std::string& toFile) {
 }
 
 bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
-                  const std::vector<int>& recordNos) {
+                  const std::vector<int>& recordNos, const std::function<void()>& onYes) {
     Prompt& prompt = files.prompt();
     if (recordNos.empty()) {
         prompt.information(kNothingToCopyText);
@@ -91,6 +119,7 @@ bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& 
         else
             copyFile = chosen;
     }
+    if (onYes) onYes();
     CopyOutcome outcome = CopyTestRecords(files, testFile, copyFile, recordNos);
     CopyReport report = CopyReportOf(outcome, copyFile);
     prompt.message(report.kind, report.text, Buttons::Ok);

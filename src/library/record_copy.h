@@ -4,6 +4,7 @@
 // that record; any other is appended after the copy-to file's last active record, so copying the
 // same group twice leaves one record. The copy-to file is created by the first write.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,16 @@ struct CopyOutcome {
 
 // The copy loop: for each chosen record of `fromFile`, in list order, read it, look for its name
 // and group in `toFile`, and write it there (over the record found, or appended). Clears
-// FileErrorState first and stops at the first failure; records copied before it stay. Works on a
-// record of its own: the current records are not touched.
+// FileErrorState first and stops at the first failure; records copied before it stay. A number
+// that is not a whole record of `fromFile` refuses the whole copy (NoSuchRecord) before anything
+// is copied. Works on a record of its own: the current records are not touched.
+//
+// `stillChosen`, when given, runs under a reader's lock on `fromFile` that is held until the
+// copy ends, so no station changes the records between the check and their reads; when it
+// answers false nothing is copied and the code is FileChanged.
 CopyOutcome CopyTestRecords(RecordFiles& files, const std::string& fromFile,
-                            const std::string& toFile, const std::vector<int>& recordNos);
+                            const std::string& toFile, const std::vector<int>& recordNos,
+                            const std::function<bool(const LockedFile&)>& stillChosen = {});
 
 // What the copy reports afterwards: information "<copied> of <total> test records copied to:"
 // and the path, or an error chosen by the code and ending in "Error No: 0012".
@@ -35,7 +42,9 @@ CopyReport CopyReportOf(const CopyOutcome& outcome, const std::string& toFile);
 
 // Why `candidate` cannot be the copy-to file, as the error to show; empty when it can. A file
 // that exists must be a test file (Error No 0011) and must not be the current test file (Error No
-// 0010; the same file under another path counts as the same). A missing file is fine.
+// 0010; the same file under another path counts as the same). A missing file is fine. A file
+// another program holds locked is said to be locked (kCopyToLockedText and the path), not
+// foreign.
 std::string CopyToFileProblem(RecordFiles& files, const std::string& candidate,
                               const std::string& currentTestFile);
 
@@ -44,16 +53,20 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // The question asked before copying.
 std::string CopyQuestionText(int count, const std::string& toFile);
+inline constexpr const char* kCopyToLockedText =
+    "The \"copy to\" file is in use by another program.\r\n\r\nNothing was copied.  Try again "
+    "when it is free:\r\n";
 inline constexpr const char* kNothingToCopyText = "No tests were selected to copy";
 inline constexpr const char* kCopyToDialogTitle = "Select File To Copy To";
 inline constexpr const char* kRecordFileFilter = "Tarnex files (*.tnx);;all files (*.*)";
 
 // The command after the data browser chose `recordNos`: asks the copy question (Yes copies, No
 // picks another copy-to file through the file dialog and asks again, Cancel ends), copies and
-// reports. `copyFile` is the CopyFile setting and changes when the user picks another file. The
-// caller copies the parameter page into the current record before, and keeps the window
-// disabled meanwhile. Returns true when records were copied without error.
+// reports. `copyFile` is the CopyFile setting and changes when the user picks another file.
+// `onYes` runs once the operator has answered Yes, before the first record is copied (the caller
+// copies the parameter page into the current record and disables the window there); a cancelled
+// copy changes nothing. Returns true when records were copied without error.
 bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
-                  const std::vector<int>& recordNos);
+                  const std::vector<int>& recordNos, const std::function<void()>& onYes = {});
 
 }  // namespace tnx

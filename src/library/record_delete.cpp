@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "library/move_repair.h"
+
 namespace tnx {
 
 namespace {
@@ -108,18 +110,28 @@ bool DeleteRecords(RecordFiles& files, RecordKind kind, const std::string& path,
     }
     // Looked at again under the writer's lock: another station may have changed the file since.
     const int64_t count = RecordFiles::CountOf(f, kind);
-    const int64_t last = count < 0 ? -1 : RecordFiles::LastActiveIn(f, kind, count);
-    if (last < 0) {
+    const int64_t lastSeen = count < 0 ? -1 : RecordFiles::LastActiveIn(f, kind, count);
+    if (lastSeen < 0) {
         files.FailWhileOpen(f);
         return false;
     }
-    if (last == 0) return true;
+    if (lastSeen == 0) return true;
     if (!RecordFiles::IdentifierIn(f, kind)) {
         f.close();
         files.codes().FileErrorState = FileError::WrongIdentifier;
         files.prompt().error(notValidText(kind, path));
         return false;
     }
+    if (RepairInterruptedMove(f, kind, count) < 0) {
+        files.FailWhileOpen(f);
+        return false;
+    }
+    const int64_t last = RecordFiles::LastActiveIn(f, kind, count);
+    if (last < 0) {
+        files.FailWhileOpen(f);
+        return false;
+    }
+    if (last == 0) return true;
     if (stillChosen && !stillChosen(f)) {
         f.close();
         files.codes().FileErrorState = FileError::FileChanged;

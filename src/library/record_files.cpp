@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/cp1252.h"
+#include "library/move_repair.h"
+
 namespace tnx {
 
 namespace {
@@ -98,7 +101,11 @@ bool RecordFiles::HasIdentifier(RecordKind kind, const std::string& path) {
     const int64_t size = FileSizeOf(path);
     if (size < 0 || !isFile(path) || (size > kCreateMarkSize && size <= 9)) return false;
     LockedFile f = OpenRecordFile(path, OpenMode::Read);
-    if (!f.isOpen()) return false;
+    if (!f.isOpen()) {
+        // Locked by another program: the callers say so instead of calling it a foreign file.
+        codes_.FileErrorState = FileError::OpenAbandoned;
+        return false;
+    }
     bool ok = IsFreshRecordFile(f) || IdentifierIn(f, kind);
     f.close();
     return ok;
@@ -166,6 +173,9 @@ LockedFile RecordFiles::OpenChecked(RecordKind kind, const std::string& path, Op
     } else if (checkIdentifier && !IdentifierIn(f, kind)) {
         f.close();
         codes_.FileErrorState = FileError::WrongIdentifier;
+    } else if (mode == OpenMode::Write && IdentifierIn(f, kind) &&
+               RepairInterruptedMove(f, kind, count) < 0) {
+        FailWhileOpen(f);
     }
     return f;
 }
@@ -282,17 +292,22 @@ bool RecordFiles::writeLocked(RecordKind kind, const std::string& path, const vo
         return false;
     }
     const int64_t count = size / k.size;
-    const int64_t last = LastActiveIn(f, kind, count);
-    if (last < 0) {
-        FailWhileOpen(f);
-        return false;
-    }
     // Only a file just created (or whose creation was cut short) is written without the
     // identifier check: anything else that does not carry the identifier of its kind is another
     // program's file, even when it holds no active record of ours.
-    if (!IsFreshRecordFile(f) && !IdentifierIn(f, kind)) {
+    const bool fresh = IsFreshRecordFile(f);
+    if (!fresh && !IdentifierIn(f, kind)) {
         f.close();
         codes_.FileErrorState = FileError::WrongIdentifier;
+        return false;
+    }
+    if (!fresh && RepairInterruptedMove(f, kind, count) < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    const int64_t last = LastActiveIn(f, kind, count);
+    if (last < 0) {
+        FailWhileOpen(f);
         return false;
     }
     // The record to write over is chosen under the same lock, so another station cannot write
@@ -359,6 +374,9 @@ bool RecordFiles::WriteLoadRecord(const std::string& path, int n, const LoadReco
 bool RecordFiles::scanTests(const std::string& path, const std::string& name, int group,
                             bool exists) {
     if (!exists) codes_.LastRecordNo = 0;
+    // A name the file cannot hold names no stored record: converted it would read "?" for the
+    // characters it lacks and match another test.
+    if (!FirstUnstorableChar(name).empty()) return false;
     if (!isFile(path) || (!exists && isFreshFile(path))) {
         if (exists) codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
@@ -401,6 +419,7 @@ bool RecordFiles::TestRecordExists(const std::string& path, const std::string& n
 
 bool RecordFiles::findNamed(RecordKind kind, const std::string& path, const std::string& name) {
     codes_.LastRecordNo = 0;
+    if (!FirstUnstorableChar(name).empty()) return false;  // as for a test name
     if (!isFile(path) || isFreshFile(path)) return false;
     int64_t count;
     LockedFile f = OpenChecked(kind, path, OpenMode::Read, 1, true, count);

@@ -70,7 +70,8 @@ class RecordFiles {
     // bytes or could not be opened.
     std::string ReadFileId(const std::string& path);
     // True when the file's first record carries exactly the identifier of `kind`, or when the
-    // file holds only what CreateRecordFile writes (an empty record file of any kind).
+    // file holds only what CreateRecordFile writes (an empty record file of any kind). False with
+    // code OpenAbandoned when the file could not be opened (another program holds it).
     bool HasIdentifier(RecordKind kind, const std::string& path);
     // Creates the file, replacing any file of that name, holding the two bytes 0x05 0x0A (no whole
     // record). Returns false when it could not be made.

@@ -1,5 +1,7 @@
 #include "library/record_rename.h"
 
+#include <algorithm>
+
 #include "core/cp1252.h"
 #include "core/text_util.h"
 
@@ -20,13 +22,16 @@ bool kindFits(int kind, int group, int groupNo) {
 
 // Renames the fitting records of the open file (see RenameTestRecords); `stored` is the new name
 // in Windows-1252.
+// `only`, when above 0, is the one record of the old name and group to rename (the record the
+// operator picked): another record of the same name and group, which names compared without
+// regard to letter case allow, is left alone.
 bool renameIn(RecordFiles& files, LockedFile& f, int64_t count, const std::string& oldName,
-              const std::string& stored, int kind, int group) {
+              const std::string& stored, int kind, int group, int64_t only = 0) {
     auto& codes = files.codes();
     const std::string key = NameKey(oldName);
     bool renamed = false;
     TestHead head;
-    for (int64_t n = 1; n <= count; ++n) {
+    for (int64_t n = only > 0 ? only : 1; n <= (only > 0 ? only : count); ++n) {
         int r = RecordFiles::ReadHead(f, RecordKind::Test, n, &head);
         if (r < 0) {
             files.FailWhileOpen(f);
@@ -118,7 +123,8 @@ bool RenameOptionFits(RenameOption option, int selectedGroup, int groupNo) {
 }
 
 bool RenameTests(RecordFiles& files, const std::string& testFile, const std::string& oldName,
-                 int selectedGroup, const std::string& newName, RenameOption option) {
+                 int selectedGroup, const std::string& newName, RenameOption option, int recordNo,
+                 const std::function<bool(const LockedFile&)>& stillChosen) {
     const std::string oldTrim = Trim(oldName);
     // Cut as it will be stored before the conflict test: a name that differs only past the 30th
     // character is the same name in the file.
@@ -131,6 +137,13 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
     };
     if (std::string bad = UnstorableCharText(newTrim, "a test name"); !bad.empty()) {
         files.prompt().error(bad);
+        return false;
+    }
+    // A line break (or another control character) would split the name in every list and
+    // report that shows it.
+    if (std::any_of(newTrim.begin(), newTrim.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        files.prompt().error(kControlCharInNameText);
         return false;
     }
     static const std::string templateTaken = "Sorry, the new name for the template already exists.";
@@ -148,6 +161,11 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
     int64_t count;
     LockedFile f = files.OpenChecked(RecordKind::Test, testFile, OpenMode::Write, 1, true, count);
     if (!f.isOpen()) return failed();
+    if (stillChosen && !stillChosen(f)) {
+        f.close();
+        codes.FileErrorState = FileError::FileChanged;
+        return false;
+    }
     const std::string key = NameKey(newTrim);
     bool readFailed = false;
     auto exists = [&](int selector) {
@@ -199,7 +217,20 @@ bool RenameTests(RecordFiles& files, const std::string& testFile, const std::str
             kind = RenameEverything;
             break;
     }
-    if (!renameIn(files, f, count, oldTrim, utf8ToCp1252(newTrim), kind, group)) return failed();
+    const int64_t only = option == RenameOption::SelectedGroup && recordNo > 0 ? recordNo : 0;
+    if (only > count) {
+        f.close();
+        codes.FileErrorState = FileError::FileChanged;
+        return false;
+    }
+    if (!renameIn(files, f, count, oldTrim, utf8ToCp1252(newTrim), kind, group, only)) {
+        // The picked record no longer holds the old name and group: another station changed it.
+        if (only > 0 && codes.FileErrorState == FileError::None) {
+            codes.FileErrorState = FileError::FileChanged;
+            return false;
+        }
+        return failed();
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Renaming tests in place: only the head of a record (its TestName) is rewritten; record numbers
 // and group numbers stay.
 
+#include <functional>
 #include <string>
 
 #include "library/record_files.h"
@@ -45,9 +46,16 @@ bool RenameOptionFits(RenameOption option, int selectedGroup, int groupNo);
 // rename.  Error Code: " and the code) as an error through the prompt and returns false; on
 // success returns true and shows nothing (the caller shows kRenameCompletedText). Nothing is
 // written when the conflict test finds a conflict or cannot read the file. Names are trimmed.
+// With option 0, `recordNo` (when above 0) is the record the operator picked, and only it is
+// renamed; when it no longer holds the old name and group, nothing changes and the code is
+// FileChanged, without a message (the caller says so and lists again). `stillChosen`, when given,
+// runs under the writer's lock before the conflict test; false is FileChanged in the same way.
 bool RenameTests(RecordFiles& files, const std::string& testFile, const std::string& oldName,
-                 int selectedGroup, const std::string& newName, RenameOption option);
+                 int selectedGroup, const std::string& newName, RenameOption option,
+                 int recordNo = 0, const std::function<bool(const LockedFile&)>& stillChosen = {});
 
 inline constexpr const char* kRenameCompletedText = "Renaming completed";
+inline constexpr const char* kControlCharInNameText =
+    "A test name cannot hold a line break or another control character.";
 
 }  // namespace tnx

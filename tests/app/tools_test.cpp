@@ -92,6 +92,21 @@ TEST_F(Tools, CopyAsksForTheFileAndRefusesTheCurrentOrAForeignOne) {
     EXPECT_EQ(prompt.lastText(), "No tests were selected to copy");
 }
 
+TEST_F(Tools, ACancelledCopyLeavesTheCurrentRecordAlone) {
+    MainWindow& w = begin();
+    ctx->Test->TestName = "Before";
+    page().EditTestName->setText("On the page");
+    for (Answer a : {Answer::Cancel, Answer::No}) {
+        browsing->scripts = {markRows({0})};
+        prompt.answers = {a};
+        prompt.paths = {""};  // No: the file dialog is cancelled, then the question comes back
+        w.tools().Copytests1Click();
+        EXPECT_EQ(ctx->Test->TestName.str(), "Before");
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(records(ctx->Settings.CopyFile), 0);
+    }
+}
+
 TEST_F(Tools, PicksAnotherStationChangedAreListedAgainBeforeACopyOrRename) {
     MainWindow& w = begin();
     auto otherStationDeletes = [&](int n) {

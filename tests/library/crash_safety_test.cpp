@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <map>
 
 #include "library/library_fixture.h"
 #include "library/record_delete.h"
+#include "library/record_rename.h"
 
 namespace {
 // Writes left before the disk stops; negative = no limit.
@@ -86,6 +88,45 @@ TEST_F(CrashSafetyTest, ACutAtAnyWriteLosesNoRecordAndShowsNoHalfRecord) {
     EXPECT_TRUE(finished);
     // Three marks, then two moves of three writes each: every one of the nine was cut once.
     EXPECT_EQ(budget - 1, 9);
+}
+
+// Every operation that takes the writer's lock first removes a record an interrupted move left
+// twice (the later one): the next save, rename or delete after a killed deletion finds each
+// group once and loses none.
+TEST_F(CrashSafetyTest, TheNextWriterRemovesARecordLeftTwice) {
+    for (int g = 1; g <= 8; ++g) appendTests({{"T", g}});
+    const auto original = fileBytes(testFile);
+    struct Next {
+        const char* what;
+        std::function<bool()> run;
+    } nexts[] = {
+        {"append", [&] { return files.WriteTestRecord(testFile, 0, *makeTest("New", 1)); }},
+        {"rename",
+         [&] { return RenameTestRecords(files, testFile, "T", "U", RenameAllGroups, 0); }},
+        {"delete", [&] { return DeleteTestRecords(files, testFile, {1}); }},
+    };
+    int repaired = 0;
+    for (const Next& next : nexts) {
+        for (long budget = 0; budget < 9; ++budget) {
+            writeBytes(testFile, original);
+            writesLeft = budget;
+            DeleteTestRecords(files, testFile, {2, 3, 6});
+            writesLeft = -1;
+            const auto before = activeTests();
+            codes.FileErrorState = FileError::None;
+            ASSERT_TRUE(next.run()) << next.what << " at budget " << budget;
+            const auto after = activeTests();
+            std::map<std::pair<std::string, int>, int> times;
+            for (const auto& h : after) ++times[h];
+            for (const auto& [h, n] : times)
+                EXPECT_EQ(n, 1) << next.what << ": " << h.first << " " << h.second
+                                << " twice at budget " << budget;
+            std::map<std::pair<std::string, int>, int> was;
+            for (const auto& h : before) repaired += ++was[h] == 2;
+        }
+    }
+    // The cuts between a copy and its original's mark did leave records twice.
+    EXPECT_GT(repaired, 0);
 }
 
 }  // namespace

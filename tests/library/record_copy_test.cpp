@@ -37,11 +37,12 @@ TEST_F(RecordCopyTest, SameNameAndGroupIsReplacedOthersAreAppended) {
 }
 
 TEST_F(RecordCopyTest, TheLoopStopsAtTheFirstFailure) {
-    // A record number the current file does not hold: nothing after it is copied.
+    // A record number the current file does not hold refuses the copy before anything is copied
+    // (the drive is not blamed for it).
     CopyOutcome o = CopyTestRecords(files, testFile, copyFile, {1, 9, 3});
-    EXPECT_EQ(o.copied, 1);
+    EXPECT_EQ(o.copied, 0);
     EXPECT_EQ(o.code, FileError::NoSuchRecord);
-    EXPECT_EQ(activeTests(copyFile), (Tests{{"Alpha", 0}}));
+    EXPECT_EQ(RecordFiles::RecordCount(RecordKind::Test, copyFile), 0);
 
     // A copy-to file that is not a test file.
     writeBytes(copyFile, std::vector<unsigned char>(41000, 'x'));

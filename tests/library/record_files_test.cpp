@@ -263,5 +263,20 @@ TEST_F(RecordFilesTest, TruncateAndDeleteDataFile) {
     EXPECT_TRUE(RecordFiles::DeleteDataFile(testFile));  // nothing there is fine too
 }
 
+// A name the file cannot hold never matches: converted for the file, "Ωμέγα" would read
+// "?????", the name of another test.
+TEST_F(RecordFilesTest, LookupsRefuseNamesTheFileCannotHold) {
+    appendTests({{"?????", 1}, {"?????", 0}});
+    ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("?????")));
+    ASSERT_TRUE(files.WriteLoadRecord(loadFile, 0, makeLoad("?????")));
+    const std::string name = "\u03a9\u03bc\u03ad\u03b3\u03b1";
+    EXPECT_FALSE(files.FindTestRecord(testFile, name, 1));
+    EXPECT_EQ(codes.LastRecordNo, 0);
+    EXPECT_FALSE(files.TestRecordExists(testFile, name, kAnyRecord));
+    EXPECT_FALSE(files.FindGunRecord(gunFile, name));
+    EXPECT_FALSE(files.FindLoadRecord(loadFile, name));
+    EXPECT_TRUE(files.FindTestRecord(testFile, " ????? ", 1));  // the stored name itself
+}
+
 }  // namespace
 }  // namespace tnx::testing

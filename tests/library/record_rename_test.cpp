@@ -152,3 +152,43 @@ TEST_F(RecordRenameTest, NewNameIsCutToThirtyCharacters) {
 
 }  // namespace
 }  // namespace tnx::testing
+
+namespace tnx::testing {
+namespace {
+
+// Names match without regard to letter case, so "Beta" and "beta" may both hold group 2: the
+// record the operator picked is the one renamed, and a pick that no longer holds the old name
+// and group renames nothing.
+TEST_F(RecordRenameTest, TheSelectedGroupOptionRenamesThePickedRecord) {
+    appendTests({{"beta", 2}});  // record 8; "Beta" group 2 is record 6
+    struct Case {
+        const char* what;
+        int recordNo;
+        bool done;
+        FileError code;
+        Tests changed;  // records 6 and 8 afterwards
+    } cases[] = {
+        {"the second", 8, true, FileError::None, {{"Beta", 2}, {"Zeta", 2}}},
+        {"the first", 6, true, FileError::None, {{"Zeta", 2}, {"beta", 2}}},
+        {"moved away", 5, false, FileError::FileChanged, {{"Beta", 2}, {"beta", 2}}},
+        {"past the end", 9, false, FileError::FileChanged, {{"Beta", 2}, {"beta", 2}}},
+    };
+    const auto original = fileBytes(testFile);
+    for (const auto& c : cases) {
+        writeBytes(testFile, original);
+        prompt.shown.clear();
+        EXPECT_EQ(RenameTests(files, testFile, "beta", 2, "Zeta", RenameOption::SelectedGroup,
+                              c.recordNo),
+                  c.done)
+            << c.what;
+        EXPECT_EQ(codes.FileErrorState, c.code) << c.what;
+        const auto after = activeTests();
+        EXPECT_EQ((Tests{after[5], after[7]}), c.changed) << c.what;
+        if (!c.done) {
+            EXPECT_TRUE(prompt.shown.empty()) << c.what;  // the caller says so
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tnx::testing

@@ -41,7 +41,7 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     }
     const std::string& path = args[0];
     const std::string& name = args[1];
-    const auto group = ParseInt(Trim(args[2]));
+    const auto group = ParseGroupNumber(args[2]);
     if (!group || *group < 0) {
         err << "tarnx-cli export: the group must be a number of 0 or more, not '" << args[2]
             << "'\n";

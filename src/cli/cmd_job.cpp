@@ -83,7 +83,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
         const std::string& a = args[i];
         const size_t colon = a.rfind(':');
         const auto group =
-            colon == std::string::npos ? std::nullopt : ParseInt(Trim(a.substr(colon + 1)));
+            colon == std::string::npos ? std::nullopt : ParseGroupNumber(a.substr(colon + 1));
         if (!group || *group < 0) {
             err << "tarnx-cli job: not NAME:GROUP: '" << a << "'\n";
             return 2;

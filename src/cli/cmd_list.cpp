@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <tuple>
 
 #include "cli/command.h"
 #include "cli/file_session.h"
@@ -82,7 +83,8 @@ void listTests(const std::vector<TestSummary>& recs, bool json, std::string& out
                    ", \"TestBay\": " + jsonString(r.TestBay) +
                    ", \"GunName\": " + jsonString(r.GunName) +
                    ", \"LoadName\": " + jsonString(r.LoadName) +
-                   ", \"Edited\": " + (r.Edited ? "true" : "false") + "}";
+                   ", \"Edited\": " + (r.Edited ? "true" : "false") +
+                   ", \"Expect\": " + jsonString(ExpectationText(r.TestName, r.GroupNo)) + "}";
         }
         out += recs.empty() ? "]\n" : "\n]\n";
         return;
@@ -119,7 +121,8 @@ void listTemplates(const std::vector<Entry>& recs, const std::array<const char*,
             out += "{\"RecordNo\": " + std::to_string(recs[i].RecordNo);
             for (size_t k = 0; k < 3; ++k)
                 out += std::string(", \"") + keys[k] + "\": " + jsonString(f[k]);
-            out += "}";
+            // What delete --expect takes for the record: its name.
+            out += ", \"Expect\": " + jsonString(ExpectationText(f[0], std::nullopt)) + "}";
         }
         out += recs.empty() ? "]\n" : "\n]\n";
         return;
@@ -170,9 +173,22 @@ int runList(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
     option("--load", q.loadActive, q.loadName);
     option("--sort", sortGiven, sort);
     if (!optOk || args.size() != 1 || (templates && groups) ||
-        (q.fromActive && !parseDay(from, q.fromDay)) || (q.toActive && !parseDay(to, q.toDay)) ||
         (sortGiven && sort != "name" && sort != "date" && sort != "off")) {
         err << kUsage;
+        return 2;
+    }
+    // A date that is no date, and a range that holds no day, are named rather than listed as
+    // an empty file.
+    for (auto [active, name, text, day] : {std::tuple{q.fromActive, "--from", &from, &q.fromDay},
+                                           std::tuple{q.toActive, "--to", &to, &q.toDay}}) {
+        if (active && !parseDay(*text, *day)) {
+            err << "tarnx-cli list: " << name << " is not a date (YYYY-MM-DD): '" << *text << "'\n";
+            return 2;
+        }
+    }
+    if (q.fromActive && q.toActive && q.fromDay > q.toDay) {
+        err << "tarnx-cli list: --from " << from << " is after --to " << to
+            << ": no day lies between them\n";
         return 2;
     }
     q.sort = sort == "name" ? ListSort::Name : (sort == "date" ? ListSort::Date : ListSort::Off);

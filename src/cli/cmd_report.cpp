@@ -46,9 +46,7 @@ bool LoadGroup(FileSession& session, const std::string& path, const std::string&
 }
 
 std::optional<int> GroupNumber(const std::string& text) {
-    const auto v = ParseInt(Trim(text));
-    if (!v || *v < 0) return std::nullopt;
-    return *v;
+    return ParseGroupNumber(text);
 }
 
 int Report(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {

@@ -213,7 +213,7 @@ int Show(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream
     }
     const std::string& path = args[0];
     const std::string& name = args[1];
-    const auto group = ParseInt(Trim(args[2]));
+    const auto group = ParseGroupNumber(args[2]);
     if (!group || *group < 0) {
         err << "tarnx-cli show: the group must be a number of 0 or more, not '" << args[2] << "'\n";
         return 2;

@@ -1,8 +1,11 @@
 #include "cli/file_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
+#include "cli/command.h"
+#include "core/cp1252.h"
 #include "core/date_time.h"
 #include "core/number_format.h"
 #include "core/parameter_table.h"
@@ -62,9 +65,63 @@ bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& 
     return true;
 }
 
+std::optional<int> ParseGroupNumber(const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.empty() || t.size() > 5) return std::nullopt;
+    int v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v > 32767) return std::nullopt;
+    return v;
+}
+
+bool TakeExpectations(std::vector<std::string>& args, std::vector<std::string>& texts) {
+    while (std::find(args.begin(), args.end(), "--expect") != args.end()) {
+        bool ok = true;
+        texts.push_back(takeOption(args, "--expect", ok));
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool ParseExpectations(const std::vector<std::string>& texts, const std::vector<int>& recs,
+                       RecordKind kind, std::vector<ExpectedRecord>& out, std::ostream& err) {
+    if (texts.empty()) return true;
+    const bool test = kind == RecordKind::Test;
+    if (texts.size() != recs.size()) {
+        err << "tarnx-cli: give one --expect per record (" << recs.size() << " records, "
+            << texts.size() << " --expect)\n";
+        return false;
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto e = ParseExpectation(texts[i], test);
+        if (!e) {
+            err << "tarnx-cli: not " << (test ? "NAME:GROUP" : "a name") << " for --expect: '"
+                << texts[i] << "'\n";
+            return false;
+        }
+        e->RecordNo = recs[i];
+        out.push_back(*e);
+    }
+    return true;
+}
+
+int ReportRecordChanged(const std::string& nothingDone, std::ostream& err) {
+    err << "tarnx-cli: the file was changed by another program since it was listed: a record no "
+           "longer holds what --expect says; "
+        << nothingDone << "\n";
+    return kRecordChangedExit;
+}
+
 bool ReadStoredGroup(FileSession& session, const std::string& command, const std::string& path,
                      const std::string& name, int group, TestRecord& rec, std::ostream& err) {
     StatusCodes& codes = session.codes;
+    if (std::string bad = UnstorableCharText(name, "a test name"); !bad.empty()) {
+        err << "tarnx-cli " << command << ": " << CrLfToLf(bad) << "\n";
+        return false;
+    }
     if (session.files.FindTestRecord(path, name, group) &&
         session.files.ReadTestRecord(path, codes.LastRecordNo, rec))
         return true;

@@ -11,6 +11,7 @@
 #include "cli/console_prompt.h"
 #include "core/clock.h"
 #include "core/status_codes.h"
+#include "library/picked_records.h"
 #include "library/record_files.h"
 
 namespace tnx {
@@ -65,5 +66,23 @@ void ReadSettingsOrDefaults(ProgramSettings& settings, ParameterTable& table,
 // Record numbers (1 and up); false with a message on `err` for anything else.
 bool ParseRecordNumbers(const std::vector<std::string>& args, std::vector<int>& out,
                         std::ostream& err);
+
+// A group number given on the command line: decimal digits only, 0 or more (blanks around it
+// ignored). The program's own number fields also read "$1", "0x1" and "x1" as hexadecimal; a
+// script that writes one means something else, so they are refused here.
+std::optional<int> ParseGroupNumber(const std::string& text);
+
+// The exit code of a command refused because a record named by number no longer holds what
+// --expect said (another station changed the file since it was listed).
+inline constexpr int kRecordChangedExit = CodeOf(FileError::FileChanged);
+
+// Removes every "--expect TEXT" from `args` into `texts`, in order; false when one has no value.
+bool TakeExpectations(std::vector<std::string>& args, std::vector<std::string>& texts);
+// Pairs the --expect texts with the record numbers, in order: none, or one per record ("NAME:GROUP"
+// for a test file, "NAME" for a gun or load file). False with a message on `err` otherwise.
+bool ParseExpectations(const std::vector<std::string>& texts, const std::vector<int>& recs,
+                       RecordKind kind, std::vector<ExpectedRecord>& out, std::ostream& err);
+// Says that the records no longer hold what was expected and returns kRecordChangedExit.
+int ReportRecordChanged(const std::string& nothingDone, std::ostream& err);
 
 }  // namespace tnx::cli

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "core/date_time.h"
@@ -254,9 +257,12 @@ TEST_F(CliTest, CopyReplacesOrAppendsAndRefusesTheSourceFile) {
     r = cli({"copy", source, kData + "guns.tnx", "1"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("Error No: 0011"), std::string::npos);
-    r = cli({"copy", source, to, "9"});
+    // A record number the file does not hold refuses the copy before anything is copied.
+    const auto copied = fileBytes(to);
+    r = cli({"copy", source, to, "1", "9"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("Error No: 0012"), std::string::npos);
+    EXPECT_EQ(r.err, "tarnx-cli: the file does not hold record 9; nothing was copied\n");
+    EXPECT_EQ(fileBytes(to), copied);
 }
 
 TEST_F(CliTest, AnotherProgramReadingRefusesTheDelete) {
@@ -272,6 +278,130 @@ TEST_F(CliTest, AnotherProgramReadingRefusesTheDelete) {
     EXPECT_NE(r.err.find("Unable to open file " + path + "\nError No: 0029"), std::string::npos);
     EXPECT_NE(r.err.find("Error No: 0035"), std::string::npos);
     EXPECT_EQ(fileBytes(path), before);
+}
+
+// Two stations, one listing: a record number from a stale listing names whatever moved into
+// that slot. --expect NAME:GROUP, as list --json prints it, refuses with 16 and changes nothing.
+TEST_F(CliTest, ExpectRefusesRecordsAnotherStationChanged) {
+    const std::string path = copyOf("tests.tnx");  // 1 "Range 3" 0, 2 "RANGE 3" 1, 4 "Test €" 4
+    CliRun listed = cli({"list", path, "--json"});
+    ASSERT_NE(listed.out.find("\"Expect\": \"RANGE 3:1\""), std::string::npos) << listed.out;
+    const std::string to = dir.file("copy.tnx");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    } cases[] = {
+        {{"delete", path, "2", "--expect", "Test €:4"}, 16},
+        {{"delete", path, "2", "4", "--expect", "range 3:1", "--expect", "Test €:1"}, 16},
+        {{"copy", path, to, "4", "--expect", "RANGE 3:1"}, 16},
+        {{"rename", path, "RANGE 3", "New", "--option", "0", "--group", "1", "--record", "2",
+          "--expect", "Range 3:0"},
+         16},
+        {{"delete", path, "2", "--expect", "RANGE 3"}, 2},         // no group
+        {{"delete", path, "2", "--expect", "RANGE 3:0x1"}, 2},     // not a decimal group
+        {{"delete", path, "2", "4", "--expect", "RANGE 3:1"}, 2},  // one per record
+        {{"rename", path, "RANGE 3", "New", "--option", "2", "--expect", "RANGE 3:1"}, 2},
+    };
+    const auto before = fileBytes(path);
+    for (const auto& c : cases) {
+        CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, c.code) << ::testing::PrintToString(c.args) << r.err;
+        if (c.code == 16) {
+            EXPECT_NE(r.err.find("--expect"), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(fileBytes(path), before) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(RecordFiles::FileSizeOf(to), 0);  // never created
+
+    // What the listing printed is what the records hold: each command acts.
+    CliRun r = cli({"copy", path, to, "4", "--expect", "Test €:4"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = cli({"rename", path, "RANGE 3", "Range 4", "--option", "0", "--group", "1", "--record", "2",
+             "--expect", "range 3:1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = cli({"delete", path, "4", "--expect", "Test €:4"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(activeTests(path),
+              (std::vector<std::pair<std::string, int>>{{"Range 3", 0}, {"Range 4", 1}}));
+}
+
+// "Beta" group 2 and "beta" group 2 in one file: the listed record is the one renamed.
+TEST_F(CliTest, RenameTheListedRecordOfTwoThatMatch) {
+    appendTests({{"Beta", 2}, {"beta", 2}});
+    CliRun r = cli(
+        {"rename", testFile, "beta", "Gamma", "--option", "0", "--group", "2", "--record", "2"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(activeTests(), (std::vector<std::pair<std::string, int>>{{"Beta", 2}, {"Gamma", 2}}));
+}
+
+// Arguments a script gets wrong are named; nothing is read in a form the user did not mean.
+TEST_F(CliTest, BadArgumentsAreNamed) {
+    const std::string tests = kData + "tests.tnx";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* err;  // a part of the message
+    } cases[] = {
+        {{"show", tests, "RANGE 3", "0x1"}, 2, "not '0x1'"},
+        {{"show", tests, "RANGE 3", "$1"}, 2, "not '$1'"},
+        {{"show", tests, "RANGE 3", "x1"}, 2, "not 'x1'"},
+        {{"export", tests, "RANGE 3", "0x1", dir.file("x.xls")}, 2, "not '0x1'"},
+        {{"list", tests, "--from", "2023-02-30"},
+         2,
+         "--from is not a date (YYYY-MM-DD): '2023-02-30'"},
+        {{"list", tests, "--to", "15.3.2023"}, 2, "--to is not a date (YYYY-MM-DD): '15.3.2023'"},
+        {{"list", tests, "--from", "2024-01-01", "--to", "2023-01-01"},
+         2,
+         "--from 2024-01-01 is after --to 2023-01-01"},
+        {{"show", tests, "\u03a9\u03bc\u03ad\u03b3\u03b1", "1"},
+         1,
+         "cannot be stored in a test name"},
+        {{"rename", copyOf("tests.tnx"), "RANGE 3", "Two\nlines", "--option", "2"},
+         1,
+         "line break"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, c.code) << ::testing::PrintToString(c.args) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos)
+            << ::testing::PrintToString(c.args) << r.err;
+    }
+}
+
+// A deletion killed at any moment may leave a record twice (the copy in a hole and its
+// original); the next command that writes the file removes the later one.
+TEST_F(CliTest, AKilledDeleteLeavesNoRecordTwiceAfterTheNextWrite) {
+    std::vector<std::pair<std::string, int>> recs;
+    for (int g = 1; g <= 60; ++g) recs.push_back({"T", g});
+    appendTests(recs);
+    const auto original = fileBytes(testFile);
+    std::vector<std::string> args = {kProgram, "delete", testFile};
+    for (int n = 1; n <= 30; n += 2) args.push_back(std::to_string(n));
+    std::minstd_rand random(20261215);
+    for (int run = 0; run < 12; ++run) {
+        writeBytes(testFile, original);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(kProgram.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(random() % 40000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        // The next writer: a rename of a test that is not there changes no name.
+        cli({"rename", testFile, "None", "Other", "--option", "2"});
+        std::map<std::pair<std::string, int>, int> times;
+        for (const auto& t : activeTests()) ++times[t];
+        for (int g = 2; g <= 60; g += 2) EXPECT_EQ((times[{"T", g}]), 1) << "run " << run;
+        for (const auto& [t, n] : times) EXPECT_EQ(n, 1) << t.second << " run " << run;
+    }
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ bool ReadStoredGroup(FileSession& session, const std::string& command, const std
 void ReadSettingsOrDefaults(ProgramSettings& settings, ParameterTable& table,
                             const std::string& folder, Prompt& prompt, std::ostream& err) {
     if (ReadSettings(settings, table, folder, prompt, SystemSeparators().decimal, TodayLocal()) ==
-        0)
+        FileError::None)
         return;
     const std::string path = folder + kSettingsFileName;
     err << "tarnx-cli: "

@@ -345,7 +345,7 @@ TEST_F(CliTest, BadArgumentsAreNamed) {
         {{"show", tests, "RANGE 3", "0x1"}, 2, "not '0x1'"},
         {{"show", tests, "RANGE 3", "$1"}, 2, "not '$1'"},
         {{"show", tests, "RANGE 3", "x1"}, 2, "not 'x1'"},
-        {{"export", tests, "RANGE 3", "0x1", dir.file("x.xls")}, 2, "not '0x1'"},
+        {{"export", tests, "RANGE 3", "0x1", "--xls", dir.file("x.xls")}, 2, "not '0x1'"},
         {{"list", tests, "--from", "2023-02-30"},
          2,
          "--from is not a date (YYYY-MM-DD): '2023-02-30'"},

@@ -5,6 +5,7 @@
 #include "library/record_gate.h"
 
 #include "library/library_fixture.h"
+#include "library/record_delete.h"
 
 namespace tnx::testing {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/status_codes.h"
+#include "device/burst_buffer.h"
 #include "device/data_set.h"
 #include "device/ftdi_backend.h"
 #include "device/sim/burst_model.h"
@@ -32,23 +33,23 @@ void BM_EmulatedFtdiTransfer400(benchmark::State& state) {
     ScriptedPrompt prompt;
     StatusCodes codes;
     BurstBuffer burst;
-    DeviceLink link(std::make_unique<FtdiBackend>(clock, MakeLibFtdi()), clock, prompt, codes,
-                    burst);
-    link.unit().KeepDataOnConnect = true;
+    UnitLink link(std::make_unique<FtdiBackend>(clock, MakeLibFtdi()), clock, prompt, codes, burst);
+    link.connection().setKeepDataOnConnect(true);
     std::string text;
     chip.withUnit([&](UnitModel& u) {
         u.holdBurst(GenerateBurst(u.settings(), 0));
         text = u.dataSetText();
     });
-    if (!link.unit().ConnectUnit()) return state.SkipWithError("no connection");
+    if (!link.connection().ConnectUnit()) return state.SkipWithError("no connection");
     const size_t blocks = SplitIntoBlocks(text).size();
     double elapsed = 0, wire = 0;
     for (auto _ : state) {
         const ChipState before = chip.state();
         const auto t0 = std::chrono::steady_clock::now();
-        link.unit().ReadDataSet();
+        link.transfer().ReadDataSet();
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (link.unit().DeviceStatus() != 0 || link.unit().DataSetText != text)
+        if (link.io().DeviceStatus() != DeviceStatusCode::Ok ||
+            link.transfer().DataSetText() != text)
             return state.SkipWithError("the transfer failed");
         const ChipState after = chip.state();
         const double bytes = static_cast<double>(after.bytesToHost - before.bytesToHost +

@@ -15,12 +15,14 @@
 #include "core/clock.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
+#include "device/burst_buffer.h"
 #include "device/data_set.h"
+#include "device/device_status.h"
+#include "device/driver.h"
 #include "device/serial_backend.h"
 #include "device/sim/pty_unit_server.h"
 #include "device/sim/simulated_unit.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "support/scripted_prompt.h"
 
 namespace {
@@ -53,23 +55,25 @@ void TimeTransfers(benchmark::State& state, DriverBackend& backend,
                    const std::function<std::string()>& hold, int latencyMs) {
     SystemClock clock;
     ScriptedPrompt prompt;
-    UsbDriver driver(backend, prompt);
     StatusCodes status;
     BurstBuffer burst;
-    UsbUnit unit(driver, clock, prompt, status, burst);
-    if (!unit.FindAndOpen() || !unit.ConfigureLink()) {
+    UnitLink link(backend, clock, prompt, status, burst);
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
+    if (!connection.FindAndOpen() || !connection.ConfigureLink()) {
         state.SkipWithError("the unit could not be opened");
         return;
     }
-    unit.WaitMs(400);  // a unit reset by the open has restarted
+    io.WaitMs(400);  // a unit reset by the open has restarted
     const std::string text = hold();
     double elapsed = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        unit.ReadDataSet();
+        transfer.ReadDataSet();
         elapsed = Seconds(t0);
         state.SetIterationTime(elapsed);
-        if (unit.DeviceStatus() != 0 || burst.BurstShotCount != 400)
+        if (io.DeviceStatus() != DeviceStatusCode::Ok || burst.BurstShotCount != 400)
             state.SkipWithError("transfer failed");
     }
     const double wire = WireSeconds(text, latencyMs);
@@ -117,31 +121,33 @@ void BM_RecoverHeldBurst400(benchmark::State& state) {
     SystemClock clock;
     ScriptedPrompt prompt;
     SimulatedUnit sim(clock, FourHundred());
-    UsbDriver driver(sim, prompt);
     StatusCodes status;
     BurstBuffer burst;
-    UsbUnit unit(driver, clock, prompt, status, burst);
+    UnitLink link(sim, clock, prompt, status, burst);
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
     auto takeHeld = [&] {
-        unit.SendCommand("X");
-        unit.ReadDataSet();
-        return unit.DeviceStatus() == 0 && burst.BurstShotCount == 400;
+        connection.SendCommand("X");
+        transfer.ReadDataSet();
+        return io.DeviceStatus() == DeviceStatusCode::Ok && burst.BurstShotCount == 400;
     };
     double normal = 0, recover = 0;
     for (auto _ : state) {
-        unit.CloseUnit(false);
-        unit.KeepDataOnConnect = false;
+        connection.CloseUnit(false);
+        connection.setKeepDataOnConnect(false);
         auto t0 = std::chrono::steady_clock::now();
-        const bool connected = unit.ConnectUnit();
+        const bool connected = connection.ConnectUnit();
         sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
         if (!connected || !takeHeld()) state.SkipWithError("normal transfer failed");
         normal = Seconds(t0);
 
         // The program ended with the unit holding a burst: its handle went with it.
-        unit.CloseUnit(false);
+        connection.CloseUnit(false);
         sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
         t0 = std::chrono::steady_clock::now();
-        unit.KeepDataOnConnect = true;
-        if (!unit.ConnectUnit() || !takeHeld()) state.SkipWithError("recovery failed");
+        connection.setKeepDataOnConnect(true);
+        if (!connection.ConnectUnit() || !takeHeld()) state.SkipWithError("recovery failed");
         recover = Seconds(t0);
         state.SetIterationTime(recover);
     }
@@ -156,17 +162,18 @@ void BM_VirtualTransfer400(benchmark::State& state) {
     ScriptedPrompt prompt;
     SimulatedUnit sim(clock, FourHundred());
     sim.unit().holdBurst(GenerateBurst(sim.unit().settings(), 0));
-    UsbDriver driver(sim, prompt);
     StatusCodes status;
     BurstBuffer burst;
-    UsbUnit unit(driver, clock, prompt, status, burst);
-    unit.FindAndOpen();
-    unit.ConfigureLink();
+    UnitLink link(sim, clock, prompt, status, burst);
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
+    connection.FindAndOpen();
+    connection.ConfigureLink();
     for (auto _ : state) {
-        unit.ReadDataSet();
+        transfer.ReadDataSet();
         benchmark::DoNotOptimize(burst.BurstShotCount);
     }
-    state.counters["virtual_s"] = unit.TransferSeconds;
+    state.counters["virtual_s"] = transfer.TransferSeconds();
 }
 BENCHMARK(BM_VirtualTransfer400)->Unit(benchmark::kMillisecond);
 
@@ -177,7 +184,7 @@ void BM_Decode400(benchmark::State& state) {
     BurstBuffer burst;
     DecodeOutput out;
     for (auto _ : state) {
-        int code = DecodeDataSetText(text, raw, burst, out);
+        DeviceStatusCode code = DecodeDataSetText(text, raw, burst, out);
         benchmark::DoNotOptimize(code);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -22,10 +22,11 @@
 #include "core/test_record.h"
 #include "core/unit_system.h"
 #include "device/burst_buffer.h"
+#include "device/device_status.h"
+#include "device/driver.h"
 #include "device/sim/burst_model.h"
 #include "device/sim/simulated_unit.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "library/record_files.h"
 #include "run/loop_timer.h"
 #include "run/test_loop_controller.h"
@@ -107,10 +108,10 @@ void BM_GetBurstDataTo400Rows(benchmark::State& state) {
     SystemClock clock;
     ScriptedPrompt prompt;
     SimulatedUnit sim(clock, sims);
-    UsbDriver driver(sim, prompt);
     StatusCodes codes;
     BurstBuffer burst;
-    UsbUnit unit(driver, clock, prompt, codes, burst);
+    UnitLink link(sim, clock, prompt, codes, burst);
+    UnitConnection& connection = link.connection();
     ProgramSettings settings;
     settings.TestFile = (folder / "TestData.tnx").string();
     settings.TempFilePath = (folder / kTempFileName).string();
@@ -128,11 +129,11 @@ void BM_GetBurstDataTo400Rows(benchmark::State& state) {
     screen.setup = std::move(setup);
     Connected connector;
     IdleTimer loopTimer, safetyTimer;
-    TestLoopController loop(TestLoopParts{settings, folder.string() + "/", *rec, *results, unit,
+    TestLoopController loop(TestLoopParts{settings, folder.string() + "/", *rec, *results, link,
                                           burst, windows, speedOfSound, codes, files, prompt, clock,
                                           screen, connector, loopTimer, safetyTimer});
     // Test: the group starts on a unit brought to the ready state.
-    if (!unit.ConnectUnit()) {
+    if (!connection.ConnectUnit()) {
         state.SkipWithError("the simulated unit did not connect");
         return;
     }
@@ -147,7 +148,7 @@ void BM_GetBurstDataTo400Rows(benchmark::State& state) {
         const auto start = Steady::now();
         loop.TakeBurst();
         const double elapsed = std::chrono::duration<double>(screen.lastRow - start).count();
-        if (codes.DeviceStatus != 0 || ShotsOf(*rec) != 400) {
+        if (codes.DeviceStatus != DeviceStatusCode::Ok || ShotsOf(*rec) != 400) {
             state.SkipWithError("the burst was not taken over");
             break;
         }

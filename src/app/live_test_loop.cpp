@@ -42,13 +42,13 @@ LiveTestLoop::LiveTestLoop(LoopScreen& screen, AppContext& ctx)
 LiveTestLoop::LiveTestLoop(LoopScreen& screen, AppContext& ctx,
                            std::unique_ptr<DriverBackend> backend)
     : win_(screen), ctx_(ctx), burst_(std::make_unique<BurstBuffer>()) {
-    link_ = std::make_unique<DeviceLink>(std::move(backend), ctx_.clock, ctx_.prompt, ctx_.Codes,
-                                         *burst_);
-    link_->unit().ApplySettings(ctx_.Settings);
+    link_ = std::make_unique<UnitLink>(std::move(backend), ctx_.clock, ctx_.prompt, ctx_.Codes,
+                                       *burst_);
+    link_->ApplySettings(ctx_.Settings);
     loop_ = std::make_unique<TestLoopController>(
-        TestLoopParts{ctx_.Settings, ctx_.ProgramFolder, *ctx_.Test, *ctx_.Results, link_->unit(),
-                      *burst_, windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt,
-                      ctx_.clock, *this, *this, win_.loopTimer(), win_.safetyTimer()});
+        TestLoopParts{ctx_.Settings, ctx_.ProgramFolder, *ctx_.Test, *ctx_.Results, *link_, *burst_,
+                      windows_, speedOfSound_, ctx_.Codes, ctx_.Files, ctx_.prompt, ctx_.clock,
+                      *this, *this, win_.loopTimer(), win_.safetyTimer()});
     loop_->FirmwareWindow = FirmwareParamsWindow(ctx_.prompt, win_.dialogParent());
     loop_->RunGroupEndJob = [this](const std::string& file, const std::string& name, int group) {
         win_.reportCommands().RunGroupEndJob(file, name, group);
@@ -84,8 +84,8 @@ void LiveTestLoop::EndTest() {
 }
 
 void LiveTestLoop::CloseUnit() {
-    UsbUnit& unit = link_->unit();
-    if (unit.PortOpen || link_->driver().DeviceOpen()) unit.CloseUnit(true);
+    UnitConnection& connection = link_->connection();
+    if (connection.PortOpen() || link_->driver().DeviceOpen()) connection.CloseUnit(true);
     loop_->UnitConnected = false;
 }
 
@@ -120,8 +120,7 @@ void LiveTestLoop::bbnReplayTest1Click() {
 
 bool LiveTestLoop::showReadyUsb() {
     if (readyUsbOverride) return readyUsbOverride();
-    ReadyUsbConnector dialog(link_->unit(), ctx_.Codes, ctx_.prompt, ctx_.clock,
-                             win_.dialogParent());
+    ReadyUsbConnector dialog(*link_, ctx_.Codes, ctx_.prompt, ctx_.clock, win_.dialogParent());
     return dialog.showReadyUsb();
 }
 

@@ -20,7 +20,7 @@ class QProgressDialog;
 namespace tnx {
 
 class ReadBurstPanel;
-class DeviceLink;
+class UnitLink;
 class DriverBackend;
 class LoopScreen;
 class TestingPage;
@@ -36,7 +36,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     ~LiveTestLoop() override;
 
     TestLoopController& controller() { return *loop_; }
-    DeviceLink& link() { return *link_; }
+    UnitLink& link() { return *link_; }
     // "After shooting the burst, click this panel to process the data": its click takes the
     // burst over.
     ReadBurstPanel* PanelReadBurst = nullptr;
@@ -93,7 +93,7 @@ class LiveTestLoop : public QObject, public TestLoop, public TestScreen, public 
     LoopScreen& win_;
     AppContext& ctx_;
     std::unique_ptr<BurstBuffer> burst_;
-    std::unique_ptr<DeviceLink> link_;
+    std::unique_ptr<UnitLink> link_;
     TimingWindows windows_;
     double speedOfSound_ = 0;
     std::unique_ptr<TestLoopController> loop_;

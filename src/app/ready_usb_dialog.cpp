@@ -52,10 +52,10 @@ QString Text(const std::string& s) {
 
 }  // namespace
 
-ReadyUsbDialog::ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
+ReadyUsbDialog::ReadyUsbDialog(UnitLink& link, StatusCodes& codes, Prompt& prompt, Clock& clock,
                                QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      controller_(unit, codes, prompt, clock, *this),
+      controller_(link, codes, prompt, clock, *this),
       clock_(clock) {
     setObjectName(QStringLiteral("frmReadyUSB"));
     setWindowTitle(QStringLiteral("Tarnex"));
@@ -197,7 +197,7 @@ void ReadyUsbDialog::closeSoon() {
 }
 
 bool ReadyUsbConnector::showReadyUsb() {
-    ReadyUsbDialog dialog(unit_, codes_, prompt_, clock_, parent_);
+    ReadyUsbDialog dialog(link_, codes_, prompt_, clock_, parent_);
     dialog.exec();
     return dialog.Connected();
 }

@@ -17,7 +17,7 @@ namespace tnx {
 
 class Clock;
 class Prompt;
-class UsbUnit;
+class UnitLink;
 struct StatusCodes;
 
 class ReadyUsbDialog : public QDialog, public ReadyUsbView {
@@ -25,7 +25,7 @@ class ReadyUsbDialog : public QDialog, public ReadyUsbView {
   public:
     static constexpr int kClientWidth = 495, kClientHeight = 129;
 
-    ReadyUsbDialog(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
+    ReadyUsbDialog(UnitLink& link, StatusCodes& codes, Prompt& prompt, Clock& clock,
                    QWidget* parent = nullptr);
     ~ReadyUsbDialog() override;
 
@@ -74,14 +74,14 @@ class ReadyUsbDialog : public QDialog, public ReadyUsbView {
 // Shows ReadyUsbDialog modally for the test loop, one window per showing.
 class ReadyUsbConnector : public UnitConnector {
   public:
-    ReadyUsbConnector(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
+    ReadyUsbConnector(UnitLink& link, StatusCodes& codes, Prompt& prompt, Clock& clock,
                       QWidget* parent)
-        : unit_(unit), codes_(codes), prompt_(prompt), clock_(clock), parent_(parent) {}
+        : link_(link), codes_(codes), prompt_(prompt), clock_(clock), parent_(parent) {}
 
     bool showReadyUsb() override;
 
   private:
-    UsbUnit& unit_;
+    UnitLink& link_;
     StatusCodes& codes_;
     Prompt& prompt_;
     Clock& clock_;

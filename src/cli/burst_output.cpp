@@ -18,7 +18,8 @@ std::string TypeText(char type) {
 
 void PrintBurst(const BurstReport& r, std::ostream& out) {
     const BurstBuffer& b = *r.burst;
-    out << "DeviceStatus: " << r.DeviceStatus << " " << DeviceErrorTextOf(r.DeviceStatus) << "\n";
+    out << "DeviceStatus: " << CodeNumber(r.DeviceStatus) << " "
+        << DeviceErrorTextOf(r.DeviceStatus) << "\n";
     if (!r.serialNo.empty()) out << "Unit: " << r.serialNo << "\n";
     if (r.transferSeconds >= 0)
         out << "TransferSeconds: " << std::fixed << std::setprecision(3) << r.transferSeconds
@@ -46,7 +47,7 @@ void PrintBurst(const BurstReport& r, std::ostream& out) {
 
 void PrintBurstJson(const BurstReport& r, std::ostream& out) {
     const BurstBuffer& b = *r.burst;
-    out << "{\"DeviceStatus\":" << r.DeviceStatus
+    out << "{\"DeviceStatus\":" << CodeNumber(r.DeviceStatus)
         << ",\"DeviceErrorText\":" << jsonString(DeviceErrorTextOf(r.DeviceStatus));
     if (!r.serialNo.empty()) out << ",\"Unit\":" << jsonString(r.serialNo);
     if (r.transferSeconds >= 0) out << ",\"TransferSeconds\":" << r.transferSeconds;

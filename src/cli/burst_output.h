@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/device_status_code.h"
 #include "device/burst_buffer.h"
 
 namespace tnx::cli {
 
 struct BurstReport {
-    int DeviceStatus = 0;
+    DeviceStatusCode DeviceStatus = DeviceStatusCode::Ok;
     std::string FirmwareVersion;
     const BurstBuffer* burst = nullptr;
     const std::vector<std::string>* rawLines = nullptr;  // printed when given

@@ -90,48 +90,49 @@ int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     Clock& clock = simulator && !realTime ? static_cast<Clock&>(virtualClock) : systemClock;
     StatusCodes status;
     BurstBuffer burst;
-    DeviceLink link(o.settings, o.simulator, clock, prompt, status, burst);
-    UsbUnit& unit = link.unit();
-    unit.RecordRawTNXData = raw;
-    unit.KeepDataOnConnect = keep;
+    UnitLink link(o.settings, o.simulator, clock, prompt, status, burst);
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
+    transfer.setRecordRawTNXData(raw);
+    connection.setKeepDataOnConnect(keep);
     InterruptScope interrupt;
-    auto checkInterrupt = [&unit] {
-        if (g_interrupted) unit.UserAbort = true;
+    auto checkInterrupt = [&link] {
+        if (g_interrupted) link.io().requestAbort();
     };
     systemClock.eventPump = checkInterrupt;
     virtualClock.onAdvance([&](uint64_t) { checkInterrupt(); });
 
     bool transferred = false;
-    if (unit.ConnectUnit()) {
+    if (connection.ConnectUnit()) {
         // With --held the unit is not armed: the burst it already holds is taken.
-        if (held || (unit.SendCommand("M", 20, 10) == 0 &&
-                     unit.WaitMs(static_cast<uint64_t>(waitSeconds * 1000)) &&
-                     unit.SendCommand("X") == 0)) {
-            unit.ReadDataSet();
+        if (held || (connection.SendCommand("M", 20, 10) == DeviceStatusCode::Ok &&
+                     link.io().WaitMs(static_cast<uint64_t>(waitSeconds * 1000)) &&
+                     connection.SendCommand("X") == DeviceStatusCode::Ok)) {
+            transfer.ReadDataSet();
             transferred = true;
         }
     }
     if (!capture.empty() && transferred) {
         std::ofstream f(capture, std::ios::binary | std::ios::trunc);
-        f << unit.DataSetText;
+        f << transfer.DataSetText();
         if (!f) err << "tarnx-cli burst: could not write " << capture << "\n";
     }
-    BurstReport report{unit.DeviceStatus(),
-                       unit.FirmwareVersion,
+    BurstReport report{status.DeviceStatus,
+                       transfer.FirmwareVersion(),
                        &burst,
-                       raw ? &unit.RawDataLines : nullptr,
-                       unit.ConnectedSerialNo,
-                       transferred ? unit.TransferSeconds : -1};
+                       raw ? &transfer.RawDataLines() : nullptr,
+                       connection.ConnectedSerialNo(),
+                       transferred ? transfer.TransferSeconds() : -1};
     if (json)
         PrintBurstJson(report, out);
     else
         PrintBurst(report, out);
-    unit.CloseUnit(false);
+    connection.CloseUnit(false);
     if (g_interrupted) {
         err << "tarnx-cli burst: interrupted; the unit keeps what it holds (take it with --held)\n";
         return 130;
     }
-    return unit.DeviceStatus() == 0 && transferred ? 0 : 1;
+    return status.DeviceStatus == DeviceStatusCode::Ok && transferred ? 0 : 1;
 }
 
 const CommandRegistration registration{{

@@ -28,7 +28,7 @@ int Decode(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     BurstBuffer burst;
     DecodeOutput decoded;
-    const int status = DecodeDataSetText(text, raw, burst, decoded);
+    const DeviceStatusCode status = DecodeDataSetText(text, raw, burst, decoded);
     BurstReport report;
     report.DeviceStatus = status;
     report.FirmwareVersion = decoded.FirmwareVersion;
@@ -38,7 +38,7 @@ int Decode(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         PrintBurstJson(report, out);
     else
         PrintBurst(report, out);
-    return status == 0 ? 0 : 1;
+    return status == DeviceStatusCode::Ok ? 0 : 1;
 }
 
 const CommandRegistration registration{{

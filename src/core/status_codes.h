@@ -2,6 +2,7 @@
 // The program-wide status codes that callers test after a call and turn into text. The main
 // program owns one instance and hands it down; tests make their own.
 
+#include "core/device_status_code.h"
 #include "core/file_error.h"
 
 namespace tnx {
@@ -12,8 +13,8 @@ struct StatusCodes {
     FileError FileErrorState = FileError::None;
     // The record last found or written (1-based record number in its file).
     int LastRecordNo = 0;
-    // The state of the link to the unit, 0..32 (0 = OK).
-    int DeviceStatus = 0;
+    // The state of the link to the unit (Ok until a step fails).
+    DeviceStatusCode DeviceStatus = DeviceStatusCode::Ok;
 };
 
 }  // namespace tnx

@@ -86,16 +86,16 @@ bool DataSetChecksumOk(const std::vector<std::string_view>& fields) {
     return expected && *expected == sum.value();
 }
 
-int DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk, bool recordRaw,
-                  BurstBuffer& burst, DecodeOutput& out) {
+DeviceStatusCode DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk,
+                               bool recordRaw, BurstBuffer& burst, DecodeOutput& out) {
     burst.clear();
     if (recordRaw) {
         out.RawDataLines.clear();
         out.RawDataLines.push_back(kRawDataHeader);
     }
-    if (!checksumOk) return DevBadChecksum;
+    if (!checksumOk) return DeviceStatusCode::BadChecksum;
     const size_t n = fields.size();
-    if (n < 6) return DevTooFewFields;
+    if (n < 6) return DeviceStatusCode::TooFewFields;
 
     std::string_view fw = TrimBlanks(fields[n - 3]);
     std::string version;
@@ -111,11 +111,11 @@ int DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk, 
             break;
         }
     }
-    if (burst.BurstType != 'M') return DevOk;
+    if (burst.BurstType != 'M') return DeviceStatusCode::Ok;
 
     const uint32_t declaredShots = CountOrZero(fields[1]);
     const size_t s = std::min<uint32_t>(declaredShots, BurstBuffer::kMaxShots);
-    if (n < 8 * s + 8) return DevTooFewFields;
+    if (n < 8 * s + 8) return DeviceStatusCode::TooFewFields;
 
     for (size_t i = 1; i <= s; ++i) {
         const size_t b = 8 * (i - 1);
@@ -155,17 +155,17 @@ int DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk, 
         }
     }
     burst.BurstShotCount = static_cast<uint16_t>(s);
-    return DevOk;
+    return DeviceStatusCode::Ok;
 }
 
-int DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst, DecodeOutput& out,
-                      bool* checksumOk) {
+DeviceStatusCode DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst,
+                                   DecodeOutput& out, bool* checksumOk) {
     const auto fields = SplitDataSet(text);
     const bool ok = DataSetChecksumOk(fields);
     if (checksumOk) *checksumOk = ok;
     if (fields.size() < 6) {
         burst.clear();
-        return DevTooFewFields;
+        return DeviceStatusCode::TooFewFields;
     }
     return DecodeDataSet(fields, ok, recordRaw, burst, out);
 }

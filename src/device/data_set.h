@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/device_status_code.h"
+
 namespace tnx {
 
 struct BurstBuffer;
@@ -53,16 +55,17 @@ struct DecodeOutput {
     std::vector<std::string> RawDataLines;  // rebuilt only when raw recording is on
 };
 
-// Decodes the fields into `burst` (cleared first). Returns the device status: 0, 23 when the
-// checksum is not OK, 32 when fewer fields arrived than the shot count needs. A data type other
-// than "M" gives an empty burst and 0.
-int DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk, bool recordRaw,
-                  BurstBuffer& burst, DecodeOutput& out);
+// Decodes the fields into `burst` (cleared first). Returns the device status: Ok, BadChecksum
+// when the checksum is not OK, TooFewFields when fewer fields arrived than the shot count needs. A
+// data type other than "M" gives an empty burst and 0.
+DeviceStatusCode DecodeDataSet(const std::vector<std::string_view>& fields, bool checksumOk,
+                               bool recordRaw, BurstBuffer& burst, DecodeOutput& out);
 
 // The whole decode of a data set text as the program does it after a transfer: fewer than 6
-// fields gives 32, then the checksum test and DecodeDataSet. `checksumOk` receives the test.
-int DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst, DecodeOutput& out,
-                      bool* checksumOk = nullptr);
+// fields gives TooFewFields, then the checksum test and DecodeDataSet. `checksumOk` receives the
+// test.
+DeviceStatusCode DecodeDataSetText(std::string_view text, bool recordRaw, BurstBuffer& burst,
+                                   DecodeOutput& out, bool* checksumOk = nullptr);
 
 // --- the unit's side: composing a data set ---
 

@@ -1,5 +1,7 @@
 #include "device/device_status.h"
 
+#include <ostream>
+
 namespace tnx {
 
 const std::array<const char*, kDeviceStatusCount> DeviceErrorText = {
@@ -38,9 +40,14 @@ const std::array<const char*, kDeviceStatusCount> DeviceErrorText = {
     "Error, less than the expected number of data fields received from Tarnex",
 };
 
-std::string DeviceErrorTextOf(int code) {
-    if (code < 0 || code >= kDeviceStatusCount) return "Error " + std::to_string(code);
-    return DeviceErrorText[static_cast<size_t>(code)];
+std::string DeviceErrorTextOf(DeviceStatusCode code) {
+    const int n = CodeNumber(code);
+    if (n < 0 || n >= kDeviceStatusCount) return "Error " + std::to_string(n);
+    return DeviceErrorText[static_cast<size_t>(n)];
+}
+
+std::ostream& operator<<(std::ostream& out, DeviceStatusCode code) {
+    return out << CodeNumber(code) << " (" << DeviceErrorTextOf(code) << ")";
 }
 
 }  // namespace tnx

@@ -1,7 +1,7 @@
 #pragma once
 // The driver interface: the operations the protocol needs from whatever reaches the unit (the
 // USB-serial backend, a serial port named by its path, the simulated unit, or a test double).
-// Every call returns a DriverStatus; 0 is success. UsbDriver sits on top of it and adds the
+// Every call returns a DriverStatus; 0 is success. Driver sits on top of it and adds the
 // program's failure messages.
 
 #include <cstdint>

@@ -31,21 +31,38 @@ std::unique_ptr<DriverBackend> MakeDriverBackend(const std::string& unitLink, Cl
     return std::make_unique<FtdiBackend>(clock, MakeLibFtdi());
 }
 
-DeviceLink::DeviceLink(std::unique_ptr<DriverBackend> backend, Clock& clock, Prompt& prompt,
-                       StatusCodes& status, BurstBuffer& burst)
-    : backend_(std::move(backend)),
-      driver_(*backend_, prompt),
-      unit_(driver_, clock, prompt, status, burst) {}
+UnitLink::UnitLink(std::unique_ptr<DriverBackend> backend, Clock& clock, Prompt& prompt,
+                   StatusCodes& status, BurstBuffer& burst)
+    : owned_(std::move(backend)),
+      backend_(*owned_),
+      driver_(backend_, prompt),
+      io_(driver_, clock, status),
+      connection_(io_, prompt),
+      transfer_(io_, burst) {}
 
-DeviceLink::DeviceLink(const ProgramSettings& settings, const SimulatorSettings& simulator,
-                       Clock& clock, Prompt& prompt, StatusCodes& status, BurstBuffer& burst)
-    : DeviceLink(MakeDriverBackend(settings.UnitLink, clock, simulator), clock, prompt, status,
-                 burst) {
-    unit_.ApplySettings(settings);
+UnitLink::UnitLink(DriverBackend& backend, Clock& clock, Prompt& prompt, StatusCodes& status,
+                   BurstBuffer& burst)
+    : backend_(backend),
+      driver_(backend_, prompt),
+      io_(driver_, clock, status),
+      connection_(io_, prompt),
+      transfer_(io_, burst) {}
+
+UnitLink::UnitLink(const ProgramSettings& settings, const SimulatorSettings& simulator,
+                   Clock& clock, Prompt& prompt, StatusCodes& status, BurstBuffer& burst)
+    : UnitLink(MakeDriverBackend(settings.UnitLink, clock, simulator), clock, prompt, status,
+               burst) {
+    ApplySettings(settings);
 }
 
-SimulatedUnit* DeviceLink::simulator() {
-    return dynamic_cast<SimulatedUnit*>(backend_.get());
+void UnitLink::ApplySettings(const ProgramSettings& s) {
+    connection_.setPreferredSerialNo(s.TNKDeviceSN);
+    io_.setReadTimeouts(s.ReadTimeoutLong, s.ReadTimeoutShort);
+    transfer_.setRecordRawTNXData(s.RecordRawTNXData);
+}
+
+SimulatedUnit* UnitLink::simulator() {
+    return dynamic_cast<SimulatedUnit*>(&backend_);
 }
 
 }  // namespace tnx

@@ -4,7 +4,7 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "device/device_status.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 
 namespace tnx {
 
@@ -28,22 +28,24 @@ const char* const kCouldNotConnectTail =
 
 }  // namespace
 
-ReadyUsbController::ReadyUsbController(UsbUnit& unit, StatusCodes& codes, Prompt& prompt,
+ReadyUsbController::ReadyUsbController(UnitLink& link, StatusCodes& codes, Prompt& prompt,
                                        Clock& clock, ReadyUsbView& view)
-    : unit_(unit), codes_(codes), prompt_(prompt), clock_(clock), view_(view) {}
+    : link_(link), codes_(codes), prompt_(prompt), clock_(clock), view_(view) {}
 
-int ReadyUsbController::status() const {
+DeviceStatusCode ReadyUsbController::status() const {
     return codes_.DeviceStatus;
 }
 bool ReadyUsbController::aborted() const {
-    return unit_.UserAbort;
+    return link_.io().UserAbort();
 }
 
-std::string ReadyUsbController::ConnectAdviceText(int code, int attempt,
+std::string ReadyUsbController::ConnectAdviceText(DeviceStatusCode code, int attempt,
                                                   const std::string& openFailureAdvice) {
-    if (code >= 1 && code <= 3) {
-        std::string text = code == 3 ? "Could not connect with hardware.  "
-                                     : "Could not find expected hardware.  ";
+    if (code == DeviceStatusCode::LookingError || code == DeviceStatusCode::NoHardware ||
+        code == DeviceStatusCode::FindError) {
+        std::string text = code == DeviceStatusCode::FindError
+                               ? "Could not connect with hardware.  "
+                               : "Could not find expected hardware.  ";
         switch (attempt) {
             case 0:
                 return text +
@@ -70,11 +72,11 @@ std::string ReadyUsbController::ConnectAdviceText(int code, int attempt,
                        "OK to try to connect.  Otherwise, click Cancel.";
         }
     }
-    if (code == DevInvalidSerialNo)
+    if (code == DeviceStatusCode::InvalidSerialNo)
         return "Could not find a valid Tarnex.  Be sure the\r\n"
                "Tarnex is connected, then click\r\n"
                "OK to try to connect.  Otherwise, click Cancel.";
-    if (code == DevResetTimeout)
+    if (code == DeviceStatusCode::ResetTimeout)
         return "Connected to the Tarnex, but unable to get a\r\n"
                "response after a reset.  Be sure the Tarnex is\r\n"
                "power light is on, then click OK to to try to connect.\r\n"
@@ -83,8 +85,8 @@ std::string ReadyUsbController::ConnectAdviceText(int code, int attempt,
         "Could not connect to the Tarnex.  Be sure the\r\n"
         "Tarnex is connected and then click\r\n"
         "OK to try to connect.  Otherwise, click Cancel.";
-    if (code > 0) text += "\r\n\r\n" + DeviceErrorTextOf(code);
-    if (code == DevOpenError && !openFailureAdvice.empty()) {
+    if (code != DeviceStatusCode::Ok) text += "\r\n\r\n" + DeviceErrorTextOf(code);
+    if (code == DeviceStatusCode::OpenError && !openFailureAdvice.empty()) {
         text += "\r\n\r\n";
         for (char c : openFailureAdvice)
             text += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -96,7 +98,7 @@ void ReadyUsbController::FormCreate() {
     Activated = false;
     Connected = false;
     BeginRequested = false;
-    unit_.UserAbort = false;
+    link_.io().clearAbort();
     view_.runProgress(false);
     view_.enableBeginTest(false);
     view_.setTitle("");
@@ -109,9 +111,9 @@ void ReadyUsbController::FormActivate() {
     Activated = true;
     for (;;) {
         if (!connectLoop()) return;
-        if (unit_.KeepDataOnConnect) {
+        if (link_.connection().KeepDataOnConnect()) {
             // Recovery: the caller takes the burst over as soon as the unit answers.
-            view_.setTitle(kReadyTitle + unit_.ConnectedSerialNo);
+            view_.setTitle(kReadyTitle + link_.connection().ConnectedSerialNo());
             view_.setBottom(kRecoverBottom);
             clock_.processEvents();
             view_.closeSoon();
@@ -130,7 +132,7 @@ bool ReadyUsbController::connectLoop() {
         if (aborted()) return false;
 
         view_.runProgress(true);
-        const bool ready = unit_.ConnectUnit();
+        const bool ready = link_.connection().ConnectUnit();
         view_.runProgress(false);
         if (aborted()) return false;
         if (ready) {
@@ -139,15 +141,17 @@ bool ReadyUsbController::connectLoop() {
             break;
         }
 
-        const int code = status();
-        view_.setTitle((code == DevResetTimeout ? kNotRespondingTitle : kFailedTitle) +
-                       std::to_string(code));
+        const DeviceStatusCode code = status();
+        view_.setTitle(
+            (code == DeviceStatusCode::ResetTimeout ? kNotRespondingTitle : kFailedTitle) +
+            std::to_string(CodeNumber(code)));
         view_.hideProgress();
         const Answer answer = prompt_.message(
-            MessageKind::Error, ConnectAdviceText(code, attempt, unit_.OpenFailureAdvice),
+            MessageKind::Error,
+            ConnectAdviceText(code, attempt, link_.connection().OpenFailureAdvice()),
             Buttons::OkCancel);
         // A port left open by the failed attempt is closed without a USB reset either way.
-        unit_.CloseUnit(false);
+        link_.connection().CloseUnit(false);
         if (answer != Answer::Ok || aborted()) {
             view_.closeSoon();
             return false;
@@ -158,33 +162,33 @@ bool ReadyUsbController::connectLoop() {
 
 bool ReadyUsbController::readyLoop() {
     BeginRequested = false;
-    codes_.DeviceStatus = DevOk;
-    while (!BeginRequested && status() == DevOk && !aborted()) {
+    codes_.DeviceStatus = DeviceStatusCode::Ok;
+    while (!BeginRequested && status() == DeviceStatusCode::Ok && !aborted()) {
         // Each command starts by clearing the status, so a failure is looked at before the next
         // command can hide it.
-        unit_.SendCommand("M", kProbeOption1, kProbeOption2);
-        if (status() == DevOk && !aborted()) unit_.SendCommand("X");
-        if (status() == DevOk && !aborted()) unit_.ReadDataSet();
+        link_.connection().SendCommand("M", kProbeOption1, kProbeOption2);
+        if (status() == DeviceStatusCode::Ok && !aborted()) link_.connection().SendCommand("X");
+        if (status() == DeviceStatusCode::Ok && !aborted()) link_.transfer().ReadDataSet();
         if (aborted()) break;
 
-        if (status() == DevOk && !BeginRequested) {
-            view_.setTitle(kReadyTitle + unit_.ConnectedSerialNo);
+        if (status() == DeviceStatusCode::Ok && !BeginRequested) {
+            view_.setTitle(kReadyTitle + link_.connection().ConnectedSerialNo());
             clock_.processEvents();
             if (aborted()) break;
-            unit_.ReadyTest();
+            link_.connection().ReadyTest();
         }
-        if (status() == DevOk && !BeginRequested) {
+        if (status() == DeviceStatusCode::Ok && !BeginRequested) {
             view_.setBottom(kClickBeginBottom);
-            view_.setFirmwareVersion(unit_.FirmwareVersion);
+            view_.setFirmwareVersion(link_.transfer().FirmwareVersion());
             view_.enableBeginTest(true);
             clock_.processEvents();
         }
     }
     if (aborted()) return false;
 
-    if (status() > DevOk) {
-        const int code = status();
-        view_.setTitle(kFailedTitle + std::to_string(code));
+    if (status() != DeviceStatusCode::Ok) {
+        const DeviceStatusCode code = status();
+        view_.setTitle(kFailedTitle + std::to_string(CodeNumber(code)));
         view_.setBottom("");
         Connected = false;
         view_.enableBeginTest(false);
@@ -209,7 +213,7 @@ void ReadyUsbController::bbnBeginTestClick() {
 
 void ReadyUsbController::bbnAbortClick() {
     view_.enableCancel(false);
-    unit_.UserAbort = true;
+    link_.io().requestAbort();
     Connected = false;
     BeginRequested = true;
     clock_.processEvents();

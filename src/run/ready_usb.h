@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "core/device_status_code.h"
+
 namespace tnx {
 
 class Clock;
 class Prompt;
-class UsbUnit;
+class UnitLink;
 struct StatusCodes;
 
 class ReadyUsbView {
@@ -33,7 +35,7 @@ class ReadyUsbView {
 
 class ReadyUsbController {
   public:
-    ReadyUsbController(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock,
+    ReadyUsbController(UnitLink& link, StatusCodes& codes, Prompt& prompt, Clock& clock,
                        ReadyUsbView& view);
 
     // The dialog's result: the unit is ready.
@@ -51,7 +53,7 @@ class ReadyUsbController {
 
     // The advice box of a failed connect, by device status and attempt (0, 1, 2, 3 and later);
     // a failed open the backend can explain (a missing permission) ends with that explanation.
-    static std::string ConnectAdviceText(int deviceStatus, int attempt,
+    static std::string ConnectAdviceText(DeviceStatusCode deviceStatus, int attempt,
                                          const std::string& openFailureAdvice = {});
 
   private:
@@ -59,10 +61,10 @@ class ReadyUsbController {
     bool connectLoop();
     // Proves the link until Begin Test; true when the operator asked to connect again.
     bool readyLoop();
-    int status() const;
+    DeviceStatusCode status() const;
     bool aborted() const;
 
-    UsbUnit& unit_;
+    UnitLink& link_;
     StatusCodes& codes_;
     Prompt& prompt_;
     Clock& clock_;

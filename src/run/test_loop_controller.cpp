@@ -14,7 +14,7 @@
 #include "core/text_util.h"
 #include "device/burst_buffer.h"
 #include "device/device_status.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "library/record_files.h"
 #include "library/test_templates.h"
 #include "run/loop_timer.h"
@@ -160,7 +160,7 @@ void TestLoopController::SetConnected(bool connected) {
 void TestLoopController::ConnectForTest() {
     p_.loopTimer.stop();
     UnitConnected = false;
-    p_.unit.KeepDataOnConnect = false;
+    p_.link.connection().setKeepDataOnConnect(false);
     ComputeTimingWindows(p_.rec, p_.settings, p_.windows, p_.speedOfSound, FirmwareWindow);
     UnitConnected = p_.connector.showReadyUsb();
     SetConnected(UnitConnected);
@@ -276,14 +276,14 @@ TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
     auto fired = std::make_unique<TestRecord>();
     const bool firedKnown = readHeldBurstMarker(*fired);
 
-    p_.unit.KeepDataOnConnect = true;
+    p_.link.connection().setKeepDataOnConnect(true);
     Reconnect(true);
-    p_.unit.KeepDataOnConnect = false;
+    p_.link.connection().setKeepDataOnConnect(false);
     if (!UnitConnected) {
         // The offer stands until the operator answers it. A Cancel in the connection dialog is
         // no answer; giving up on a unit that did not answer may be, when the operator agrees
         // to the reset that discards the burst.
-        if (p_.unit.UserAbort ||
+        if (p_.link.io().UserAbort() ||
             p_.prompt.message(MessageKind::Confirmation, kResetHeldBurstQuestion, Buttons::YesNo) !=
                 Answer::Yes)
             return HeldBurst::Kept;
@@ -296,11 +296,11 @@ TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
     readBurst(true);
     SetStatusIndicator(IndicatorState::Hidden);
     takingBurst_ = false;
-    if (transferAborted_ || p_.codes.DeviceStatus != DevOk) {
+    if (transferAborted_ || p_.codes.DeviceStatus != DeviceStatusCode::Ok) {
         // The unit still holds the burst: no group starts, and the next one asks again.
         UnitConnected = false;
         SetConnected(false);
-        std::string text = DeviceErrorTextOf(transferAborted_ ? static_cast<int>(DevUserAborted)
+        std::string text = DeviceErrorTextOf(transferAborted_ ? DeviceStatusCode::UserAborted
                                                               : p_.codes.DeviceStatus);
         if (transferAborted_)
             text +=
@@ -338,7 +338,7 @@ TestLoopController::HeldBurst TestLoopController::offerHeldBurst() {
     }
     // Discarded, as the question said: the connection starts afresh and resets the unit.
     setHeldBurstMarker(false);
-    p_.unit.CloseUnit(false);
+    p_.link.connection().CloseUnit(false);
     return HeldBurst::None;
 }
 
@@ -403,9 +403,9 @@ void TestLoopController::TimerTestLoopTimer() {
         SetStatusIndicator(IndicatorState::Working);
         ArmTime = p_.clock.now();
         armTick_ = p_.clock.tickMs();
-        const int code =
-            p_.unit.SendCommand(p_.windows.ArmCommand, p_.windows.Tmin, p_.windows.TmaxTrg);
-        if (code != DevOk) {
+        const DeviceStatusCode code = p_.link.connection().SendCommand(
+            p_.windows.ArmCommand, p_.windows.Tmin, p_.windows.TmaxTrg);
+        if (code != DeviceStatusCode::Ok) {
             linkLost(DeviceErrorTextOf(code));
             return;
         }
@@ -415,7 +415,7 @@ void TestLoopController::TimerTestLoopTimer() {
         SetStatusIndicator(IndicatorState::Ready);
         if (LoopTimerEnabled) startLoopTimer();
     } else if (LoopState == tnx::LoopState::Armed) {
-        if (!p_.unit.CheckLink()) {
+        if (!p_.link.connection().CheckLink()) {
             linkLost(DeviceErrorTextOf(p_.codes.DeviceStatus) + "\r\nError No: 0007");
             return;
         }
@@ -431,7 +431,7 @@ bool TestLoopController::rearmIfEmpty() {
     // the unit is stopped and asked what it holds first, and a burst is taken over as GET BURST
     // DATA takes it instead of being armed away.
     SetStatusIndicator(IndicatorState::Working);
-    if (p_.unit.SendCommand("X") != DevOk) {
+    if (p_.link.connection().SendCommand("X") != DeviceStatusCode::Ok) {
         // Whether the unit holds shots cannot be known; arming could wipe them, so the link is
         // reported lost and the status button takes over whatever the unit holds.
         linkLost(DeviceErrorTextOf(p_.codes.DeviceStatus));
@@ -439,7 +439,7 @@ bool TestLoopController::rearmIfEmpty() {
     }
     takingBurst_ = true;
     readBurst(false);
-    if (p_.codes.DeviceStatus == DevOk && ShotsHeld(p_.burst) == 0) {
+    if (p_.codes.DeviceStatus == DeviceStatusCode::Ok && ShotsHeld(p_.burst) == 0) {
         takingBurst_ = false;
         LoopState = tnx::LoopState::Arm;  // the unit is armed afresh on the next tick
         return true;
@@ -468,11 +468,11 @@ void TestLoopController::TakeBurst() {
 void TestLoopController::readBurst(bool stop) {
     ScreenProgress progress(p_.screen);
     transfer_ = &progress;
-    p_.unit.TransferProgress = &progress;
-    p_.unit.RecordRawTNXData = p_.settings.RecordRawTNXData;
-    if (stop) p_.unit.SendCommand("X");
-    p_.unit.ReadDataSet();
-    p_.unit.TransferProgress = nullptr;
+    p_.link.transfer().setProgress(&progress);
+    p_.link.transfer().setRecordRawTNXData(p_.settings.RecordRawTNXData);
+    if (stop) p_.link.connection().SendCommand("X");
+    p_.link.transfer().ReadDataSet();
+    p_.link.transfer().setProgress(nullptr);
     transfer_ = nullptr;
     p_.screen.showTransferProgress(-1, -1);
     transferAborted_ = progress.cancelled();
@@ -491,8 +491,9 @@ void TestLoopController::beginTakingBurst() {
 }
 
 void TestLoopController::finishTakingBurst() {
-    const int code = transferAborted_ ? static_cast<int>(DevUserAborted) : p_.codes.DeviceStatus;
-    if (code != DevOk) {
+    const DeviceStatusCode code =
+        transferAborted_ ? DeviceStatusCode::UserAborted : p_.codes.DeviceStatus;
+    if (code != DeviceStatusCode::Ok) {
         // The unit still holds the burst: marked not connected, the unit-status button
         // reconnects without a reset and takes it over again. An operator who aborted is told
         // so, lest the abort be taken for the end of the burst.
@@ -529,7 +530,8 @@ void TestLoopController::computeAndShowShots() {
 void TestLoopController::keepGroupSafe() {
     const std::string& temp = p_.settings.TempFilePath;
     if (!p_.files.WriteTestRecord(temp, 1, p_.rec)) p_.prompt.error(TempFileError(temp));
-    if (p_.settings.RecordRawTNXData) WriteRawDataFile(rawDataFileName(), p_.unit.RawDataLines);
+    if (p_.settings.RecordRawTNXData)
+        WriteRawDataFile(rawDataFileName(), p_.link.transfer().RawDataLines());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,7 +553,7 @@ void TestLoopController::sbnNewGroupClick() {
         if (p_.prompt.message(MessageKind::Confirmation, kAskNewGroup, Buttons::YesNo) !=
             Answer::Yes)
             return;
-        p_.unit.SendCommand("X");
+        p_.link.connection().SendCommand("X");
         if (!appendGroup()) {
             // The group stays on screen and in the temporary file; New Group or Main Display
             // can try again.
@@ -563,7 +565,7 @@ void TestLoopController::sbnNewGroupClick() {
         if (p_.prompt.message(MessageKind::Confirmation, kAskRestartGroup, Buttons::YesNo) !=
             Answer::Yes)
             return;
-        p_.unit.SendCommand("X");
+        p_.link.connection().SendCommand("X");
     }
     StartGroup();
     p_.screen.showGroupOnSetupPage(p_.rec.GroupNo);
@@ -583,7 +585,7 @@ void TestLoopController::EndTest() {
                 runGroupEndJob();
         }
     } else {
-        p_.unit.SendCommand("X");
+        p_.link.connection().SendCommand("X");
         if (ShotsOf(p_.rec) > 0) {
             p_.screen.showGroupOnSetupPage(p_.rec.GroupNo);
             if (appendGroup()) {
@@ -613,7 +615,7 @@ void TestLoopController::sbnBoxOff2Click() {
     if (takingBurst_) return;
     p_.loopTimer.stop();
     SetStatusIndicator(IndicatorState::Hidden);
-    p_.unit.SendCommand("X");
+    p_.link.connection().SendCommand("X");
     if (ShotsOf(p_.rec) > 0) {
         ConnectForTest();
         if (UnitConnected) {
@@ -624,14 +626,14 @@ void TestLoopController::sbnBoxOff2Click() {
     }
     // The group is empty: the unit may still hold its burst (the link was lost while armed, a
     // transfer failed, or the program was restarted), so connect without a reset and take it.
-    p_.unit.KeepDataOnConnect = true;
+    p_.link.connection().setKeepDataOnConnect(true);
     Reconnect(true);
-    p_.unit.KeepDataOnConnect = false;
+    p_.link.connection().setKeepDataOnConnect(false);
     if (UnitConnected) {
         SetConnected(true);
         TakeBurst();
         if (UnitConnected && ShotsOf(p_.rec) == 0) p_.prompt.information(kNothingRecovered);
-    } else if (p_.codes.DeviceStatus > 0) {
+    } else if (p_.codes.DeviceStatus != DeviceStatusCode::Ok) {
         SetConnected(false);
         p_.prompt.error(DeviceErrorTextOf(p_.codes.DeviceStatus));
     }
@@ -645,19 +647,19 @@ void TestLoopController::sbnBoxOn2Click() {
     }
     p_.loopTimer.stop();
     SetStatusIndicator(IndicatorState::Hidden);
-    p_.unit.SendCommand("X");
-    if (p_.unit.ReadyTest()) {
+    p_.link.connection().SendCommand("X");
+    if (p_.link.connection().ReadyTest()) {
         p_.prompt.information(kConnectedInfo);
         return;
     }
     // A unit armed for a burst nobody took yet is reconnected without the reset that would
     // clear it; GET BURST DATA still takes the burst.
-    p_.unit.KeepDataOnConnect = heldBurstMarkerSet_;
+    p_.link.connection().setKeepDataOnConnect(heldBurstMarkerSet_);
     Reconnect(true);
-    p_.unit.KeepDataOnConnect = false;
+    p_.link.connection().setKeepDataOnConnect(false);
     if (UnitConnected) {
         p_.prompt.information(kConnectedInfo);
-    } else if (p_.codes.DeviceStatus > 0) {
+    } else if (p_.codes.DeviceStatus != DeviceStatusCode::Ok) {
         SetConnected(false);
         p_.prompt.error(DeviceErrorTextOf(p_.codes.DeviceStatus));
     }

@@ -7,7 +7,7 @@
 // holds, and the status indicator with its safety timer.
 //
 // Everything runs on the GUI thread from timer ticks and button handlers. The loop talks to the
-// unit through UsbUnit (whose waits go through the clock), to the operator through the Prompt, and
+// unit through UnitLink (whose waits go through the clock), to the operator through the Prompt, and
 // to the widgets through TestScreen and UnitConnector, so that tests run it on virtual time.
 
 #include <cstdint>
@@ -30,7 +30,7 @@ class RecordFiles;
 class ShotResults;
 class TestScreen;
 class UnitConnector;
-class UsbUnit;
+class UnitLink;
 struct BurstBuffer;
 struct ProgramSettings;
 struct StatusCodes;
@@ -43,7 +43,7 @@ struct TestLoopParts {
     std::string programFolder;  // with its trailing separator
     TestRecord& rec;            // the current test record
     ShotResults& results;
-    UsbUnit& unit;
+    UnitLink& link;
     BurstBuffer& burst;
     TimingWindows& windows;  // ArmCommand, Tmin, TmaxTrg
     double& speedOfSound;

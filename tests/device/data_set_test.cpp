@@ -42,8 +42,8 @@ std::vector<std::string> Fields(const std::string& status, int declaredShots,
     return f;
 }
 
-int Decode(const std::string& text, BurstBuffer& burst, DecodeOutput* outp = nullptr,
-           bool raw = false) {
+DeviceStatusCode Decode(const std::string& text, BurstBuffer& burst, DecodeOutput* outp = nullptr,
+                        bool raw = false) {
     DecodeOutput out;
     return DecodeDataSetText(text, raw, burst, outp ? *outp : out);
 }
@@ -92,7 +92,7 @@ TEST(DataSet, EncodedSetsSplitIntoBlocksOf204CommasAndDecodeBack) {
 
     BurstBuffer burst;
     DecodeOutput out;
-    EXPECT_EQ(Decode(text, burst, &out), DevOk);
+    EXPECT_EQ(Decode(text, burst, &out), DeviceStatusCode::Ok);
     EXPECT_EQ(burst.BurstType, 'M');
     EXPECT_EQ(burst.BurstShotCount, 60);
     EXPECT_EQ(out.FirmwareVersion, "1.2.3");
@@ -109,7 +109,7 @@ TEST(DataSet, MicrophonesTakeTheFirstMicrophonesWindow) {
         Fields("RM", 1, {{"131056", "1000", "7", "1200", "16", "65525", "999999", "65408"}}));
     BurstBuffer burst;
     DecodeOutput out;
-    ASSERT_EQ(Decode(text, burst, &out, true), DevOk);
+    ASSERT_EQ(Decode(text, burst, &out, true), DeviceStatusCode::Ok);
     EXPECT_EQ(burst.MicA[1], 0x20010u);
     EXPECT_EQ(burst.MicB[1], 0x1FFF5u);
     EXPECT_EQ(burst.MicC[1], 0u);
@@ -126,7 +126,7 @@ TEST(DataSet, MicrophonesOfAShotWithoutFirstMicrophoneAreZero) {
     const std::string text =
         Compose(Fields("RM", 1, {{"0", "1000", "0", "1200", "16", "17", "18", "19"}}));
     BurstBuffer burst;
-    ASSERT_EQ(Decode(text, burst), DevOk);
+    ASSERT_EQ(Decode(text, burst), DeviceStatusCode::Ok);
     EXPECT_EQ(burst.MicA[1] + burst.MicB[1] + burst.MicC[1] + burst.MicD[1], 0u);
     EXPECT_EQ(burst.FirstMic[1], 0u);
     EXPECT_EQ(burst.Scrn2[1], 1200u);
@@ -142,7 +142,8 @@ TEST(DataSet, TheTypeIsTheFirstLetterNeitherRNorSpace) {
                  {"X", 'X', 0},  {"RR", 0, 0},   {"", 0, 0}};
     for (const auto& c : cases) {
         BurstBuffer burst;
-        EXPECT_EQ(Decode(Compose(Fields(c.status, 1, {shot})), burst), DevOk) << c.status;
+        EXPECT_EQ(Decode(Compose(Fields(c.status, 1, {shot})), burst), DeviceStatusCode::Ok)
+            << c.status;
         EXPECT_EQ(burst.BurstType, c.type) << c.status;
         EXPECT_EQ(burst.BurstShotCount, c.shots) << c.status;
     }
@@ -152,7 +153,7 @@ TEST(DataSet, MoreThan400ShotsAreTakenAs400) {
     DataSetContent c;
     for (uint32_t i = 1; i <= 401; ++i) c.shots.push_back({i * 10, i, 0, i + 1, {0, 0, 0, 0}});
     BurstBuffer burst;
-    ASSERT_EQ(Decode(EncodeDataSet(c), burst), DevOk);
+    ASSERT_EQ(Decode(EncodeDataSet(c), burst), DeviceStatusCode::Ok);
     EXPECT_EQ(burst.BurstShotCount, 400);
     EXPECT_EQ(burst.Scrn1[400], 400u);
 }
@@ -171,19 +172,19 @@ TEST(DataSet, BadSetsGiveTheirCodesAndAnEmptyBurst) {
     const struct {
         const char* name;
         std::string text;
-        int code;
+        DeviceStatusCode code;
     } cases[] = {
-        {"fewer fields than the shots need", twoShotsDeclaredThree, DevTooFewFields},
-        {"declared count differs", Compose(countOff, true) + "", DevBadChecksum},
-        {"checksum differs", checksumOff, DevBadChecksum},
-        {"negative number", withShotField("-100"), DevBadChecksum},
-        {"letters in a number", withShotField("1e3"), DevBadChecksum},
-        {"number above 2^32", withShotField("4294967296"), DevBadChecksum},
-        {"empty", "", DevTooFewFields},
-        {"only the done mark", "Z", DevTooFewFields},
-        {"five fields", "RM,0,0,5,Z", DevTooFewFields},
-        {"bytes without commas", std::string(100000, '7') + "Z", DevTooFewFields},
-        {"commas only", std::string(3000, ','), DevBadChecksum},
+        {"fewer fields than the shots need", twoShotsDeclaredThree, DeviceStatusCode::TooFewFields},
+        {"declared count differs", Compose(countOff, true) + "", DeviceStatusCode::BadChecksum},
+        {"checksum differs", checksumOff, DeviceStatusCode::BadChecksum},
+        {"negative number", withShotField("-100"), DeviceStatusCode::BadChecksum},
+        {"letters in a number", withShotField("1e3"), DeviceStatusCode::BadChecksum},
+        {"number above 2^32", withShotField("4294967296"), DeviceStatusCode::BadChecksum},
+        {"empty", "", DeviceStatusCode::TooFewFields},
+        {"only the done mark", "Z", DeviceStatusCode::TooFewFields},
+        {"five fields", "RM,0,0,5,Z", DeviceStatusCode::TooFewFields},
+        {"bytes without commas", std::string(100000, '7') + "Z", DeviceStatusCode::TooFewFields},
+        {"commas only", std::string(3000, ','), DeviceStatusCode::BadChecksum},
     };
     for (const auto& c : cases) {
         BurstBuffer burst;
@@ -239,15 +240,15 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(DataSet, CapturedStreamsDecodeToTheirRawDataLines) {
     const struct {
         const char* name;
-        int code;
+        DeviceStatusCode code;
         char type;
         int shots;
     } cases[] = {
-        {"burst_10shots_silent_c", DevOk, 'M', 10},
-        {"burst_400shots", DevOk, 'M', 400},
-        {"burst_empty", DevOk, 'N', 0},
-        {"burst_bad_checksum", DevBadChecksum, 0, 0},
-        {"handmade_carry", DevOk, 'M', 1},
+        {"burst_10shots_silent_c", DeviceStatusCode::Ok, 'M', 10},
+        {"burst_400shots", DeviceStatusCode::Ok, 'M', 400},
+        {"burst_empty", DeviceStatusCode::Ok, 'N', 0},
+        {"burst_bad_checksum", DeviceStatusCode::BadChecksum, 0, 0},
+        {"handmade_carry", DeviceStatusCode::Ok, 'M', 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

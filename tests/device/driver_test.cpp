@@ -1,17 +1,18 @@
 // The driver layer: failure messages, ShowDriverErrors and the fixed buffers.
 
+#include "device/driver.h"
+
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
 #include "core/prompt.h"
-#include "device/usb_driver.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
 namespace {
 
-TEST(UsbDriver, FailureTextNamesTheCallAndTheStatus) {
+TEST(Driver, FailureTextNamesTheCallAndTheStatus) {
     const struct {
         int status;
         const char* text;
@@ -25,14 +26,14 @@ TEST(UsbDriver, FailureTextNamesTheCallAndTheStatus) {
         {7, "FT_Read"},
         {18, "FT_Read"},
     };
-    for (const auto& c : cases) EXPECT_EQ(UsbDriver::FailureText("FT_Read", c.status), c.text);
+    for (const auto& c : cases) EXPECT_EQ(Driver::FailureText("FT_Read", c.status), c.text);
 }
 
-TEST(UsbDriver, FailuresAreShownUntilTheSearchSilencesThem) {
+TEST(Driver, FailuresAreShownUntilTheSearchSilencesThem) {
     VirtualClock clock;
     ScriptedPrompt prompt;
     ScriptedBackend backend(clock);
-    UsbDriver driver(backend, prompt);
+    Driver driver(backend, prompt);
 
     backend.fail("purgeTx", DrvIoError, -1);
     EXPECT_EQ(driver.PurgeTx(), DrvIoError);
@@ -42,46 +43,47 @@ TEST(UsbDriver, FailuresAreShownUntilTheSearchSilencesThem) {
     EXPECT_EQ(prompt.shown[0].buttons, Buttons::Ok);
 
     EXPECT_EQ(driver.PurgeRx(), DrvOk);  // success shows nothing
-    driver.ShowDriverErrors = false;
+    driver.setShowDriverErrors(false);
     EXPECT_EQ(driver.PurgeTx(), DrvIoError);  // still returned, no longer shown
     EXPECT_EQ(prompt.shown.size(), 1u);
 }
 
-TEST(UsbDriver, SerialNumbersPassThroughA49CharacterBuffer) {
-    EXPECT_EQ(UsbDriver::SerialBufferText(std::string(60, 'S')), std::string(49, 'S'));
-    EXPECT_EQ(UsbDriver::SerialBufferText(std::string("AB\0CD", 5)), "AB");
+TEST(Driver, SerialNumbersPassThroughA49CharacterBuffer) {
+    EXPECT_EQ(Driver::SerialBufferText(std::string(60, 'S')), std::string(49, 'S'));
+    EXPECT_EQ(Driver::SerialBufferText(std::string("AB\0CD", 5)), "AB");
 
     VirtualClock clock;
     ScriptedPrompt prompt;
     ScriptedBackend backend(clock);
     backend.serials = {std::string(49, 'S')};
-    UsbDriver driver(backend, prompt);
+    Driver driver(backend, prompt);
     EXPECT_EQ(driver.Open_USB_Device_By_Serial_Number(std::string(60, 'S')), DrvOk);
     EXPECT_TRUE(driver.DeviceOpen());
 }
 
-TEST(UsbDriver, NoDeviceCountsZeroWithStatusOk) {
+TEST(Driver, NoDeviceCountsZeroWithStatusOk) {
     VirtualClock clock;
     ScriptedPrompt prompt;
     ScriptedBackend backend(clock);
+    Driver driver(backend, prompt);
+    ASSERT_EQ(driver.GetFTDeviceCount(), DrvOk);
+    ASSERT_GT(driver.DeviceCount(), 0u);
     backend.serials.clear();
-    UsbDriver driver(backend, prompt);
-    driver.DeviceCount = 7;
     EXPECT_EQ(driver.GetFTDeviceCount(), DrvOk);
-    EXPECT_EQ(driver.DeviceCount, 0u);
+    EXPECT_EQ(driver.DeviceCount(), 0u);
 }
 
-TEST(UsbDriver, TextLongerThanTheTransmitBufferIsNotSent) {
+TEST(Driver, TextLongerThanTheTransmitBufferIsNotSent) {
     VirtualClock clock;
     ScriptedPrompt prompt;
     ScriptedBackend backend(clock);
-    UsbDriver driver(backend, prompt);
-    driver.ShowDriverErrors = false;
-    EXPECT_EQ(driver.Write(std::string(UsbDriver::kBufferSize + 1, 'N')), 0u);
-    EXPECT_NE(driver.LastIoStatus, DrvOk);
+    Driver driver(backend, prompt);
+    driver.setShowDriverErrors(false);
+    EXPECT_EQ(driver.Write(std::string(Driver::kBufferSize + 1, 'N')), 0u);
+    EXPECT_NE(driver.LastIoStatus(), DrvOk);
     EXPECT_TRUE(backend.writes.empty());
-    EXPECT_EQ(driver.Write(std::string(UsbDriver::kBufferSize, 'N')), UsbDriver::kBufferSize);
-    EXPECT_EQ(driver.LastIoStatus, DrvOk);
+    EXPECT_EQ(driver.Write(std::string(Driver::kBufferSize, 'N')), Driver::kBufferSize);
+    EXPECT_EQ(driver.LastIoStatus(), DrvOk);
 }
 
 }  // namespace

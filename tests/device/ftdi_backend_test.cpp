@@ -11,9 +11,10 @@
 
 #include "core/clock.h"
 #include "core/status_codes.h"
+#include "device/burst_buffer.h"
 #include "device/device_status.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/driver.h"
+#include "device/unit_link.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
@@ -117,16 +118,14 @@ struct Rig {
     ScriptedPrompt prompt;
     StatusCodes status;
     BurstBuffer burst;
-    std::unique_ptr<UsbDriver> driver;
-    std::unique_ptr<UsbUnit> unit;
+    std::unique_ptr<UnitLink> link;
 
     Rig() {
         auto fake = std::make_unique<FakeFtdi>(clock);
         ftdi = fake.get();
         ftdi->devices = {Device("FT1XYZ", 4), Device("", 5, false), Device("TNX00042", 7)};
         backend = std::make_unique<FtdiBackend>(clock, std::move(fake));
-        driver = std::make_unique<UsbDriver>(*backend, prompt);
-        unit = std::make_unique<UsbUnit>(*driver, clock, prompt, status, burst);
+        link = std::make_unique<UnitLink>(*backend, clock, prompt, status, burst);
     }
 };
 
@@ -152,16 +151,16 @@ TEST(FtdiBackend, ASerialNumberOpensExactlyItsDevice) {
 
     // The protocol's search with a preferred serial number lands on the same device.
     r.backend->close();
-    r.unit->PreferredSerialNo = "TNX00042";
-    ASSERT_TRUE(r.unit->FindAndOpen());
-    EXPECT_EQ(r.unit->ConnectedSerialNo, "TNX00042");
+    r.link->connection().setPreferredSerialNo("TNX00042");
+    ASSERT_TRUE(r.link->connection().FindAndOpen());
+    EXPECT_EQ(r.link->connection().ConnectedSerialNo(), "TNX00042");
     EXPECT_EQ(r.ftdi->opened->address, 7);
 }
 
 TEST(FtdiBackend, OpeningConfiguringAndClosingNeverTouchDtr) {
     Rig r;
-    r.unit->KeepDataOnConnect = true;
-    r.unit->PreferredSerialNo = "TNX00042";
+    r.link->connection().setKeepDataOnConnect(true);
+    r.link->connection().setPreferredSerialNo("TNX00042");
     // The unit answers the ready test, so no reset is needed.
     bool ready = false;
     r.clock.onAdvance([&](uint64_t) {
@@ -170,8 +169,8 @@ TEST(FtdiBackend, OpeningConfiguringAndClosingNeverTouchDtr) {
             r.ftdi->arrive(r.clock.tickMs() + 2, "ER");
         }
     });
-    ASSERT_TRUE(r.unit->ConnectUnit());
-    r.unit->CloseUnit(false);
+    ASSERT_TRUE(r.link->connection().ConnectUnit());
+    r.link->connection().CloseUnit(false);
     EXPECT_TRUE(r.ftdi->dtr.empty());
     EXPECT_EQ(r.ftdi->calls.front(), "open");
     EXPECT_EQ(r.ftdi->calls.back(), "close");
@@ -180,7 +179,7 @@ TEST(FtdiBackend, OpeningConfiguringAndClosingNeverTouchDtr) {
     r.ftdi->calls.clear();
     ASSERT_EQ(r.backend->openBySerialNumber("TNX00042"), DrvOk);
     r.ftdi->arrive(r.clock.tickMs() + 300, "R");
-    EXPECT_TRUE(r.unit->ResetUnit());
+    EXPECT_TRUE(r.link->connection().ResetUnit());
     EXPECT_EQ(r.ftdi->dtr, (std::vector<bool>{true, false}));
 }
 
@@ -223,12 +222,13 @@ TEST(FtdiBackend, FailuresMapToTheDriverStatusesAndTheDeviceStatusCodes) {
         EXPECT_EQ(r.backend->openBySerialNumber("TNX00042"), c.status);
         EXPECT_FALSE(r.backend->isOpen());
         // The protocol reports every failed open as code 4; a missing permission is explained.
-        EXPECT_FALSE(r.unit->FindAndOpen());
-        EXPECT_EQ(r.status.DeviceStatus, DevOpenError);
+        EXPECT_FALSE(r.link->connection().FindAndOpen());
+        EXPECT_EQ(r.status.DeviceStatus, DeviceStatusCode::OpenError);
         const bool denied = c.open == FtdiResult::AccessDenied;
-        EXPECT_EQ(r.unit->OpenFailureAdvice.find("/dev/bus/usb/001/004") != std::string::npos,
+        EXPECT_EQ(r.link->connection().OpenFailureAdvice().find("/dev/bus/usb/001/004") !=
+                      std::string::npos,
                   denied)
-            << r.unit->OpenFailureAdvice;
+            << r.link->connection().OpenFailureAdvice();
     }
 
     Rig r;
@@ -237,12 +237,12 @@ TEST(FtdiBackend, FailuresMapToTheDriverStatusesAndTheDeviceStatusCodes) {
     EXPECT_EQ(r.backend->read(b, 4, n), DrvInvalidHandle);
     EXPECT_EQ(r.backend->setDtr(), DrvInvalidHandle);
     r.ftdi->listResult = FtdiResult::IoError;
-    EXPECT_FALSE(r.unit->FindAndOpen());
-    EXPECT_EQ(r.status.DeviceStatus, DevLookingError);
+    EXPECT_FALSE(r.link->connection().FindAndOpen());
+    EXPECT_EQ(r.status.DeviceStatus, DeviceStatusCode::LookingError);
     r.ftdi->listResult = FtdiResult::Ok;
     r.ftdi->devices.clear();
-    EXPECT_FALSE(r.unit->FindAndOpen());
-    EXPECT_EQ(r.status.DeviceStatus, DevNoHardware);
+    EXPECT_FALSE(r.link->connection().FindAndOpen());
+    EXPECT_EQ(r.status.DeviceStatus, DeviceStatusCode::NoHardware);
 
     r.ftdi->devices = {Device("TNX00042", 7)};
     ASSERT_EQ(r.backend->openBySerialNumber("TNX00042"), DrvOk);
@@ -259,8 +259,8 @@ TEST(FtdiBackend, FailuresMapToTheDriverStatusesAndTheDeviceStatusCodes) {
     r.ftdi->failing.clear();
     uint32_t q = 0;
     EXPECT_EQ(r.backend->queueStatus(q), DrvIoError);
-    EXPECT_FALSE(r.unit->CheckLink());
-    EXPECT_EQ(r.status.DeviceStatus, DevStatusReadError);
+    EXPECT_FALSE(r.link->connection().CheckLink());
+    EXPECT_EQ(r.status.DeviceStatus, DeviceStatusCode::StatusReadError);
 }
 
 TEST(FtdiBackend, CyclingResetsTheUsbDeviceAndClosesTheHandle) {

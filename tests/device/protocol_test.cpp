@@ -8,9 +8,11 @@
 #include "core/clock.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
+#include "device/burst_buffer.h"
 #include "device/data_set.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/device_status.h"
+#include "device/driver.h"
+#include "device/unit_link.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_prompt.h"
 
@@ -24,16 +26,19 @@ struct Rig {
     VirtualClock clock;
     ScriptedPrompt prompt;
     ScriptedBackend backend{clock};
-    UsbDriver driver{backend, prompt};
     StatusCodes status;
     BurstBuffer burst;
-    UsbUnit unit{driver, clock, prompt, status, burst};
+    UnitLink link{backend, clock, prompt, status, burst};
+    Driver& driver = link.driver();
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
 
     Rig() { backend.answers["E"] = {"ER"}; }
 
     void openConfigured() {
-        ASSERT_TRUE(unit.FindAndOpen());
-        ASSERT_TRUE(unit.ConfigureLink());
+        ASSERT_TRUE(connection.FindAndOpen());
+        ASSERT_TRUE(connection.ConfigureLink());
         backend.calls.clear();
     }
     // The unit answers every data-set request with these blocks, the first in `chunks` reads.
@@ -76,10 +81,10 @@ TEST(Protocol, ConnectFindsConfiguresResetsAndTestsTheUnit) {
     Rig r;
     r.backend.incoming = {"R"};  // the unit's answer after the reset pulse
     const uint64_t t0 = r.clock.tickMs();
-    ASSERT_TRUE(r.unit.ConnectUnit());
-    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
-    EXPECT_EQ(r.unit.ConnectedSerialNo, "SCRIPT01");
-    EXPECT_FALSE(r.driver.ShowDriverErrors);
+    ASSERT_TRUE(r.connection.ConnectUnit());
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
+    EXPECT_EQ(r.connection.ConnectedSerialNo(), "SCRIPT01");
+    EXPECT_FALSE(r.driver.ShowDriverErrors());
     const std::vector<std::string> expected = {"count", "serial",   "open",  "baud",   "data",
                                                "flow",  "timeouts", "chars", "setDtr", "clearDtr",
                                                "read",  "read",     "write", "read"};
@@ -92,62 +97,63 @@ TEST(Protocol, ConnectFindsConfiguresResetsAndTestsTheUnit) {
 
     // A second connect finds the unit ready and only tests it.
     r.backend.calls.clear();
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_TRUE(r.connection.ConnectUnit());
     EXPECT_EQ(r.backend.calls, (std::vector<std::string>{"read", "write", "read"}));
 }
 
 TEST(Protocol, KeepingDataConnectsWithoutAReset) {
     Rig r;
-    r.unit.KeepDataOnConnect = true;
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    r.connection.setKeepDataOnConnect(true);
+    ASSERT_TRUE(r.connection.ConnectUnit());
     EXPECT_EQ(std::count(r.backend.calls.begin(), r.backend.calls.end(), "setDtr"), 0);
 }
 
 TEST(Protocol, AFailedReadyTestOnAnOpenLinkResetsAndThenStartsAfresh) {
     Rig r;
     r.backend.incoming = {"R"};
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_TRUE(r.connection.ConnectUnit());
     r.backend.answers["E"] = {"EX"};
     r.backend.calls.clear();
-    EXPECT_FALSE(r.unit.ConnectUnit());
-    EXPECT_EQ(r.unit.DeviceStatus(), DevResetTimeout);
+    EXPECT_FALSE(r.connection.ConnectUnit());
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::ResetTimeout);
     const auto& c = r.backend.calls;
     // reset, then the port cycled and closed, found, opened and reset again
     ASSERT_FALSE(c.empty());
     EXPECT_EQ(c[0], "read");
     EXPECT_NE(std::find(c.begin(), c.end(), "cycle"), c.end());
     EXPECT_EQ(std::count(c.begin(), c.end(), "setDtr"), 2);
-    EXPECT_FALSE(r.unit.PortOpen && r.unit.UnitReady);
+    EXPECT_FALSE(r.connection.PortOpen() && r.connection.UnitReady());
 }
 
 TEST(Protocol, ThePreferredUnitIsChosenOrTheOperatorIsAsked) {
     {
         Rig r;
         r.backend.serials = {"AAA111", "BBB222"};
-        r.unit.PreferredSerialNo = "BBB222";
-        ASSERT_TRUE(r.unit.FindAndOpen());
-        EXPECT_EQ(r.unit.ConnectedSerialNo, "BBB222");
+        r.connection.setPreferredSerialNo("BBB222");
+        ASSERT_TRUE(r.connection.FindAndOpen());
+        EXPECT_EQ(r.connection.ConnectedSerialNo(), "BBB222");
         EXPECT_TRUE(r.prompt.shown.empty());
     }
     for (Answer answer : {Answer::Ok, Answer::Cancel}) {
         Rig r;
         r.backend.serials = {"AAA111", "BBB222"};
-        r.unit.PreferredSerialNo = "CCC333";
+        r.connection.setPreferredSerialNo("CCC333");
         r.prompt.answers = {answer};
-        EXPECT_EQ(r.unit.FindAndOpen(), answer == Answer::Ok);
+        EXPECT_EQ(r.connection.FindAndOpen(), answer == Answer::Ok);
         ASSERT_EQ(r.prompt.shown.size(), 1u);
         EXPECT_EQ(r.prompt.shown[0].text,
                   "Could not find the preferred Tarnex S/N of CCC333\r\n"
                   "Click OK to use any other Tarnex that's connected.");
         EXPECT_EQ(r.prompt.shown[0].buttons, Buttons::OkCancel);
-        EXPECT_EQ(r.unit.ConnectedSerialNo, answer == Answer::Ok ? "AAA111" : "");
-        EXPECT_EQ(r.unit.DeviceStatus(), answer == Answer::Ok ? DevOk : DevInvalidSerialNo);
+        EXPECT_EQ(r.connection.ConnectedSerialNo(), answer == Answer::Ok ? "AAA111" : "");
+        EXPECT_EQ(r.io.DeviceStatus(),
+                  answer == Answer::Ok ? DeviceStatusCode::Ok : DeviceStatusCode::InvalidSerialNo);
     }
     {  // a preference of fewer than three characters is no preference
         Rig r;
         r.backend.serials = {"AAA111"};
-        r.unit.PreferredSerialNo = "XY";
-        ASSERT_TRUE(r.unit.FindAndOpen());
+        r.connection.setPreferredSerialNo("XY");
+        ASSERT_TRUE(r.connection.FindAndOpen());
         EXPECT_TRUE(r.prompt.shown.empty());
     }
 }
@@ -158,29 +164,29 @@ TEST(Protocol, ArmSendsTheLetterAndBothOptionBytes) {
     r.backend.answers["M"] = {"M"};
     r.backend.answers["\x14"] = {"2", "0"};  // an answer may come in pieces
     r.backend.answers[","] = {"44"};         // option 300 is sent as its low 8 bits, 44
-    EXPECT_EQ(r.unit.SendCommand("M", 20, 300), DevOk);
+    EXPECT_EQ(r.connection.SendCommand("M", 20, 300), DeviceStatusCode::Ok);
     EXPECT_EQ(r.backend.writes, (std::vector<std::string>{"M", "\x14", ","}));
     EXPECT_EQ(r.backend.calls[0], "purgeTx");
     EXPECT_EQ(r.backend.calls[1], "purgeRx");
 
     r.backend.answers["\x14"] = {"20R"};
-    EXPECT_EQ(r.unit.SendCommand("M", 20, 10), DevNoOptionAck);
-    EXPECT_TRUE(r.unit.OptionAnsweredWithR);
+    EXPECT_EQ(r.connection.SendCommand("M", 20, 10), DeviceStatusCode::NoOptionAck);
+    EXPECT_TRUE(r.connection.OptionAnsweredWithR());
 }
 
 TEST(Protocol, StopWaitsASecondForItsAnswer) {
     Rig r;
     r.openConfigured();
     r.backend.answers["X"] = {"R"};
-    EXPECT_EQ(r.unit.SendCommand("X"), DevOk);
+    EXPECT_EQ(r.connection.SendCommand("X"), DeviceStatusCode::Ok);
     r.backend.answers.erase("X");
     const uint64_t t0 = r.clock.tickMs();
-    EXPECT_EQ(r.unit.SendCommand("X"), DevNoCommandAck);
+    EXPECT_EQ(r.connection.SendCommand("X"), DeviceStatusCode::NoCommandAck);
     // Two pauses and the answer time, read by read (each read waits up to 60 ms).
     EXPECT_GE(r.clock.tickMs() - t0, 40u + 1000u);
     EXPECT_LE(r.clock.tickMs() - t0, 40u + 1000u + 60u);
     r.backend.writes.clear();
-    EXPECT_EQ(r.unit.SendCommand(""), DevOk);  // only the purges
+    EXPECT_EQ(r.connection.SendCommand(""), DeviceStatusCode::Ok);  // only the purges
     EXPECT_TRUE(r.backend.writes.empty());
 }
 
@@ -188,13 +194,13 @@ TEST(Protocol, ResetWaitsFifteenSecondsForAnR) {
     Rig r;
     r.openConfigured();
     r.backend.incoming = {"", "..", "xRx"};
-    EXPECT_TRUE(r.unit.ResetUnit());
+    EXPECT_TRUE(r.connection.ResetUnit());
     EXPECT_EQ(r.backend.calls[0], "setDtr");
     EXPECT_EQ(r.backend.calls[1], "clearDtr");
 
     const uint64_t t0 = r.clock.tickMs();
-    EXPECT_FALSE(r.unit.ResetUnit());
-    EXPECT_EQ(r.unit.DeviceStatus(), DevResetTimeout);
+    EXPECT_FALSE(r.connection.ResetUnit());
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::ResetTimeout);
     const uint64_t spent = r.clock.tickMs() - t0;
     EXPECT_GE(spent, 15000u + 20u);
     EXPECT_LE(spent, 15000u + 20u + 60u);
@@ -203,11 +209,11 @@ TEST(Protocol, ResetWaitsFifteenSecondsForAnR) {
 TEST(Protocol, UserAbortEndsEveryWaitAtOnce) {
     Rig r;
     r.openConfigured();
-    r.unit.UserAbort = true;
+    r.io.requestAbort();
     const uint64_t t0 = r.clock.tickMs();
-    EXPECT_FALSE(r.unit.WaitMs(1000));
-    EXPECT_FALSE(r.unit.ResetUnit());
-    EXPECT_FALSE(r.unit.ConnectUnit());
+    EXPECT_FALSE(r.io.WaitMs(1000));
+    EXPECT_FALSE(r.connection.ResetUnit());
+    EXPECT_FALSE(r.connection.ConnectUnit());
     EXPECT_LE(r.clock.tickMs() - t0, 60u);  // at most one read time-out
 }
 
@@ -217,29 +223,29 @@ TEST(Protocol, TransferRequestsBlockByBlockAndEndsWithZ) {
     const auto blocks = BlocksOf(40);  // 327 fields: a block of 204 commas and a "Z" block
     ASSERT_EQ(blocks.size(), 2u);
     r.serveBlocks(blocks, 3);
-    r.unit.ReadDataSet();
-    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    r.transfer.ReadDataSet();
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
     EXPECT_EQ(r.backend.writes, (std::vector<std::string>{kFirst, kNext, "Z"}));
-    EXPECT_TRUE(r.unit.DataSetChecksumOk);
-    EXPECT_EQ(r.unit.DataSetFieldTotal, 204);
-    EXPECT_EQ(r.unit.DataSetText, blocks[0] + blocks[1]);
+    EXPECT_TRUE(r.transfer.DataSetChecksumOk());
+    EXPECT_EQ(r.transfer.DataSetFieldTotal(), 204);
+    EXPECT_EQ(r.transfer.DataSetText(), blocks[0] + blocks[1]);
     EXPECT_EQ(r.burst.BurstShotCount, 40);
     EXPECT_EQ(r.burst.MicC[40], 0u);  // 999999: no trigger
-    EXPECT_EQ(r.unit.FirmwareVersion, "1.2.3");
+    EXPECT_EQ(r.transfer.FirmwareVersion(), "1.2.3");
     EXPECT_EQ(r.backend.readTimeoutMs, 60u);  // back to the short time-out
 }
 
 TEST(Protocol, ABadChecksumIsRetriedTwiceWithALongerTimeout) {
     Rig r;
     r.openConfigured();
-    r.unit.ReadTimeoutLong = 300;
+    r.io.setReadTimeouts(300, r.io.ReadTimeoutShort());
     r.backend.answers[kFirst] = {WithBadChecksum(BlocksOf(3)[0])};
     std::vector<uint32_t> timeouts;
     r.backend.onWrite = [&](const std::string& t) {
         if (t == kFirst) timeouts.push_back(r.backend.readTimeoutMs);
     };
-    r.unit.ReadDataSet();
-    EXPECT_EQ(r.unit.DeviceStatus(), DevBadChecksum);
+    r.transfer.ReadDataSet();
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::BadChecksum);
     EXPECT_EQ(r.countWrites(kFirst), 3u);
     EXPECT_EQ(r.countWrites("Z"), 3u);
     EXPECT_EQ(timeouts, (std::vector<uint32_t>{300, 350, 350}));
@@ -251,8 +257,8 @@ TEST(Protocol, ABadChecksumIsRetriedTwiceWithALongerTimeout) {
     ok.backend.onWrite = [&](const std::string& t) {
         if (t == "Z") ok.backend.answers[kFirst] = {BlocksOf(3)[0]};
     };
-    ok.unit.ReadDataSet();
-    EXPECT_EQ(ok.unit.DeviceStatus(), DevOk);
+    ok.transfer.ReadDataSet();
+    EXPECT_EQ(ok.io.DeviceStatus(), DeviceStatusCode::Ok);
     EXPECT_EQ(ok.countWrites(kFirst), 2u);
     EXPECT_EQ(ok.burst.BurstShotCount, 3);
 }
@@ -263,10 +269,10 @@ TEST(Protocol, AFailedTransferIsNotRetried) {
     auto blocks = BlocksOf(40);
     blocks[1] = std::string(205, ',');  // a second block with too many commas
     r.serveBlocks(blocks);
-    r.unit.ReadDataSet();
-    EXPECT_EQ(r.unit.TransferFailCode, DevTooManyFields);
-    EXPECT_EQ(r.unit.DeviceStatus(), DevBadChecksum);
-    EXPECT_TRUE(r.unit.DataSetFailed);
+    r.transfer.ReadDataSet();
+    EXPECT_EQ(r.transfer.TransferFailCode(), DeviceStatusCode::TooManyFields);
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::BadChecksum);
+    EXPECT_TRUE(r.transfer.DataSetFailed());
     EXPECT_EQ(r.countWrites(kFirst), 1u);
     EXPECT_EQ(r.countWrites("Z"), 1u);  // the done mark is sent all the same
 }
@@ -279,18 +285,18 @@ TEST(Protocol, EmptyReadsAreCountedAndMoreThanTenEndTheTransfer) {
     r.backend.answers[kFirst] = {blocks[0].substr(0, 50), "", "", "", "", "", "", "", "", "", "",
                                  blocks[0].substr(50)};
     r.backend.answers[kNext] = {blocks[1]};
-    r.unit.ReadDataSet();
-    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
-    EXPECT_TRUE(r.unit.DataSetSawEmptyRead);
+    r.transfer.ReadDataSet();
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
+    EXPECT_TRUE(r.transfer.DataSetSawEmptyRead());
 
     // Eleven are not.
     Rig s;
     s.openConfigured();
     s.backend.answers[kFirst] = {
         blocks[0].substr(0, 50), "", "", "", "", "", "", "", "", "", "", "", blocks[0].substr(50)};
-    s.unit.ReadDataSet();
-    EXPECT_EQ(s.unit.TransferFailCode, DevNoData);
-    EXPECT_EQ(s.unit.DeviceStatus(), DevTooFewFields);
+    s.transfer.ReadDataSet();
+    EXPECT_EQ(s.transfer.TransferFailCode(), DeviceStatusCode::NoData);
+    EXPECT_EQ(s.io.DeviceStatus(), DeviceStatusCode::TooFewFields);
 }
 
 // Every code from 1 to 32 as the protocol reports it. Codes 16 to 22 end a transfer, which the
@@ -298,88 +304,92 @@ TEST(Protocol, EmptyReadsAreCountedAndMoreThanTenEndTheTransfer) {
 TEST(Protocol, EveryDeviceStatusCode) {
     using Setup = std::function<void(Rig&)>;
     using Action = std::function<void(Rig&)>;
-    auto connect = [](Rig& r) { r.unit.ConnectUnit(); };
+    auto connect = [](Rig& r) { r.connection.ConnectUnit(); };
     auto reset = [](Rig& r) {
         r.openConfigured();
-        r.unit.ResetUnit();
+        r.connection.ResetUnit();
     };
     auto ready = [](Rig& r) {
         r.openConfigured();
-        r.unit.ReadyTest();
+        r.connection.ReadyTest();
     };
     auto transfer = [](Rig& r) {
         r.openConfigured();
-        r.unit.ReadDataSet();
+        r.transfer.ReadDataSet();
     };
     auto arm = [](Rig& r) {
         r.openConfigured();
-        r.unit.SendCommand("M", 20, 10);
+        r.connection.SendCommand("M", 20, 10);
     };
     const auto blocks = BlocksOf(40);
+    using C = DeviceStatusCode;
     const struct {
-        int code;
-        int transferCode;
+        DeviceStatusCode code;
+        DeviceStatusCode transferCode;
         Setup setup;
         Action action;
     } cases[] = {
-        {1, 0, [](Rig& r) { r.backend.fail("count", DrvIoError); }, connect},
-        {2, 0, [](Rig& r) { r.backend.serials.clear(); }, connect},
-        {3, 0,
+        {C::LookingError, C::Ok, [](Rig& r) { r.backend.fail("count", DrvIoError); }, connect},
+        {C::NoHardware, C::Ok, [](Rig& r) { r.backend.serials.clear(); }, connect},
+        {C::FindError, C::Ok,
          [](Rig& r) {
-             r.unit.PreferredSerialNo = "PREF01";
+             r.connection.setPreferredSerialNo("PREF01");
              r.backend.fail("serial", DrvIoError, -1);
          },
          connect},
-        {4, 0, [](Rig& r) { r.backend.fail("open", DrvDeviceNotOpened); }, connect},
-        {5, 0, [](Rig& r) { r.backend.fail("baud", DrvInvalidBaudRate); }, connect},
-        {6, 0, [](Rig& r) { r.backend.fail("close", DrvIoError); },
+        {C::OpenError, C::Ok, [](Rig& r) { r.backend.fail("open", DrvDeviceNotOpened); }, connect},
+        {C::ConfigureError, C::Ok, [](Rig& r) { r.backend.fail("baud", DrvInvalidBaudRate); },
+         connect},
+        {C::CloseError, C::Ok, [](Rig& r) { r.backend.fail("close", DrvIoError); },
          [](Rig& r) {
              r.openConfigured();
-             r.unit.CloseUnit(false);
+             r.connection.CloseUnit(false);
          }},
-        {7, 0, [](Rig&) {},
+        {C::ResetReadError, C::Ok, [](Rig&) {},
          [](Rig& r) {
              r.openConfigured();
              r.backend.fail("read", DrvIoError, -1);
-             r.unit.ResetUnit();
+             r.connection.ResetUnit();
          }},
-        {8, 0, [](Rig&) {}, reset},
-        {9, 0, [](Rig& r) { r.backend.fail("clearDtr", DrvIoError); }, reset},
-        {10, 0, [](Rig& r) { r.backend.fail("setDtr", DrvIoError); }, reset},
-        {11, 0,
+        {C::ResetTimeout, C::Ok, [](Rig&) {}, reset},
+        {C::ClearResetError, C::Ok, [](Rig& r) { r.backend.fail("clearDtr", DrvIoError); }, reset},
+        {C::SetResetError, C::Ok, [](Rig& r) { r.backend.fail("setDtr", DrvIoError); }, reset},
+        {C::ReadError, C::Ok,
          [](Rig& r) {
              r.backend.onWrite = [&r](const std::string& t) {
                  if (t == "E") r.backend.fail("read", DrvIoError);
              };
          },
          ready},
-        {12, 0, [](Rig& r) { r.backend.writeFailures["E"] = DrvIoError; }, ready},
-        {13, 0, [](Rig&) {},
+        {C::ReadyWriteError, C::Ok, [](Rig& r) { r.backend.writeFailures["E"] = DrvIoError; },
+         ready},
+        {C::ReadyReadError, C::Ok, [](Rig&) {},
          [](Rig& r) {
              r.openConfigured();
              r.backend.fail("read", DrvIoError);
-             r.unit.ReadyTest();
+             r.connection.ReadyTest();
          }},
-        {14, 0,
+        {C::InvalidSerialNo, C::Ok,
          [](Rig& r) {
-             r.unit.PreferredSerialNo = "PREF01";
+             r.connection.setPreferredSerialNo("PREF01");
              r.prompt.answers = {Answer::Cancel};
          },
          connect},
-        {15, 0,
+        {C::DoneCharError, C::Ok,
          [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.writeFailures["Z"] = DrvIoError;
          },
          transfer},
-        {32, 16, [](Rig& r) { r.backend.writeFailures[kFirst] = DrvIoError; }, transfer},
-        {32, 17, [&](Rig& r) { r.serveBlocks(blocks); },
+        {C::TooFewFields, C::FirstRequestError,
+         [](Rig& r) { r.backend.writeFailures[kFirst] = DrvIoError; }, transfer},
+        {C::TooFewFields, C::UserAborted, [&](Rig& r) { r.serveBlocks(blocks); },
          [](Rig& r) {
              r.openConfigured();
-             r.unit.UserAbort = true;
-             r.unit.ReadDataSet();
+             r.io.requestAbort();
+             r.transfer.ReadDataSet();
          }},
-        {32, 18,
+        {C::TooFewFields, C::DataSetReadError,
          [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.onWrite = [&r](const std::string& t) {
@@ -387,66 +397,69 @@ TEST(Protocol, EveryDeviceStatusCode) {
              };
          },
          transfer},
-        {23, 19,
+        {C::BadChecksum, C::NextRequestError,
          [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.writeFailures[kNext] = DrvIoError;
          },
          transfer},
-        {23, 20,
+        {C::BadChecksum, C::RequestCountError,
          [&](Rig& r) {
              r.serveBlocks(blocks);
              r.backend.shortWrites[kNext] = 50;
          },
          transfer},
-        {32, 21, [](Rig& r) { r.backend.answers[kFirst] = {std::string(205, ',')}; }, transfer},
-        {23, 22,
+        {C::TooFewFields, C::TooManyFields,
+         [](Rig& r) { r.backend.answers[kFirst] = {std::string(205, ',')}; }, transfer},
+        {C::BadChecksum, C::NoData,
          [&](Rig& r) {
              r.serveBlocks({blocks[0], blocks[1].substr(0, 20)});
          },
          transfer},
-        {23, 0,
+        {C::BadChecksum, C::Ok,
          [&](Rig& r) {
              r.serveBlocks({blocks[0], WithBadChecksum(blocks[1])});
          },
          transfer},
-        {24, 0,
+        {C::WriteCharError, C::Ok,
          [](Rig& r) {
              r.backend.answers["M"] = {"M"};
              r.backend.writeFailures["\x14"] = DrvIoError;
          },
          arm},
-        {25, 0, [](Rig& r) { r.backend.fail("purgeRx", DrvIoError); }, arm},
-        {26, 0, [](Rig& r) { r.backend.fail("purgeTx", DrvIoError); }, arm},
-        {27, 0, [](Rig& r) { r.backend.writeFailures["M"] = DrvIoError; }, arm},
-        {28, 0, [](Rig&) {}, arm},
-        {29, 0,
+        {C::PurgeInError, C::Ok, [](Rig& r) { r.backend.fail("purgeRx", DrvIoError); }, arm},
+        {C::PurgeOutError, C::Ok, [](Rig& r) { r.backend.fail("purgeTx", DrvIoError); }, arm},
+        {C::WriteStringError, C::Ok, [](Rig& r) { r.backend.writeFailures["M"] = DrvIoError; },
+         arm},
+        {C::NoCommandAck, C::Ok, [](Rig&) {}, arm},
+        {C::NoOptionAck, C::Ok,
          [](Rig& r) {
              r.backend.answers["M"] = {"M"};
              r.backend.answers["\x14"] = {"21"};
          },
          arm},
-        {30, 0, [](Rig& r) { r.backend.answers["E"] = {"EX"}; }, ready},
-        {31, 0, [](Rig& r) { r.backend.fail("queue", DrvIoError); },
+        {C::NotResponding, C::Ok, [](Rig& r) { r.backend.answers["E"] = {"EX"}; }, ready},
+        {C::StatusReadError, C::Ok, [](Rig& r) { r.backend.fail("queue", DrvIoError); },
          [](Rig& r) {
              r.openConfigured();
-             EXPECT_FALSE(r.unit.CheckLink());
+             EXPECT_FALSE(r.connection.CheckLink());
          }},
-        {32, 0, [](Rig& r) { r.backend.answers[kFirst] = {"RM,0,0,5,Z"}; }, transfer},
+        {C::TooFewFields, C::Ok, [](Rig& r) { r.backend.answers[kFirst] = {"RM,0,0,5,Z"}; },
+         transfer},
     };
-    std::set<int> reached;
+    std::set<DeviceStatusCode> reached;
     for (const auto& c : cases) {
-        SCOPED_TRACE("case of code " + std::to_string(c.code) + "/" +
-                     std::to_string(c.transferCode));
+        SCOPED_TRACE("case of code " + std::to_string(CodeNumber(c.code)) + "/" +
+                     std::to_string(CodeNumber(c.transferCode)));
         Rig r;
         c.setup(r);
         c.action(r);
-        EXPECT_EQ(r.unit.DeviceStatus(), c.code)
+        EXPECT_EQ(r.io.DeviceStatus(), c.code)
             << "expected " << DeviceErrorTextOf(c.code) << ", got "
-            << DeviceErrorTextOf(r.unit.DeviceStatus());
-        EXPECT_EQ(r.unit.TransferFailCode, c.transferCode) << "code " << c.code;
+            << DeviceErrorTextOf(r.io.DeviceStatus());
+        EXPECT_EQ(r.transfer.TransferFailCode(), c.transferCode) << "code " << c.code;
         reached.insert(c.code);
-        if (c.transferCode) reached.insert(c.transferCode);
+        if (c.transferCode != C::Ok) reached.insert(c.transferCode);
     }
     EXPECT_EQ(reached.size(), 32u);
 }

@@ -16,9 +16,11 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/temp_folder.h"
+#include "device/burst_buffer.h"
+#include "device/device_status.h"
+#include "device/driver.h"
 #include "device/sim/pty_unit_server.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
@@ -29,31 +31,29 @@ struct PtyRig {
     SystemClock clock;
     ScriptedPrompt prompt;
     std::unique_ptr<SerialBackend> backend;
-    std::unique_ptr<UsbDriver> driver;
     StatusCodes status;
     BurstBuffer burst;
-    std::unique_ptr<UsbUnit> unit;
+    std::unique_ptr<UnitLink> link;
 
     explicit PtyRig(SimulatorSettings s = {}) : server(std::move(s)) {
         if (!server.open()) return;
         server.start();
         backend = std::make_unique<SerialBackend>(clock, server.portPath());
-        driver = std::make_unique<UsbDriver>(*backend, prompt);
-        unit = std::make_unique<UsbUnit>(*driver, clock, prompt, status, burst);
+        link = std::make_unique<UnitLink>(*backend, clock, prompt, status, burst);
     }
-    bool ok() const { return unit != nullptr; }
+    bool ok() const { return link != nullptr; }
 
     // Opening the port pulsed the unit's reset line, so the first ready test meets a unit that
     // is restarting, and the reset the program then tries cannot be given on a pty. The port
     // stays open and the unit answers once it has restarted.
     bool connect() {
-        unit->KeepDataOnConnect = true;
-        return unit->ConnectUnit() || unit->ConnectUnit();
+        link->connection().setKeepDataOnConnect(true);
+        return link->connection().ConnectUnit() || link->connection().ConnectUnit();
     }
 
     // Waits (through the protocol's own wait) until `done` holds, for at most two seconds.
     bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) unit->WaitMs(5);
+        for (int i = 0; i < 400 && !done(); ++i) link->io().WaitMs(5);
         return done();
     }
 };
@@ -90,13 +90,13 @@ TEST(SerialBackend, APortIsOpenedExclusively) {
 TEST(SerialBackend, AResetFailsForWantOfDtrButKeepingDataConnects) {
     PtyRig r;
     REQUIRE_PTY(r);
-    EXPECT_FALSE(r.unit->ConnectUnit());
-    EXPECT_EQ(r.unit->DeviceStatus(), DevSetResetError);
-    EXPECT_TRUE(r.unit->PortOpen);
-    EXPECT_TRUE(r.unit->PortConfigured);
+    EXPECT_FALSE(r.link->connection().ConnectUnit());
+    EXPECT_EQ(r.link->io().DeviceStatus(), DeviceStatusCode::SetResetError);
+    EXPECT_TRUE(r.link->connection().PortOpen());
+    EXPECT_TRUE(r.link->connection().PortConfigured());
 
     EXPECT_TRUE(r.connect());
-    EXPECT_EQ(r.unit->ConnectedSerialNo, r.server.portPath());
+    EXPECT_EQ(r.link->connection().ConnectedSerialNo(), r.server.portPath());
 }
 
 TEST(SerialBackend, EveryOpenOfTheTtyPulsesTheResetLineAndCloseLeavesItAtSpeedZero) {
@@ -105,7 +105,7 @@ TEST(SerialBackend, EveryOpenOfTheTtyPulsesTheResetLineAndCloseLeavesItAtSpeedZe
     ASSERT_TRUE(r.connect());
     EXPECT_EQ(r.server.resetsByTty(), 1);  // the first open after plugging in
     r.server.withUnit([](UnitModel& u) { u.holdBurst(GenerateBurst(u.settings(), 0)); });
-    r.unit->CloseUnit(false);
+    r.link->connection().CloseUnit(false);
 
     // Closed without HUPCL and at speed 0: a reopen raises nothing at the open itself.
     const int fd = ::open(r.server.portPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -118,8 +118,8 @@ TEST(SerialBackend, EveryOpenOfTheTtyPulsesTheResetLineAndCloseLeavesItAtSpeedZe
 
     // But the port must leave speed 0 to talk, and that raises DTR as well: through the tty the
     // held burst is lost on every reconnect. Only the USB backend keeps it.
-    r.unit->KeepDataOnConnect = true;
-    r.unit->ConnectUnit();
+    r.link->connection().setKeepDataOnConnect(true);
+    r.link->connection().ConnectUnit();
     r.waitFor([&] { return r.server.resetsByTty() == 2; });
     EXPECT_EQ(r.server.resetsByTty(), 2);
     size_t held = 1;
@@ -136,9 +136,9 @@ TEST(SerialBackend, AUnitThatTricklesItsDataSetIsCutOffByTheAnnouncedSize) {
     ASSERT_TRUE(r.connect());
     r.server.withUnit([](UnitModel& u) { u.holdBurst(GenerateBurst(u.settings(), 0)); });
     const uint64_t start = r.clock.tickMs();
-    r.unit->ReadDataSet();
-    EXPECT_LE(r.clock.tickMs() - start, UsbUnit::TransferBoundMs(88) + 1000);
-    EXPECT_EQ(r.unit->TransferFailCode, DevTooManyFields);
+    r.link->transfer().ReadDataSet();
+    EXPECT_LE(r.clock.tickMs() - start, DataSetTransfer::TransferBoundMs(88) + 1000);
+    EXPECT_EQ(r.link->transfer().TransferFailCode(), DeviceStatusCode::TooManyFields);
 }
 
 TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
@@ -147,16 +147,16 @@ TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {
     PtyRig r(s);
     REQUIRE_PTY(r);
     ASSERT_TRUE(r.connect());
-    EXPECT_EQ(r.unit->SendCommand("M", 20, 10), DevOk);
-    EXPECT_EQ(r.unit->SendCommand("X"), DevOk);
+    EXPECT_EQ(r.link->connection().SendCommand("M", 20, 10), DeviceStatusCode::Ok);
+    EXPECT_EQ(r.link->connection().SendCommand("X"), DeviceStatusCode::Ok);
     std::string expected;
     r.server.withUnit([&](UnitModel& u) {
         u.holdBurst(GenerateBurst(u.settings(), 0));
         expected = u.dataSetText();
     });
-    r.unit->ReadDataSet();
-    EXPECT_EQ(r.unit->DeviceStatus(), DevOk);
-    EXPECT_EQ(r.unit->DataSetText, expected);
+    r.link->transfer().ReadDataSet();
+    EXPECT_EQ(r.link->io().DeviceStatus(), DeviceStatusCode::Ok);
+    EXPECT_EQ(r.link->transfer().DataSetText(), expected);
     EXPECT_EQ(r.burst.BurstShotCount, 40);
     std::string toUnit;
     r.waitFor([&] {  // the done mark is on its way
@@ -175,11 +175,11 @@ TEST(SerialBackend, PurgeDiscardsWhatArrived) {
     REQUIRE_PTY(r);
     ASSERT_TRUE(r.connect());
     uint32_t queued = 0;
-    r.driver->Write("E");
+    r.link->driver().Write("E");
     EXPECT_TRUE(
-        r.waitFor([&] { return r.driver->GetQueueStatus(queued) == DrvOk && queued == 2; }));
-    EXPECT_EQ(r.driver->PurgeRx(), DrvOk);
-    ASSERT_EQ(r.driver->GetQueueStatus(queued), DrvOk);
+        r.waitFor([&] { return r.link->driver().GetQueueStatus(queued) == DrvOk && queued == 2; }));
+    EXPECT_EQ(r.link->driver().PurgeRx(), DrvOk);
+    ASSERT_EQ(r.link->driver().GetQueueStatus(queued), DrvOk);
     EXPECT_EQ(queued, 0u);
 }
 
@@ -188,14 +188,14 @@ TEST(SerialBackend, APulledCableReadsAsAnError) {
     REQUIRE_PTY(r);
     ASSERT_TRUE(r.connect());
     r.server.unplug();
-    EXPECT_FALSE(r.unit->CheckLink());
-    EXPECT_EQ(r.unit->DeviceStatus(), DevStatusReadError);
-    r.driver->Read();
-    EXPECT_EQ(r.driver->LastIoStatus, DrvIoError);
-    r.unit->ReadDataSet();
-    EXPECT_EQ(r.unit->DeviceStatus(), DevTooFewFields);
-    EXPECT_NE(r.unit->TransferFailCode, DevOk);
-    r.unit->CloseUnit(true);  // cycling a port that is not on USB only closes it
+    EXPECT_FALSE(r.link->connection().CheckLink());
+    EXPECT_EQ(r.link->io().DeviceStatus(), DeviceStatusCode::StatusReadError);
+    r.link->driver().Read();
+    EXPECT_EQ(r.link->driver().LastIoStatus(), DrvIoError);
+    r.link->transfer().ReadDataSet();
+    EXPECT_EQ(r.link->io().DeviceStatus(), DeviceStatusCode::TooFewFields);
+    EXPECT_NE(r.link->transfer().TransferFailCode(), DeviceStatusCode::Ok);
+    r.link->connection().CloseUnit(true);  // cycling a port that is not on USB only closes it
     EXPECT_FALSE(r.backend->isOpen());
 }
 

@@ -6,14 +6,17 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/clock.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/test_record.h"
+#include "device/burst_buffer.h"
+#include "device/device_status.h"
+#include "device/driver.h"
 #include "device/sim/simulated_unit.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
@@ -26,20 +29,23 @@ struct SimRig {
     VirtualClock clock;
     ScriptedPrompt prompt;
     SimulatedUnit sim;
-    UsbDriver driver{sim, prompt};
     StatusCodes status;
     BurstBuffer burst;
-    UsbUnit unit{driver, clock, prompt, status, burst};
+    UnitLink link{sim, clock, prompt, status, burst};
+    Driver& driver = link.driver();
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
 
     explicit SimRig(SimulatorSettings s = {}) : sim(clock, std::move(s)) {}
 
     UnitModel& model() { return sim.unit(); }
     // Arms, lets `ms` of virtual time pass, stops and transfers.
     void fire(uint64_t ms) {
-        ASSERT_EQ(unit.SendCommand("M", 20, 10), DevOk);
+        ASSERT_EQ(connection.SendCommand("M", 20, 10), DeviceStatusCode::Ok);
         clock.advance(ms, 100);
-        ASSERT_EQ(unit.SendCommand("X"), DevOk);
-        unit.ReadDataSet();
+        ASSERT_EQ(connection.SendCommand("X"), DeviceStatusCode::Ok);
+        transfer.ReadDataSet();
     }
 };
 
@@ -51,21 +57,21 @@ SimulatorSettings Shots(int n) {
 
 TEST(Simulator, ConnectArmFireStopAndTransfer) {
     SimRig r;
-    ASSERT_TRUE(r.unit.ConnectUnit());
-    EXPECT_EQ(r.unit.ConnectedSerialNo, "TNX00001");
+    ASSERT_TRUE(r.connection.ConnectUnit());
+    EXPECT_EQ(r.connection.ConnectedSerialNo(), "TNX00001");
     EXPECT_EQ(r.model().wireToUnit, "E");
     EXPECT_EQ(r.model().wireFromUnit, "RER");
 
     r.fire(3000);  // ten shots at 600 rounds per minute after a second's delay
-    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
     EXPECT_EQ(r.model().wireToUnit, "EM\x14\nX" + kFirst + "Z");
     EXPECT_EQ(r.model().wireFromUnit, "RERM2010R" + r.model().dataSetText());
     EXPECT_EQ(r.model().option1(), 20);
     EXPECT_EQ(r.model().option2(), 10);
     EXPECT_EQ(r.burst.BurstType, 'M');
     EXPECT_EQ(r.burst.BurstShotCount, 10);
-    EXPECT_EQ(r.unit.FirmwareVersion, "1.2.3");
-    EXPECT_EQ(r.unit.DataSetText, r.model().dataSetText());
+    EXPECT_EQ(r.transfer.FirmwareVersion(), "1.2.3");
+    EXPECT_EQ(r.transfer.DataSetText(), r.model().dataSetText());
 }
 
 TEST(Simulator, BurstTimesComeBackWithinOneTick) {
@@ -73,9 +79,9 @@ TEST(Simulator, BurstTimesComeBackWithinOneTick) {
     s.Faults.SilentMics = "C";
     s.GroupSpread = 8;
     SimRig r(s);
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_TRUE(r.connection.ConnectUnit());
     r.fire(5000);
-    ASSERT_EQ(r.unit.DeviceStatus(), DevOk);
+    ASSERT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
     ASSERT_EQ(r.burst.BurstShotCount, 25);
 
     auto rec = std::make_unique<TestRecord>();
@@ -131,115 +137,119 @@ TEST(Simulator, ShockArrivalFollowsTheTargetGeometry) {
 
 TEST(Simulator, TheUnitHoldsOnlyWhatWasRecordedBeforeTheStop) {
     SimRig r;
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_TRUE(r.connection.ConnectUnit());
     r.fire(500);  // stopped before the first shot
-    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
     EXPECT_EQ(r.burst.BurstType, 'N');
     EXPECT_EQ(r.burst.BurstShotCount, 0);
 
     r.fire(1280);  // three shots fired and recorded, the fourth still in the air
-    EXPECT_EQ(r.unit.DeviceStatus(), DevOk);
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
     EXPECT_EQ(r.burst.BurstShotCount, 3);
 }
 
 TEST(Simulator, AHeldBurstSurvivesAConnectThatKeepsDataAndAResetClearsIt) {
     SimRig r;
-    ASSERT_TRUE(r.unit.ConnectUnit());
-    ASSERT_EQ(r.unit.SendCommand("M", 20, 10), DevOk);
+    ASSERT_TRUE(r.connection.ConnectUnit());
+    ASSERT_EQ(r.connection.SendCommand("M", 20, 10), DeviceStatusCode::Ok);
     r.clock.advance(3000, 100);
-    ASSERT_EQ(r.unit.SendCommand("X"), DevOk);
-    r.unit.CloseUnit(true);  // the program ended with a burst in the unit
+    ASSERT_EQ(r.connection.SendCommand("X"), DeviceStatusCode::Ok);
+    r.connection.CloseUnit(true);  // the program ended with a burst in the unit
 
-    r.unit.KeepDataOnConnect = true;
-    ASSERT_TRUE(r.unit.ConnectUnit());
-    r.unit.ReadDataSet();
+    r.connection.setKeepDataOnConnect(true);
+    ASSERT_TRUE(r.connection.ConnectUnit());
+    r.transfer.ReadDataSet();
     EXPECT_EQ(r.burst.BurstShotCount, 10);
 
-    r.unit.KeepDataOnConnect = false;
-    ASSERT_TRUE(r.unit.ResetUnit());
-    r.unit.ReadDataSet();
+    r.connection.setKeepDataOnConnect(false);
+    ASSERT_TRUE(r.connection.ResetUnit());
+    r.transfer.ReadDataSet();
     EXPECT_EQ(r.burst.BurstShotCount, 0);
 }
 
 TEST(Simulator, FourHundredShotsComeInBlocksOf204Commas) {
     SimRig r(Shots(400));
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_TRUE(r.connection.ConnectUnit());
     r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
     r.model().wireToUnit.clear();
-    r.unit.ReadDataSet();
-    ASSERT_EQ(r.unit.DeviceStatus(), DevOk);
+    r.transfer.ReadDataSet();
+    ASSERT_EQ(r.io.DeviceStatus(), DeviceStatusCode::Ok);
     EXPECT_EQ(r.burst.BurstShotCount, 400);
     const size_t blocks = SplitIntoBlocks(r.model().dataSetText()).size();
     EXPECT_EQ(blocks, 16u);  // 3208 fields
     std::string requests = kFirst;
     for (size_t b = 1; b < blocks; ++b) requests += kNext;
     EXPECT_EQ(r.model().wireToUnit, requests + "Z");
-    EXPECT_EQ(r.unit.DataSetFieldTotal, 15 * 204);
+    EXPECT_EQ(r.transfer.DataSetFieldTotal(), 15 * 204);
 }
 
 TEST(Simulator, InjectedFaultsEndInTheirCodes) {
-    constexpr int kFailed = -1;  // 23 or 32: a failed transfer either way
+    // BadChecksum or TooFewFields: a failed transfer either way.
+    const std::optional<DeviceStatusCode> kFailed;
     struct Case {
         const char* name;
         int shots;
         std::function<void(SimulatorFaults&)> fault;
         std::function<void(SimRig&)> action;
-        int code;
+        std::optional<DeviceStatusCode> code;
         int transfers;  // data-set requests the unit saw; -1 = not checked
     };
     auto transfer = [](SimRig& r) {
-        ASSERT_TRUE(r.unit.ConnectUnit());
+        ASSERT_TRUE(r.connection.ConnectUnit());
         r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
-        r.unit.ReadDataSet();
+        r.transfer.ReadDataSet();
     };
-    auto connect = [](SimRig& r) { r.unit.ConnectUnit(); };
+    auto connect = [](SimRig& r) { r.connection.ConnectUnit(); };
     auto afterConnect = [](std::function<void(SimRig&)> f) {
         return [f](SimRig& r) {
-            ASSERT_TRUE(r.unit.ConnectUnit());
+            ASSERT_TRUE(r.connection.ConnectUnit());
             f(r);
         };
     };
     const Case cases[] = {
         {"checksum wrong once", 10, [](auto& f) { f.BadChecksum = ChecksumFault::Once; }, transfer,
-         DevOk, 2},
+         DeviceStatusCode::Ok, 2},
         {"checksum always wrong", 10, [](auto& f) { f.BadChecksum = ChecksumFault::Always; },
-         transfer, DevBadChecksum, 3},
+         transfer, DeviceStatusCode::BadChecksum, 3},
         {"comma lost in the first block", 40, [](auto& f) { f.LostCommaBlock = 1; }, transfer,
-         DevTooFewFields, 1},
+         DeviceStatusCode::TooFewFields, 1},
         {"comma lost in the last block", 40, [](auto& f) { f.LostCommaBlock = 2; }, transfer,
-         DevBadChecksum, 3},
+         DeviceStatusCode::BadChecksum, 3},
         // Whether the 205th comma comes in the read with the 204th decides between ending the
         // transfer (21, reported as 32) and a data set with a field too many (23).
         {"extra comma", 40, [](auto& f) { f.ExtraCommaBlock = 1; }, transfer, kFailed, -1},
         {"stall in the first block", 40, [](auto& f) { f.StallBlock = 1; }, transfer,
-         DevTooFewFields, 1},
+         DeviceStatusCode::TooFewFields, 1},
         {"stall in the second block", 40, [](auto& f) { f.StallBlock = 2; }, transfer,
-         DevBadChecksum, 1},
+         DeviceStatusCode::BadChecksum, 1},
         {"no answer to the data-set request", 10, [](auto& f) { f.NoAnswer = "D"; }, transfer,
-         DevTooFewFields, 0},
+         DeviceStatusCode::TooFewFields, 0},
         {"no answer to the ready test", 0, [](auto& f) { f.NoAnswer = "E"; }, connect,
-         DevNotResponding, -1},
+         DeviceStatusCode::NotResponding, -1},
         {"no answer to the stop", 0, [](auto& f) { f.NoAnswer = "X"; },
-         afterConnect([](SimRig& r) { r.unit.SendCommand("X"); }), DevNoCommandAck, -1},
+         afterConnect([](SimRig& r) { r.connection.SendCommand("X"); }),
+         DeviceStatusCode::NoCommandAck, -1},
         {"no answer to the arm", 0, [](auto& f) { f.NoAnswer = "M"; },
-         afterConnect([](SimRig& r) { r.unit.SendCommand("M", 20, 10); }), DevNoCommandAck, -1},
+         afterConnect([](SimRig& r) { r.connection.SendCommand("M", 20, 10); }),
+         DeviceStatusCode::NoCommandAck, -1},
         {"no restart after the reset", 0, [](auto& f) { f.NoAnswer = "R"; }, connect,
-         DevResetTimeout, -1},
+         DeviceStatusCode::ResetTimeout, -1},
         {"garbage before every answer", 0, [](auto& f) { f.Garbage = true; }, connect,
-         DevNotResponding, -1},
-        {"power lost", 0, [](auto& f) { f.PowerLoss = true; }, connect, DevResetTimeout, -1},
+         DeviceStatusCode::NotResponding, -1},
+        {"power lost", 0, [](auto& f) { f.PowerLoss = true; }, connect,
+         DeviceStatusCode::ResetTimeout, -1},
         {"cable pulled before connecting", 0, [](auto& f) { f.Unplugged = true; }, connect,
-         DevNoHardware, -1},
+         DeviceStatusCode::NoHardware, -1},
         {"cable pulled while armed", 0, [](auto&) {}, afterConnect([](SimRig& r) {
              r.sim.faults().Unplugged = true;
-             EXPECT_FALSE(r.unit.CheckLink());
+             EXPECT_FALSE(r.connection.CheckLink());
          }),
-         DevStatusReadError, -1},
+         DeviceStatusCode::StatusReadError, -1},
         {"cable pulled before the transfer", 0, [](auto&) {}, afterConnect([](SimRig& r) {
              r.sim.faults().Unplugged = true;
-             r.unit.ReadDataSet();
+             r.transfer.ReadDataSet();
          }),
-         DevTooFewFields, -1},
+         DeviceStatusCode::TooFewFields, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,11 +257,11 @@ TEST(Simulator, InjectedFaultsEndInTheirCodes) {
         c.fault(s.Faults);
         SimRig r(s);
         c.action(r);
-        if (c.code == kFailed) {
-            EXPECT_TRUE(r.unit.DeviceStatus() == DevBadChecksum ||
-                        r.unit.DeviceStatus() == DevTooFewFields);
+        if (!c.code) {
+            EXPECT_TRUE(r.io.DeviceStatus() == DeviceStatusCode::BadChecksum ||
+                        r.io.DeviceStatus() == DeviceStatusCode::TooFewFields);
         } else {
-            EXPECT_EQ(r.unit.DeviceStatus(), c.code) << DeviceErrorTextOf(r.unit.DeviceStatus());
+            EXPECT_EQ(r.io.DeviceStatus(), *c.code);
         }
         if (c.transfers >= 0) {
             EXPECT_EQ(r.model().transfersStarted(), c.transfers);
@@ -264,13 +274,13 @@ TEST(Simulator, AUnitThatKeepsTalkingEndsInACodeNotAHang) {
     s.Faults.Chatter = true;
     s.Faults.NoAnswer = "D";  // it never sends a data set either
     SimRig r(s);
-    EXPECT_FALSE(r.unit.ConnectUnit());  // the answer to "E" is lost in the noise
-    EXPECT_EQ(r.unit.DeviceStatus(), DevNotResponding);
+    EXPECT_FALSE(r.connection.ConnectUnit());  // the answer to "E" is lost in the noise
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::NotResponding);
     const uint64_t t0 = r.clock.tickMs();
-    r.unit.ReadDataSet();
+    r.transfer.ReadDataSet();
     EXPECT_LT(r.clock.tickMs() - t0, 3000u);
-    EXPECT_EQ(r.unit.TransferFailCode, DevDataSetReadError);
-    EXPECT_EQ(r.unit.DeviceStatus(), DevTooFewFields);
+    EXPECT_EQ(r.transfer.TransferFailCode(), DeviceStatusCode::DataSetReadError);
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::TooFewFields);
 }
 
 TEST(Simulator, SilentMicrophonesAndScreensReachTheBurstAsZero) {
@@ -278,7 +288,7 @@ TEST(Simulator, SilentMicrophonesAndScreensReachTheBurstAsZero) {
     s.Faults.SilentMics = "BD";
     s.Faults.SilentScreens = "2";
     SimRig r(s);
-    ASSERT_TRUE(r.unit.ConnectUnit());
+    ASSERT_TRUE(r.connection.ConnectUnit());
     r.fire(3000);
     ASSERT_EQ(r.burst.BurstShotCount, 5);
     for (int i = 1; i <= 5; ++i) {
@@ -292,11 +302,11 @@ TEST(Simulator, SilentMicrophonesAndScreensReachTheBurstAsZero) {
 
 TEST(Simulator, AnUnconfiguredLinkIsNoise) {
     SimRig r;
-    ASSERT_TRUE(r.unit.FindAndOpen());  // still at the fresh handle's 9600 baud
-    EXPECT_FALSE(r.unit.ReadyTest());
-    EXPECT_EQ(r.unit.DeviceStatus(), DevNotResponding);
-    ASSERT_TRUE(r.unit.ConfigureLink());
-    EXPECT_TRUE(r.unit.ReadyTest());
+    ASSERT_TRUE(r.connection.FindAndOpen());  // still at the fresh handle's 9600 baud
+    EXPECT_FALSE(r.connection.ReadyTest());
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::NotResponding);
+    ASSERT_TRUE(r.connection.ConfigureLink());
+    EXPECT_TRUE(r.connection.ReadyTest());
 }
 
 TEST(Simulator, AUnitThatTricklesItsDataSetCannotHoldTheTransferForMinutes) {
@@ -307,15 +317,15 @@ TEST(Simulator, AUnitThatTricklesItsDataSetCannotHoldTheTransferForMinutes) {
         SimulatorSettings s = Shots(shots);
         s.Faults.TrickleMs = 150;
         SimRig r(s);
-        ASSERT_TRUE(r.unit.ConnectUnit());
+        ASSERT_TRUE(r.connection.ConnectUnit());
         r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
         const uint64_t start = r.clock.tickMs();
-        r.unit.ReadDataSet();
+        r.transfer.ReadDataSet();
         const uint64_t took = r.clock.tickMs() - start;
-        EXPECT_LE(took, UsbUnit::TransferBoundMs(8 * shots + 8) + 1000);
-        EXPECT_EQ(r.unit.TransferFailCode, DevTooManyFields);
-        EXPECT_TRUE(r.unit.DeviceStatus() == DevBadChecksum ||
-                    r.unit.DeviceStatus() == DevTooFewFields);
+        EXPECT_LE(took, DataSetTransfer::TransferBoundMs(8 * shots + 8) + 1000);
+        EXPECT_EQ(r.transfer.TransferFailCode(), DeviceStatusCode::TooManyFields);
+        EXPECT_TRUE(r.io.DeviceStatus() == DeviceStatusCode::BadChecksum ||
+                    r.io.DeviceStatus() == DeviceStatusCode::TooFewFields);
         EXPECT_EQ(r.model().transfersStarted(), 1);
         EXPECT_EQ(r.model().wireToUnit.back(), 'Z');  // the unit is told the transfer is over
     }

@@ -9,6 +9,8 @@
 #include "core/program_settings.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
+#include "device/burst_buffer.h"
+#include "device/device_status.h"
 #include "device/ftdi_backend.h"
 #include "device/serial_backend.h"
 #include "device/sim/simulated_unit.h"
@@ -54,13 +56,13 @@ TEST(UnitLink, TheProtocolTakesItsSettings) {
     ScriptedPrompt prompt;
     StatusCodes status;
     BurstBuffer burst;
-    DeviceLink link(settings, SimulatorSettings{}, clock, prompt, status, burst);
+    UnitLink link(settings, SimulatorSettings{}, clock, prompt, status, burst);
     ASSERT_NE(link.simulator(), nullptr);
-    EXPECT_EQ(link.unit().PreferredSerialNo, "TNX00001");
-    EXPECT_EQ(link.unit().ReadTimeoutLong, 400);
-    EXPECT_EQ(link.unit().ReadTimeoutShort, 80);
-    EXPECT_TRUE(link.unit().RecordRawTNXData);
-    EXPECT_TRUE(link.unit().ConnectUnit());
+    EXPECT_EQ(link.connection().PreferredSerialNo(), "TNX00001");
+    EXPECT_EQ(link.io().ReadTimeoutLong(), 400);
+    EXPECT_EQ(link.io().ReadTimeoutShort(), 80);
+    EXPECT_TRUE(link.transfer().RecordRawTNXData());
+    EXPECT_TRUE(link.connection().ConnectUnit());
     EXPECT_TRUE(prompt.shown.empty());
 }
 

@@ -36,9 +36,10 @@ struct ProgramLink {
     ScriptedPrompt prompt;
     StatusCodes codes;
     BurstBuffer burst;
-    DeviceLink link{std::make_unique<FtdiBackend>(clock, MakeLibFtdi()), clock, prompt, codes,
-                    burst};
-    UsbUnit& unit() { return link.unit(); }
+    UnitLink link{std::make_unique<FtdiBackend>(clock, MakeLibFtdi()), clock, prompt, codes, burst};
+    UnitConnection& connection() { return link.connection(); }
+    DataSetTransfer& transfer() { return link.transfer(); }
+    LinkIo& io() { return link.io(); }
 };
 
 // The chip with the unit behind it holding a 400-shot burst; returns the data set it will send.
@@ -72,9 +73,9 @@ class EmulatedFtdiLink : public ::testing::Test {
 };
 
 TEST_F(EmulatedFtdiLink, OpenCloseReopenAndPortCycleLeaveDtrAndTheBurstAlone) {
-    p.unit().KeepDataOnConnect = true;
+    p.connection().setKeepDataOnConnect(true);
 
-    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    ASSERT_TRUE(p.connection().ConnectUnit()) << p.io().DeviceStatus();
     ChipState s = chip.state();
     // What the program asked of the chip: 115200 baud is a divisor of 26 with no fraction, 8N1,
     // the short latency, and ftdi_sio off the interface while the program has it.
@@ -88,13 +89,13 @@ TEST_F(EmulatedFtdiLink, OpenCloseReopenAndPortCycleLeaveDtrAndTheBurstAlone) {
     EXPECT_EQ(p.link.driver().Read(), "");
     EXPECT_GT(chip.state().emptyPackets, s.emptyPackets);
 
-    p.unit().CloseUnit(false);
+    p.connection().CloseUnit(false);
     EXPECT_FALSE(chip.state().claimed);
     EXPECT_FALSE(chip.state().kernelDriverBound);
-    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
-    p.unit().CloseUnit(true);  // the port cycle of the program's exit
+    ASSERT_TRUE(p.connection().ConnectUnit()) << p.io().DeviceStatus();
+    p.connection().CloseUnit(true);  // the port cycle of the program's exit
     EXPECT_EQ(chip.state().usbResets, 1);
-    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    ASSERT_TRUE(p.connection().ConnectUnit()) << p.io().DeviceStatus();
 
     s = chip.state();
     EXPECT_EQ(s.dtrChanges, 0);
@@ -104,9 +105,9 @@ TEST_F(EmulatedFtdiLink, OpenCloseReopenAndPortCycleLeaveDtrAndTheBurstAlone) {
     // The whole data set through the chip's 64-byte packets, each opened by two status bytes:
     // one byte too many or too few and the text differs.
     const uint64_t before = chip.state().bytesToHost;
-    p.unit().ReadDataSet();
-    ASSERT_EQ(p.unit().DeviceStatus(), DevOk);
-    EXPECT_EQ(p.unit().DataSetText, dataSet);
+    p.transfer().ReadDataSet();
+    ASSERT_EQ(p.io().DeviceStatus(), DeviceStatusCode::Ok);
+    EXPECT_EQ(p.transfer().DataSetText(), dataSet);
     EXPECT_EQ(p.burst.BurstShotCount, 400);
     EXPECT_EQ(chip.state().bytesToHost - before, dataSet.size());
 }
@@ -117,11 +118,11 @@ TEST(EmulatedFtdiDriver, TheChipGoesBackToFtdiSioWhenTheProgramEndsNotWhenTheLin
     EmulatedFtdi chip(Unit400(), 10);
     ASSERT_TRUE(chip.plug());
     auto p = std::make_unique<ProgramLink>();
-    p->unit().KeepDataOnConnect = true;
+    p->connection().setKeepDataOnConnect(true);
     for (bool cycle : {false, true}) {
-        ASSERT_TRUE(p->unit().ConnectUnit()) << p->unit().DeviceStatus();
+        ASSERT_TRUE(p->connection().ConnectUnit()) << p->io().DeviceStatus();
         EXPECT_FALSE(chip.state().kernelDriverBound);
-        p->unit().CloseUnit(cycle);
+        p->connection().CloseUnit(cycle);
         EXPECT_FALSE(chip.state().kernelDriverBound);
     }
     EXPECT_EQ(chip.state().kernelDriverAttaches, 0);
@@ -132,7 +133,7 @@ TEST(EmulatedFtdiDriver, TheChipGoesBackToFtdiSioWhenTheProgramEndsNotWhenTheLin
 }
 
 TEST_F(EmulatedFtdiLink, AConnectionWithoutKeepDataPulsesDtrAndTheUnitForgetsItsBurst) {
-    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    ASSERT_TRUE(p.connection().ConnectUnit()) << p.io().DeviceStatus();
     const ChipState s = chip.state();
     EXPECT_EQ(s.dtrChanges, 2);  // set, then cleared
     EXPECT_EQ(s.unitResets, 1);
@@ -141,36 +142,36 @@ TEST_F(EmulatedFtdiLink, AConnectionWithoutKeepDataPulsesDtrAndTheUnitForgetsIts
 }
 
 TEST_F(EmulatedFtdiLink, APulledChipEndsTheTransferAtOnceAndAReplugConnectsAgain) {
-    p.unit().KeepDataOnConnect = true;
-    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
+    p.connection().setKeepDataOnConnect(true);
+    ASSERT_TRUE(p.connection().ConnectUnit()) << p.io().DeviceStatus();
 
     chip.vanishAfterBytesToHost(dataSet.size() / 3);
     const auto start = std::chrono::steady_clock::now();
-    p.unit().ReadDataSet();
+    p.transfer().ReadDataSet();
     const auto took = std::chrono::steady_clock::now() - start;
     // libusb's "no device" is a read failure of the transfer, reported as a failed data set; no
     // retry waits on a device that is gone.
-    EXPECT_EQ(p.unit().TransferFailCode, DevDataSetReadError);
-    EXPECT_TRUE(p.unit().DeviceStatus() == DevBadChecksum ||
-                p.unit().DeviceStatus() == DevTooFewFields)
-        << p.unit().DeviceStatus();
-    EXPECT_LT(took, Ms(p.unit().ReadTimeoutLong + 1000));
-    EXPECT_LT(p.unit().DataSetText.size(), dataSet.size());
+    EXPECT_EQ(p.transfer().TransferFailCode(), DeviceStatusCode::DataSetReadError);
+    EXPECT_TRUE(p.io().DeviceStatus() == DeviceStatusCode::BadChecksum ||
+                p.io().DeviceStatus() == DeviceStatusCode::TooFewFields)
+        << p.io().DeviceStatus();
+    EXPECT_LT(took, Ms(p.io().ReadTimeoutLong() + 1000));
+    EXPECT_LT(p.transfer().DataSetText().size(), dataSet.size());
     // The loop's watch of the link sees it too.
-    EXPECT_FALSE(p.unit().CheckLink());
-    EXPECT_EQ(p.unit().DeviceStatus(), DevStatusReadError);
+    EXPECT_FALSE(p.connection().CheckLink());
+    EXPECT_EQ(p.io().DeviceStatus(), DeviceStatusCode::StatusReadError);
 
     chip.unplug();
-    p.unit().CloseUnit(true);
+    p.connection().CloseUnit(true);
     EXPECT_TRUE(WaitForDeviceCount(p.link.backend(), 0));
 
     // Plugged in again (the unit kept its power): the same program connects and takes the burst.
     ASSERT_TRUE(chip.plug());
     ASSERT_TRUE(WaitForDeviceCount(p.link.backend(), 1));
-    ASSERT_TRUE(p.unit().ConnectUnit()) << p.unit().DeviceStatus();
-    p.unit().ReadDataSet();
-    ASSERT_EQ(p.unit().DeviceStatus(), DevOk);
-    EXPECT_EQ(p.unit().DataSetText, dataSet);
+    ASSERT_TRUE(p.connection().ConnectUnit()) << p.io().DeviceStatus();
+    p.transfer().ReadDataSet();
+    ASSERT_EQ(p.io().DeviceStatus(), DeviceStatusCode::Ok);
+    EXPECT_EQ(p.transfer().DataSetText(), dataSet);
     EXPECT_EQ(chip.state().dtrChanges, 0);
     EXPECT_EQ(chip.state().plugs, 2);
 }

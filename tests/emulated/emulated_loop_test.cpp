@@ -47,7 +47,7 @@ struct EmulatedRig {
     FakeScreen screen;
     VirtualTimer loopTimer{clock, kLoopIntervalMs};
     VirtualTimer safetyTimer{clock, kSafetyIntervalMs};
-    std::unique_ptr<DeviceLink> link;
+    std::unique_ptr<UnitLink> link;
     std::unique_ptr<HeadlessConnector> connector;
     std::unique_ptr<TestLoopController> loop;
 
@@ -64,12 +64,12 @@ struct EmulatedRig {
     void start() {
         loop.reset();
         connector.reset();
-        link = std::make_unique<DeviceLink>(std::make_unique<FtdiBackend>(clock, MakeLibFtdi()),
-                                            clock, prompt, codes, burst);
-        connector = std::make_unique<HeadlessConnector>(link->unit(), codes, prompt, clock);
+        link = std::make_unique<UnitLink>(std::make_unique<FtdiBackend>(clock, MakeLibFtdi()),
+                                          clock, prompt, codes, burst);
+        connector = std::make_unique<HeadlessConnector>(*link, codes, prompt, clock);
         loop = std::make_unique<TestLoopController>(TestLoopParts{
-            settings, folder.path(), *rec, *results, link->unit(), burst, windows, speedOfSound,
-            codes, files, prompt, clock, screen, *connector, loopTimer, safetyTimer});
+            settings, folder.path(), *rec, *results, *link, burst, windows, speedOfSound, codes,
+            files, prompt, clock, screen, *connector, loopTimer, safetyTimer});
     }
 
     // Plugs the chip in and waits until the program's libusb lists it.
@@ -107,7 +107,7 @@ TEST(EmulatedFtdiLoop, ABurstLeftInTheUnitIsTakenAfterTheProgramStopsAndStartsAg
     EXPECT_EQ(connected.unitResets, 1);  // a fresh connection starts the unit afresh
 
     // The operator closes the program without taking the burst: the exit cycles the port.
-    r.link->unit().CloseUnit(true);
+    r.link->connection().CloseUnit(true);
     r.start();
     const std::string question = HeldBurstQuestion(kShots, r.rec.get());
     r.prompt.answers = {Answer::Yes};
@@ -137,8 +137,8 @@ TEST(EmulatedFtdiLoop, APulledChipFailsTheTransferAndTheReplugTakesTheBurstAgain
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_EQ(r.rec->ShotCount, 0);
-    EXPECT_TRUE(r.prompt.lastText() == DeviceErrorText[DevBadChecksum] ||
-                r.prompt.lastText() == DeviceErrorText[DevTooFewFields])
+    EXPECT_TRUE(r.prompt.lastText() == DeviceErrorTextOf(DeviceStatusCode::BadChecksum) ||
+                r.prompt.lastText() == DeviceErrorTextOf(DeviceStatusCode::TooFewFields))
         << r.prompt.lastText();
 
     r.chip.unplug();
@@ -162,7 +162,7 @@ TEST(EmulatedFtdiLoop, AChipPulledWhileArmedIsALostLinkAtTheNextTick) {
     r.tick();
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_EQ(r.prompt.lastText(),
-              std::string(DeviceErrorText[DevStatusReadError]) + "\r\nError No: 0007");
+              DeviceErrorTextOf(DeviceStatusCode::StatusReadError) + "\r\nError No: 0007");
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "device/burst_buffer.h"
 #include "device/data_set.h"
 #include "device/device_status.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/driver.h"
+#include "device/unit_link.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_prompt.h"
 
@@ -31,13 +31,16 @@ void check(bool ok, const char* what) {
     }
 }
 
-void checkBurst(int code, const tnx::BurstBuffer& b, const std::vector<std::string>& raw,
-                bool recordRaw) {
+void checkBurst(tnx::DeviceStatusCode code, const tnx::BurstBuffer& b,
+                const std::vector<std::string>& raw, bool recordRaw) {
     using namespace tnx;
-    check(code == DevOk || code == DevBadChecksum || code == DevTooFewFields, "decoder code");
+    check(code == DeviceStatusCode::Ok || code == DeviceStatusCode::BadChecksum ||
+              code == DeviceStatusCode::TooFewFields,
+          "decoder code");
     check(b.BurstShotCount <= BurstBuffer::kMaxShots, "at most 400 shots");
-    if (b.BurstType != 'M' || code != DevOk) check(b.BurstShotCount == 0, "shots without data");
-    if (recordRaw && code == DevOk)
+    if (b.BurstType != 'M' || code != DeviceStatusCode::Ok)
+        check(b.BurstShotCount == 0, "shots without data");
+    if (recordRaw && code == DeviceStatusCode::Ok)
         check(raw.size() == 1u + b.BurstShotCount, "one raw line per shot");
     for (int i = 1; i <= b.BurstShotCount; ++i) {
         for (uint32_t m : {b.MicA[i], b.MicB[i], b.MicC[i], b.MicD[i]})
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The decoder on the text as a whole.
     BurstBuffer burst;
     DecodeOutput out;
-    const int code = DecodeDataSetText(text, true, burst, out);
+    const DeviceStatusCode code = DecodeDataSetText(text, true, burst, out);
     checkBurst(code, burst, out.RawDataLines, true);
 
     // The transfer: the text is what the unit sends, in reads of a size taken from its first
@@ -62,11 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VirtualClock clock;
     ScriptedPrompt prompt;
     ScriptedBackend backend(clock);
-    UsbDriver driver(backend, prompt);
     StatusCodes status;
     BurstBuffer transferred;
-    UsbUnit unit(driver, clock, prompt, status, transferred);
-    unit.RecordRawTNXData = true;
+    UnitLink link(backend, clock, prompt, status, transferred);
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
+    transfer.setRecordRawTNXData(true);
     const size_t chunk = size > 0 ? 1 + data[0] % 97 : 1;
     size_t sent = 0;
     auto feed = [&] {
@@ -80,13 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (w == "Z") sent = 0;  // a retry gets the same bytes again
         if (w.size() == 51) feed();
     };
-    if (!unit.FindAndOpen() || !unit.ConfigureLink()) check(false, "open the scripted link");
+    if (!connection.FindAndOpen() || !connection.ConfigureLink())
+        check(false, "open the scripted link");
     const uint64_t start = clock.tickMs();
-    unit.ReadDataSet();
-    check(unit.DeviceStatus() >= 0 && unit.DeviceStatus() < kDeviceStatusCount, "status code");
+    transfer.ReadDataSet();
+    check(CodeNumber(io.DeviceStatus()) >= 0 && CodeNumber(io.DeviceStatus()) < kDeviceStatusCount,
+          "status code");
     check(clock.tickMs() - start < 3 * 60 * 1000, "the transfer ends");
-    if (unit.DeviceStatus() == DevOk)
-        checkBurst(DevOk, transferred, unit.RawDataLines, true);
+    if (io.DeviceStatus() == DeviceStatusCode::Ok)
+        checkBurst(DeviceStatusCode::Ok, transferred, transfer.RawDataLines(), true);
     else
         check(transferred.BurstShotCount == 0, "a failed transfer holds no shots");
     return 0;

@@ -34,27 +34,29 @@ TEST(ReadyUsb, AdviceGetsMoreSpecificWithEachAttemptWhenNoUnitIsAttached) {
 }
 
 TEST(ReadyUsb, AdviceTextsByCode) {
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(3, 0).rfind(
-                  "Could not connect with hardware.  Be sure", 0),
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(DeviceStatusCode::FindError, 0)
+                  .rfind("Could not connect with hardware.  Be sure", 0),
               0u);
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(14, 5),
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(DeviceStatusCode::InvalidSerialNo, 5),
               "Could not find a valid Tarnex.  Be sure the\r\nTarnex is connected, then "
               "click\r\nOK to try to connect.  Otherwise, click Cancel.");
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(8, 0),
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(DeviceStatusCode::ResetTimeout, 0),
               "Connected to the Tarnex, but unable to get a\r\nresponse after a reset.  Be sure "
               "the Tarnex is\r\npower light is on, then click OK to to try to connect.\r\n"
               "Otherwise, click Cancel");
     const std::string other =
         "Could not connect to the Tarnex.  Be sure the\r\nTarnex is connected and then "
         "click\r\nOK to try to connect.  Otherwise, click Cancel.";
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(0, 0), other);
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(30, 0),
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(DeviceStatusCode::Ok, 0), other);
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(DeviceStatusCode::NotResponding, 0),
               other + "\r\n\r\nError, Tarnex is not responding as expected");
     // A failed open that the USB backend can explain says what fixes it, in CR LF lines.
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(4, 0, "No permission.\nAdd a rule."),
+    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(DeviceStatusCode::OpenError, 0,
+                                                    "No permission.\nAdd a rule."),
               other + "\r\n\r\nError opening Tarnex USB port\r\n\r\nNo permission.\r\nAdd a rule.");
-    EXPECT_EQ(ReadyUsbController::ConnectAdviceText(30, 0, "No permission."),
-              other + "\r\n\r\nError, Tarnex is not responding as expected");
+    EXPECT_EQ(
+        ReadyUsbController::ConnectAdviceText(DeviceStatusCode::NotResponding, 0, "No permission."),
+        other + "\r\n\r\nError, Tarnex is not responding as expected");
 }
 
 TEST(ReadyUsb, UnitThatDoesNotComeOutOfResetIsReportedAsNotResponding) {
@@ -65,7 +67,8 @@ TEST(ReadyUsb, UnitThatDoesNotComeOutOfResetIsReportedAsNotResponding) {
     EXPECT_FALSE(d.show());
     EXPECT_GE(d.r.clock.tickMs() - t0, 15000u);
     EXPECT_EQ(d.dialog.view.titles.back(), "Tarnex not responding.  Error code: 8");
-    EXPECT_EQ(d.r.prompt.lastText(), ReadyUsbController::ConnectAdviceText(8, 0));
+    EXPECT_EQ(d.r.prompt.lastText(),
+              ReadyUsbController::ConnectAdviceText(DeviceStatusCode::ResetTimeout, 0));
     EXPECT_FALSE(d.r.sim.isOpen());  // closed without a USB reset
 }
 
@@ -75,7 +78,7 @@ TEST(ReadyUsb, CancelWhileConnectingStopsAtOnceWithoutABox) {
     EXPECT_FALSE(d.show());
     EXPECT_TRUE(d.r.prompt.shown.empty());
     EXPECT_TRUE(d.dialog.view.closed);
-    EXPECT_TRUE(d.r.unit.UserAbort);
+    EXPECT_TRUE(d.r.io.UserAbort());
 }
 
 TEST(ReadyUsb, ReadyLoopProvesTheLinkAndShowsTheFirmwareUntilBeginTest) {
@@ -85,7 +88,7 @@ TEST(ReadyUsb, ReadyLoopProvesTheLinkAndShowsTheFirmwareUntilBeginTest) {
     Rig r(s);
     FakeReadyView view;
     view.beginAfterPasses = 3;
-    ReadyUsbController dialog(r.unit, r.codes, r.prompt, r.clock, view);
+    ReadyUsbController dialog(r.link, r.codes, r.prompt, r.clock, view);
     view.controller = &dialog;
     dialog.FormCreate();
     dialog.FormActivate();
@@ -119,7 +122,7 @@ TEST(ReadyUsb, FailureWhileProvingTheLinkAsksAndConnectsAgainOnOk) {
     prompt.fix = [&] { r.sim.faults().NoAnswer.clear(); };
     FakeReadyView view;
     view.clickBegin = false;
-    ReadyUsbController dialog(r.unit, r.codes, prompt, r.clock, view);
+    ReadyUsbController dialog(r.link, r.codes, prompt, r.clock, view);
     view.controller = &dialog;
     // The unit stops answering the ready test after the first pass; OK connects again, and Begin
     // Test is clicked in the pass after that.
@@ -145,9 +148,9 @@ TEST(ReadyUsb, RecoveryModeConnectsWithoutResetOrArmingAndClosesByItself) {
     Rig r;
     r.startArmed();
     r.run(4000);  // the unit holds a fired burst
-    r.unit.CloseUnit(false);
+    r.connection.CloseUnit(false);
     const size_t before = r.sim.unit().wireToUnit.size();
-    r.unit.KeepDataOnConnect = true;
+    r.connection.setKeepDataOnConnect(true);
     EXPECT_TRUE(r.connector.showReadyUsb());
     EXPECT_EQ(r.sim.unit().wireToUnit.substr(before), "E");  // only the ready test
     EXPECT_TRUE(r.sim.unit().armed());

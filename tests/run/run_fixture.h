@@ -20,10 +20,11 @@
 #include "core/temp_folder.h"
 #include "core/test_record.h"
 #include "device/burst_buffer.h"
+#include "device/device_status.h"
+#include "device/driver.h"
 #include "device/sim/simulated_unit.h"
 #include "device/sim/simulator_settings.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "library/record_files.h"
 #include "run/loop_timer.h"
 #include "run/ready_usb.h"
@@ -164,8 +165,8 @@ class FakeReadyView : public ReadyUsbView {
 
 class HeadlessConnector : public UnitConnector {
   public:
-    HeadlessConnector(UsbUnit& unit, StatusCodes& codes, Prompt& prompt, Clock& clock)
-        : unit_(unit), codes_(codes), prompt_(prompt), clock_(clock) {}
+    HeadlessConnector(UnitLink& link, StatusCodes& codes, Prompt& prompt, Clock& clock)
+        : link_(link), codes_(codes), prompt_(prompt), clock_(clock) {}
 
     FakeReadyView view;
     int shown = 0;
@@ -175,7 +176,7 @@ class HeadlessConnector : public UnitConnector {
         view = FakeReadyView{};
         view.clickBegin = clickBegin;
         view.cancelWhileConnecting = cancelWhileConnecting;
-        ReadyUsbController dialog(unit_, codes_, prompt_, clock_, view);
+        ReadyUsbController dialog(link_, codes_, prompt_, clock_, view);
         view.controller = &dialog;
         dialog.FormCreate();
         dialog.FormActivate();
@@ -187,7 +188,7 @@ class HeadlessConnector : public UnitConnector {
     bool cancelWhileConnecting = false;
 
   private:
-    UsbUnit& unit_;
+    UnitLink& link_;
     StatusCodes& codes_;
     Prompt& prompt_;
     Clock& clock_;
@@ -199,10 +200,13 @@ struct Rig {
     VirtualClock clock;
     ScriptedPrompt prompt;
     SimulatedUnit sim;
-    UsbDriver driver{sim, prompt};
     StatusCodes codes;
     BurstBuffer burst;
-    UsbUnit unit{driver, clock, prompt, codes, burst};
+    UnitLink link{sim, clock, prompt, codes, burst};
+    Driver& driver = link.driver();
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
     ProgramSettings settings;
     std::unique_ptr<TestRecord> rec = std::make_unique<TestRecord>();
     std::unique_ptr<ShotResults> results = std::make_unique<ShotResults>();
@@ -210,7 +214,7 @@ struct Rig {
     double speedOfSound = 0;
     RecordFiles files{codes, prompt, clock};
     FakeScreen screen;
-    HeadlessConnector connector{unit, codes, prompt, clock};
+    HeadlessConnector connector{link, codes, prompt, clock};
     VirtualTimer loopTimer{clock, kLoopIntervalMs};
     VirtualTimer safetyTimer{clock, kSafetyIntervalMs};
     std::unique_ptr<TestLoopController> loop;
@@ -227,7 +231,7 @@ struct Rig {
     void newLoop() {
         loop.reset();
         loop = std::make_unique<TestLoopController>(TestLoopParts{
-            settings, folder.path(), *rec, *results, unit, burst, windows, speedOfSound, codes,
+            settings, folder.path(), *rec, *results, link, burst, windows, speedOfSound, codes,
             files, prompt, clock, screen, connector, loopTimer, safetyTimer});
     }
 

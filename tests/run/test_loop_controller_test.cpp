@@ -327,7 +327,7 @@ void RestartAfterFiring(Rig& r) {
     r.startArmed();
     r.run(4000);
     ASSERT_TRUE(fs::exists(HeldBurstMarkerPath(r.settings.TempFilePath)));
-    r.unit.CloseUnit(false);
+    r.connection.CloseUnit(false);
     r.windows = TimingWindows{};
     r.screen.page = MainPage::MainScreen;
     r.newLoop();
@@ -501,7 +501,7 @@ TEST(TestLoop, AKeepDataConnectLeavesABusyUnitAlone) {
     r.prompt.answers = {Answer::Cancel};
     r.loop->sbnBoxOff2Click();
     EXPECT_FALSE(r.loop->UnitConnected);
-    EXPECT_EQ(r.prompt.lastText(), DeviceErrorText[DevNotResponding]);
+    EXPECT_EQ(r.prompt.lastText(), DeviceErrorTextOf(DeviceStatusCode::NotResponding));
     r.sim.faults().NoAnswer.clear();
     r.loop->sbnBoxOff2Click();
     EXPECT_EQ(r.rec->ShotCount, kShots);
@@ -543,7 +543,7 @@ TEST(TestLoop, ArmFailureShowsTheCodeTextAndStopsTheLoop) {
     ASSERT_TRUE(r.loop->UnitConnected);
     r.sim.faults().NoAnswer = "M";
     r.run(600);
-    EXPECT_EQ(r.prompt.lastText(), DeviceErrorText[DevNoCommandAck]);
+    EXPECT_EQ(r.prompt.lastText(), DeviceErrorTextOf(DeviceStatusCode::NoCommandAck));
     EXPECT_FALSE(r.loop->UnitConnected);
     EXPECT_FALSE(r.loopTimer.active());
     EXPECT_EQ(r.screen.page, MainPage::Testing);

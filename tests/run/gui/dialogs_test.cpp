@@ -17,9 +17,10 @@
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "device/burst_buffer.h"
+#include "device/device_status.h"
+#include "device/driver.h"
 #include "device/sim/simulated_unit.h"
-#include "device/usb_driver.h"
-#include "device/usb_unit.h"
+#include "device/unit_link.h"
 #include "support/scripted_prompt.h"
 
 namespace tnx {
@@ -39,15 +40,18 @@ struct UnitRig {
     PumpingClock clock;
     ScriptedPrompt prompt;
     SimulatedUnit sim{clock};
-    UsbDriver driver{sim, prompt};
     StatusCodes codes;
     BurstBuffer burst;
-    UsbUnit unit{driver, clock, prompt, codes, burst};
+    UnitLink link{sim, clock, prompt, codes, burst};
+    Driver& driver = link.driver();
+    LinkIo& io = link.io();
+    UnitConnection& connection = link.connection();
+    DataSetTransfer& transfer = link.transfer();
 };
 
 TEST(ReadyUsbDialog, ShowsTheReadyUnitAndClosesWithTheResultOfBeginTest) {
     UnitRig r;
-    ReadyUsbDialog dialog(r.unit, r.codes, r.prompt, r.clock);
+    ReadyUsbDialog dialog(r.link, r.codes, r.prompt, r.clock);
     EXPECT_EQ(dialog.size(), QSize(495, 129));
     EXPECT_FALSE(dialog.bbnBeginTest->isEnabled());
     EXPECT_TRUE(dialog.lblTitle->text().isEmpty());
@@ -74,13 +78,13 @@ TEST(ReadyUsbDialog, ShowsTheReadyUnitAndClosesWithTheResultOfBeginTest) {
 TEST(ReadyUsbDialog, EscapeActsAsCancelAndStopsTheConnectLoop) {
     UnitRig r;
     r.sim.faults().NoAnswer = "R";  // the unit never comes out of reset
-    ReadyUsbDialog dialog(r.unit, r.codes, r.prompt, r.clock);
+    ReadyUsbDialog dialog(r.link, r.codes, r.prompt, r.clock);
     r.clock.operatorLooks = [&] {
         if (dialog.TimerProgress->isActive() && dialog.bbnAbort->isEnabled()) dialog.reject();
     };
     dialog.controller().FormActivate();
     EXPECT_FALSE(dialog.Connected());
-    EXPECT_TRUE(r.unit.UserAbort);
+    EXPECT_TRUE(r.io.UserAbort());
     EXPECT_TRUE(r.prompt.shown.empty());
     EXPECT_FALSE(dialog.bbnAbort->isEnabled());
     EXPECT_TRUE(dialog.TimerClose->isActive());
@@ -91,7 +95,7 @@ TEST(ReadyUsbDialog, FailedConnectHidesTheBarAndShowsTheCodeInTheTitle) {
     UnitRig r;
     r.sim.faults().Unplugged = true;
     r.prompt.answers = {Answer::Cancel};
-    ReadyUsbDialog dialog(r.unit, r.codes, r.prompt, r.clock);
+    ReadyUsbDialog dialog(r.link, r.codes, r.prompt, r.clock);
     dialog.controller().FormActivate();
     EXPECT_FALSE(dialog.Connected());
     EXPECT_EQ(dialog.lblTitle->text(), "Connection failed.  Error code: 2");

@@ -62,8 +62,7 @@ struct Program {
         sim = backend.get();
         auto live = std::make_unique<LiveTestLoop>(*win, *ctx, std::move(backend));
         loop = live.get();
-        dialog =
-            std::make_unique<HeadlessConnector>(loop->link().unit(), ctx->Codes, prompt, clock);
+        dialog = std::make_unique<HeadlessConnector>(loop->link(), ctx->Codes, prompt, clock);
         loop->readyUsbOverride = [this] { return dialog->showReadyUsb(); };
         win->setTestLoop(std::move(live));
         win->show();

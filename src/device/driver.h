@@ -15,17 +15,19 @@ namespace tnx {
 
 class Prompt;
 
-class UsbDriver {
+class Driver {
   public:
     static constexpr uint32_t kBufferSize = 32768;  // TxBuffer and RxBuffer
     static constexpr size_t kSerialChars = 49;      // SerialBuffer holds 49 characters and a 0
 
-    UsbDriver(DriverBackend& backend, Prompt& prompt) : backend_(backend), prompt_(prompt) {}
+    Driver(DriverBackend& backend, Prompt& prompt) : backend_(backend), prompt_(prompt) {}
 
-    bool ShowDriverErrors = true;
-    uint32_t DeviceCount = 0;  // from the last GetFTDeviceCount
-    int LastIoStatus = 0;      // status of the last read or write
-    std::string LastSerialNo;  // the serial number last listed by GetFTDeviceSerialNo
+    bool ShowDriverErrors() const { return showDriverErrors_; }
+    void setShowDriverErrors(bool on) { showDriverErrors_ = on; }
+    uint32_t DeviceCount() const { return deviceCount_; }  // from the last GetFTDeviceCount
+    int LastIoStatus() const { return lastIoStatus_; }     // status of the last read or write
+    // The serial number last listed by GetFTDeviceSerialNo.
+    const std::string& LastSerialNo() const { return lastSerialNo_; }
 
     int GetFTDeviceCount();
     int GetFTDeviceSerialNo(uint32_t index);
@@ -63,6 +65,10 @@ class UsbDriver {
 
     DriverBackend& backend_;
     Prompt& prompt_;
+    bool showDriverErrors_ = true;
+    uint32_t deviceCount_ = 0;
+    int lastIoStatus_ = 0;
+    std::string lastSerialNo_;
     std::vector<uint8_t> rxBuffer_ = std::vector<uint8_t>(kBufferSize);  // RxBuffer
 };
 

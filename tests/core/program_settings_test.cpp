@@ -114,7 +114,7 @@ TEST_F(SettingsTest, ExactlyOneReportKindIsRead) {
     // No file at all: the defaults, all three on, give the standard report too.
     std::filesystem::remove(dir.file(kSettingsFileName));
     s = ProgramSettings{};
-    EXPECT_EQ(read(nullptr), 2);
+    EXPECT_EQ(read(nullptr), FileError::FileMissing);
     EXPECT_TRUE(s.StandardReport && !s.RawDataReport && !s.LargeSampleReport);
 }
 

@@ -2,6 +2,8 @@
 // formatted from the record, the computed shots and the statistics, then saved. Goal: within 2x
 // the writer's own time for the same cells, which is the second benchmark: the very cells,
 // widths and bold flags of that workbook set through the writer's interface and saved.
+// The formats beside it: the CSV files (shots and set-up) in under 2 ms; the .xlsx within 3x the
+// .xls writer's time for the same workbook model (both save the model built once).
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +14,9 @@
 
 #include "../tests/reports/report_fixture.h"
 #include "qt_bench_main.h"
+#include "reports/csv_export.h"
 #include "reports/workbook_export.h"
+#include "xls/xlsx_file.h"
 
 namespace {
 
@@ -84,6 +88,35 @@ void BM_WriterSameCells(benchmark::State& state) {
     fs::remove(x.file);
 }
 BENCHMARK(BM_WriterSameCells)->Unit(benchmark::kMillisecond);
+
+void BM_Csv400(benchmark::State& state) {
+    ExportFixture x;
+    const std::string file = (fs::temp_directory_path() / "tarnx_bench_export.csv").string();
+    std::string written;
+    for (auto _ : state) written = tnx::WriteGroupCsv(x.inputs(), file);
+    state.counters["shot_file_bytes"] = double(fs::file_size(written));
+    fs::remove(written);
+    fs::remove(tnx::SetupCsvName(written));
+}
+BENCHMARK(BM_Csv400)->Unit(benchmark::kMillisecond);
+
+// The same model saved in each workbook format.
+template <bool Xlsx>
+void BM_SaveModel400(benchmark::State& state) {
+    ExportFixture x;
+    const tnx::xls::Workbook book = tnx::BuildGroupWorkbook(x.inputs());
+    const fs::path file = x.file.string() + (Xlsx ? "x" : "");
+    for (auto _ : state) {
+        if (Xlsx)
+            tnx::xls::saveXlsx(book, file);
+        else
+            book.save(file);
+    }
+    state.counters["file_bytes"] = double(fs::file_size(file));
+    fs::remove(file);
+}
+BENCHMARK(BM_SaveModel400<false>)->Name("BM_SaveXls400")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveModel400<true>)->Name("BM_SaveXlsx400")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

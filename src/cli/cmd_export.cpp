@@ -1,6 +1,7 @@
-// tarnx-cli export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--metric]: writes the
-// workbook of a stored group exactly as the automatic export does. OUT is the workbook's file
-// name, or a folder to write it into under the name the export gives it.
+// tarnx-cli export FILE NAME GROUP (--xls OUT | --xlsx OUT | --csv OUT) [--raw] [--no-raw-sheet]
+// [--metric]: writes the workbook (or the CSV files) of a stored group exactly as the automatic
+// export does. OUT is the file's name, or a folder to write it into under the name the export
+// gives it.
 
 #include <memory>
 #include <ostream>
@@ -16,16 +17,16 @@
 #include "core/program_settings.h"
 #include "core/text_util.h"
 #include "core/unit_system.h"
+#include "reports/export_formats.h"
 #include "reports/output_name.h"
-#include "reports/workbook_export.h"
 #include "xls/xls_error.h"
 
 namespace tnx::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarnx-cli export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--dispersion] "
-    "[--metric]\n";
+    "Usage: tarnx-cli export FILE NAME GROUP (--xls OUT | --xlsx OUT | --csv OUT) [--raw]\n"
+    "                        [--no-raw-sheet] [--dispersion] [--metric]\n";
 
 int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
@@ -34,8 +35,18 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     const bool dispersion = hasFlag(args, "--dispersion");
     const bool metric = hasFlag(args, "--metric");
     bool ok = true;
-    const std::string target = takeOption(args, "--xls", ok);
-    if (!ok || target.empty() || args.size() != 3) {
+    // One format a run: the option names it.
+    std::string target;
+    ExportFormat format = ExportFormat::Xls;
+    int given = 0;
+    for (ExportFormat f : kExportFormats) {
+        const std::string value = takeOption(args, std::string("--") + ExportFormatName(f), ok);
+        if (value.empty()) continue;
+        target = value;
+        format = f;
+        ++given;
+    }
+    if (!ok || given != 1 || args.size() != 3) {
         err << kUsage;
         return 2;
     }
@@ -74,14 +85,14 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
 
     const ExportKind exportKind = raw ? ExportKind::RawData : ExportKind::Standard;
     const std::string file = DirectoryExists(target)
-                                 ? GroupWorkbookName(IncludeTrailingSeparator(target),
-                                                     rec->TestName.str(), *group, exportKind)
+                                 ? GroupExportName(IncludeTrailingSeparator(target),
+                                                   rec->TestName.str(), *group, exportKind, format)
                                  : target;
     // No workbook replaces the test file it comes from, a record file or the settings.
     const ProtectedFiles keep = ProgramFiles(settings, LocateProgramFolder(), path);
     try {
-        out << WriteGroupWorkbook({*rec, results, stats, table, units, settings, path, exportKind},
-                                  file, {NameRule::Numbered, &keep})
+        out << WriteGroupExport({*rec, results, stats, table, units, settings, path, exportKind},
+                                file, format, {NameRule::Numbered, &keep})
             << "\n";
     } catch (const xls::XlsError& e) {
         err << "tarnx-cli export: " << e.what() << "\n";
@@ -92,8 +103,9 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
 
 const CommandRegistration registration{{
     "export",
-    "export FILE NAME GROUP --xls OUT [--raw] [--no-raw-sheet] [--dispersion] [--metric]",
-    "Write the workbook of a stored group (OUT: the .xls file or a folder for it)",
+    "export FILE NAME GROUP (--xls OUT | --xlsx OUT | --csv OUT) [--raw] [--no-raw-sheet] "
+    "[--dispersion] [--metric]",
+    "Write the workbook or CSV files of a stored group (OUT: the file or a folder for it)",
     Export,
 }};
 

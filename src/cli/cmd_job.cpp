@@ -4,6 +4,7 @@
 // folder may be left out. --summary adds the multi-report summary page (written as
 // "Multi-report Summary.pdf" in the PDF folder).
 
+#include <optional>
 #include <ostream>
 
 #include "cli/command.h"
@@ -15,6 +16,7 @@
 #include "core/program_settings.h"
 #include "core/text_util.h"
 #include "core/unit_system.h"
+#include "reports/export_formats.h"
 #include "reports/output_name.h"
 #include "reports/report_input.h"
 #include "reports/report_job.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tarnx-cli job FILE NAME:GROUP... [--pdf-dir DIR] [--xls-dir DIR] "
-    "[--raw|--summary] [--metric]\n";
+    "[--formats xls,xlsx,csv] [--raw|--summary] [--metric]\n";
 
 // Every run goes to a PDF file: the groups' under their names, the summary page under its own.
 class PdfOutput : public ReportOutput {
@@ -61,10 +63,21 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     const bool raw = hasFlag(args, "--raw");
     const bool summary = hasFlag(args, "--summary");
     const bool metric = hasFlag(args, "--metric");
-    bool okPdf = true, okXls = true;
+    bool okPdf = true, okXls = true, okFormats = true;
     const std::string pdfDir = takeOption(args, "--pdf-dir", okPdf);
     const std::string xlsDir = takeOption(args, "--xls-dir", okXls);
-    if (!okPdf || !okXls || args.size() < 2 || (raw && summary) ||
+    const std::string formatsText = takeOption(args, "--formats", okFormats);
+    std::optional<ExportFormatSet> formats;
+    if (okFormats && !formatsText.empty()) {
+        std::string bad;
+        formats = ParseExportFormatsStrict(formatsText, bad);
+        if (!formats) {
+            err << "tarnx-cli job: --formats takes xls, xlsx and csv separated by commas, not '"
+                << bad << "'\n";
+            return 2;
+        }
+    }
+    if (!okPdf || !okXls || !okFormats || args.size() < 2 || (raw && summary) ||
         (pdfDir.empty() && xlsDir.empty())) {
         err << kUsage;
         return 2;
@@ -105,6 +118,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     s.AutoReportFolder = IncludeTrailingSeparator(pdfDir);
     s.AutoExportTest = !xlsDir.empty();
     s.AutoExportFolder = IncludeTrailingSeparator(xlsDir);
+    if (formats) s.ExportFormats = ExportFormatsText(*formats);
     s.StandardReport = !raw && !summary;
     s.RawDataReport = raw;
     s.LargeSampleReport = summary;
@@ -129,8 +143,10 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
 
 const CommandRegistration registration{{
     "job",
-    "job FILE NAME:GROUP... [--pdf-dir DIR] [--xls-dir DIR] [--raw|--summary] [--metric]",
-    "Run a report job: a PDF report and/or a workbook for every group given",
+    "job FILE NAME:GROUP... [--pdf-dir DIR] [--xls-dir DIR] [--formats xls,xlsx,csv] "
+    "[--raw|--summary] [--metric]",
+    "Run a report job: a PDF report and/or an export (the settings' ExportFormats, or --formats; "
+    "into the --xls-dir folder) for every group given",
     Job,
 }};
 

@@ -79,6 +79,7 @@ const std::vector<KeyDef>& keyTable() {
         folderKey(kAutoReportFolderKey, &PS::AutoReportFolder),
         boolKey(B, kAutoExportTestKey, &PS::AutoExportTest, Auto),
         folderKey(kAutoExportFolderKey, &PS::AutoExportFolder),
+        textKey(B, "ExportFormats", &PS::ExportFormats, Written | EmptyIsDefault),
 
         intKey("TminReduction", &PS::TminReduction),
         realKey("TminMultiplier", &PS::TminMultiplier),

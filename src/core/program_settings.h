@@ -48,6 +48,8 @@ struct ProgramSettings {
     std::string AutoReportFolder;     // key "Auto Report Folder"; ends with a separator
     bool AutoExportTest = false;      // key "Auto Export Test"
     std::string AutoExportFolder;     // key "Auto Export Folder"; ends with a separator
+    // The formats of the export, a list of xls, xlsx and csv (read by the reports layer).
+    std::string ExportFormats = "xls";
 
     // --- "Program Settings" ---
     int TminReduction = 2;

@@ -10,6 +10,7 @@
 #include "core/status_codes.h"
 #include "core/text_util.h"
 #include "library/record_files.h"
+#include "reports/export_formats.h"
 #include "reports/output_name.h"
 #include "reports/report_input.h"
 #include "reports/standard_report.h"
@@ -88,16 +89,23 @@ bool ReportJob::report(const ReportRun& run) {
 
 bool ReportJob::exportGroup(bool rawData) {
     const ExportKind kind = rawData ? ExportKind::RawData : ExportKind::Standard;
-    const std::string wanted = GroupWorkbookName(ctx_.settings.AutoExportFolder,
-                                                 rec_->TestName.str(), rec_->GroupNo.get(), kind);
-    try {
-        written_.push_back(WriteGroupWorkbook(
-            {*rec_, results_, stats_, ctx_.table, ctx_.units, ctx_.settings, ctx_.testFile, kind},
-            wanted, rules_));
-        return true;
-    } catch (const std::exception& e) {
-        return askContinue("Could not write the workbook\r\n" + wanted + "\r\n" + e.what());
+    const ExportFormatSet formats = ParseExportFormats(ctx_.settings.ExportFormats);
+    for (ExportFormat format : kExportFormats) {
+        if (!formats.has(format)) continue;
+        const std::string wanted =
+            GroupExportName(ctx_.settings.AutoExportFolder, rec_->TestName.str(),
+                            rec_->GroupNo.get(), kind, format);
+        try {
+            written_.push_back(WriteGroupExport({*rec_, results_, stats_, ctx_.table, ctx_.units,
+                                                 ctx_.settings, ctx_.testFile, kind},
+                                                wanted, format, rules_));
+        } catch (const std::exception& e) {
+            const char* what = format == ExportFormat::Csv ? "Could not write the CSV file"
+                                                           : "Could not write the workbook";
+            if (!askContinue(std::string(what) + "\r\n" + wanted + "\r\n" + e.what())) return false;
+        }
     }
+    return true;
 }
 
 bool ReportJob::Run(const std::vector<int>& records) {

@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "core/unit_system.h"
+#include "reports/export_formats.h"
 
 namespace tnx {
 
@@ -97,6 +98,20 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx) : QObject(menu), ctx_(ctx
         connect(a, &QAction::triggered, this, [this] {
             if (dispersionOptionsChanged) dispersionOptionsChanged();
         });
+    // The formats of the export; at least one stays chosen.
+    QMenu* formats = menu->addMenu(QStringLiteral("E&xport formats"));
+    const std::pair<ExportFormat, const char*> formatCaptions[] = {
+        {ExportFormat::Xls, "Excel &97-2003 workbook (.xls)"},
+        {ExportFormat::Xlsx, "E&xcel workbook (.xlsx)"},
+        {ExportFormat::Csv, "&CSV files for analysis (.csv)"}};
+    for (size_t i = 0; i < ExportFormats.size(); ++i) {
+        const ExportFormat format = formatCaptions[i].first;
+        QAction* a = formats->addAction(QString::fromLatin1(formatCaptions[i].second));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this,
+                [this, format](bool on) { ExportFormatClick(format, on); });
+        ExportFormats[i] = a;
+    }
 
     SetLoadLabels1 = menu->addAction(QStringLiteral("&Set Load Labels..."));
     connect(SetLoadLabels1, &QAction::triggered, this, &OptionsMenu::LoadLabelsClick);
@@ -125,7 +140,10 @@ OptionsMenu::OptionsMenu(QMenu* menu, AppContext& ctx) : QObject(menu), ctx_(ctx
         {DispersionReport1, "DispersionReport1"},
         {DispersionSheet1, "DispersionSheet1"},
         {SetLoadLabels1, "SetLoadLabels1"},
-        {SetReportTitle1, "SetReportTitle1"}};
+        {SetReportTitle1, "SetReportTitle1"},
+        {ExportFormats[0], "ExportXls1"},
+        {ExportFormats[1], "ExportXlsx1"},
+        {ExportFormats[2], "ExportCsv1"}};
     for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
 }
 
@@ -181,6 +199,7 @@ void OptionsMenu::PrepareOptionsMenu() {
     DispersionSheet1->setChecked(s.DispersionSheet);
     EnglishUnits1->setChecked(s.UseEnglishUnits);
     MetricUnits1->setChecked(!s.UseEnglishUnits);
+    markExportFormats();
 
     ReadAutoOptions(s, ctx_.ProgramFolder);
     EnableExportOnReplay1->setEnabled(static_cast<bool>(enableExportOnReplayClick));
@@ -208,6 +227,20 @@ void OptionsMenu::storeReportKinds() {
     s.RawDataReport = RawDataReport1->isChecked();
     s.StandardReport = StandardReport1->isChecked();
     s.LargeSampleReport = MultiReportSummary1->isChecked();
+}
+
+void OptionsMenu::ExportFormatClick(ExportFormat format, bool on) {
+    ExportFormatSet set = ParseExportFormats(ctx_.Settings.ExportFormats);
+    set.set(format, on);
+    // The last format cannot be cleared: an export with no format would write nothing.
+    if (!set.empty()) ctx_.Settings.ExportFormats = ExportFormatsText(set);
+    markExportFormats();
+}
+
+void OptionsMenu::markExportFormats() {
+    const ExportFormatSet set = ParseExportFormats(ctx_.Settings.ExportFormats);
+    for (size_t i = 0; i < ExportFormats.size(); ++i)
+        ExportFormats[i]->setChecked(set.has(kExportFormats[i]));
 }
 
 void OptionsMenu::HeadingColorClick(int index) {

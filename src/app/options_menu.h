@@ -1,8 +1,8 @@
 #pragma once
 // The Options menu (PopupMenuOptions) of the main window: report kind, heading colour, printout
-// options, the windows opened with a test, English or metric units, the load labels, the
-// dispersion figures, and the places of the replay export option and the report title, which the
-// report commands fill.
+// options, the windows opened with a test, English or metric units, the export formats, the load
+// labels, the dispersion figures, and the places of the replay export option and the report
+// title, which the report commands fill.
 // Every item switches a setting; the settings are written with the others when the program
 // closes. The check marks are refreshed from the settings each time the menu opens.
 
@@ -17,6 +17,7 @@ class QMenu;
 namespace tnx {
 
 struct AppContext;
+enum class ExportFormat;
 
 class OptionsMenu : public QObject {
   public:
@@ -31,6 +32,8 @@ class OptionsMenu : public QObject {
     void HeadingColorClick(int index);
     void UnitsClick(bool english);
     void LoadLabelsClick();
+    // An export format checked or cleared; the last one checked stays.
+    void ExportFormatClick(ExportFormat format, bool on);
 
     // The heading colour changed: the testing page and the sample heading redraw.
     std::function<void()> headingColorChanged;
@@ -68,12 +71,14 @@ class OptionsMenu : public QObject {
     QAction* DispersionSheet1;
     QAction* SetLoadLabels1;
     QAction* SetReportTitle1;
+    std::array<QAction*, 3> ExportFormats{};  // xls, xlsx, csv, as kExportFormats
 
   private:
     QAction* toggle(QMenu* sub, const char* caption, bool* setting, const char* hint = nullptr);
     void storeReportKinds();
     // The export-on-replay item's check mark, as the option now stands.
     void markExportOnReplay();
+    void markExportFormats();
 
     AppContext& ctx_;
     QActionGroup* reportKinds_;

@@ -32,6 +32,26 @@ class OptionsMenuTest : public AppTest {
     void click(QAction* a) { a->trigger(); }
 };
 
+TEST_F(OptionsMenuTest, ExportFormatsAreCheckMarksAndOneAlwaysStays) {
+    setting("ExportFormats", "csv, XLSX");
+    start();
+    OptionsMenu& m = open();
+    EXPECT_FALSE(m.ExportFormats[0]->isChecked());
+    EXPECT_TRUE(m.ExportFormats[1]->isChecked());
+    EXPECT_TRUE(m.ExportFormats[2]->isChecked());
+
+    click(m.ExportFormats[0]);  // .xls on
+    click(m.ExportFormats[1]);  // .xlsx off
+    click(m.ExportFormats[2]);  // CSV off
+    EXPECT_EQ(ctx->Settings.ExportFormats, "xls");
+    click(m.ExportFormats[0]);  // the last one stays
+    EXPECT_TRUE(m.ExportFormats[0]->isChecked());
+    EXPECT_EQ(ctx->Settings.ExportFormats, "xls");
+    click(m.ExportFormats[2]);
+    window->close();
+    EXPECT_NE(folder.read("tnxparam.ini").find("ExportFormats=xls,csv"), std::string::npos);
+}
+
 TEST_F(OptionsMenuTest, CheckMarksFollowTheSettingsFile) {
     setting("AutoOpenTarget", "yes");
     setting("ColorPrint", "True");

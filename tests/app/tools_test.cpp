@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
+#include <deque>
 
 #include "app/data_browser.h"
 #include "app/rename_dialog.h"
@@ -92,17 +93,31 @@ TEST_F(Tools, CopyAsksForTheFileAndRefusesTheCurrentOrAForeignOne) {
     EXPECT_EQ(prompt.lastText(), "No tests were selected to copy");
 }
 
-// Disabled: the scripted answers do not yet reach the copy question, so a copy goes ahead; the
-// cancelled-copy path is unverified until this test passes.
-TEST_F(Tools, DISABLED_ACancelledCopyLeavesTheCurrentRecordAlone) {
+// The page is read into the current record only once the operator has said Yes: Cancel at the
+// question, or No with the file dialog cancelled and then Cancel, copies nothing and leaves the
+// current record as it was.
+TEST_F(Tools, ACancelledCopyLeavesTheCurrentRecordAlone) {
     MainWindow& w = begin();
     ctx->Test->TestName = "Before";
     page().EditTestName->setText("On the page");
-    for (Answer a : {Answer::Cancel, Answer::No}) {
+    const struct {
+        std::deque<Answer> answers;
+        size_t questions;
+    } cases[] = {
+        {{Answer::Cancel}, 1},
+        // No opens the file dialog; cancelled, the question comes back and is cancelled.
+        {{Answer::No, Answer::Cancel}, 2},
+    };
+    for (const auto& c : cases) {
         browsing->scripts = {markRows({0})};
-        prompt.answers = {a};
-        prompt.paths = {""};  // No: the file dialog is cancelled, then the question comes back
+        prompt.shown.clear();
+        prompt.answers = c.answers;
+        prompt.paths = {""};
         w.tools().Copytests1Click();
+        EXPECT_TRUE(prompt.answers.empty());
+        EXPECT_EQ(prompt.shown.size(), c.questions);
+        for (const auto& m : prompt.shown)
+            EXPECT_EQ(m.text.rfind("Copy 1 test(s) to the file:", 0), 0u) << m.text;
         EXPECT_EQ(ctx->Test->TestName.str(), "Before");
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(records(ctx->Settings.CopyFile), 0);

@@ -52,7 +52,6 @@ enum ShotErrorKind : int {
 // Equipment and measurement flag indexes.
 inline constexpr int kEquipScreens = 2;  // EquipFlags[2]: muzzle screens used
 inline constexpr int kEquipTarget = 4;   // EquipFlags[4]: target used
-inline constexpr std::array<int, 5> kMeasureFlagIndexes = {12, 14, 18, 19, 20};
 
 struct TestRecord {
     ShortString<10> RecordId;  // "TestTNXB10"

@@ -41,7 +41,7 @@ struct DefaultDescription {
     static constexpr const char* NumericValue = "-1";
     // Equipment selections 0..4 (EquipFlags[0..4]): the muzzle screens and the target.
     static constexpr std::array<unsigned char, 5> Equipment = {0, 0, 1, 0, 1};
-    // Measurement selections 12, 14, 18, 19, 20 (MeasureFlags at kMeasureFlagIndexes): all on.
+    // The measurement selections, in the order of kMeasures: all on.
     static constexpr std::array<unsigned char, 5> Measurement = {1, 1, 1, 1, 1};
 };
 

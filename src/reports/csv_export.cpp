@@ -16,7 +16,6 @@
 #include "core/unit_system.h"
 #include "reports/output_name.h"
 #include "reports/report_text.h"
-#include "xls/xls_error.h"
 
 namespace tnx {
 
@@ -213,14 +212,10 @@ std::string WriteGroupCsv(const WorkbookInputs& in, const std::string& file,
         return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()),
                                              s.size());
     };
-    const WrittenFile written = WriteOutputFile(file, rules, bytes(shots), "CSV file");
-    if (written.path.empty()) throw xls::XlsError(xls::XlsErrorKind::WriteFailed, written.error);
+    const std::string written = WriteExportFile(file, rules, bytes(shots), "CSV file");
     // The set-up file follows the name the shot file got, so the two stay a pair.
-    const WrittenFile second =
-        WriteOutputFile(SetupCsvName(written.path.string()), {NameRule::Exact, rules.keep},
-                        bytes(setup), "CSV file");
-    if (second.path.empty()) throw xls::XlsError(xls::XlsErrorKind::WriteFailed, second.error);
-    return written.path.string();
+    WriteExportFile(SetupCsvName(written), {NameRule::Exact, rules.keep}, bytes(setup), "CSV file");
+    return written;
 }
 
 }  // namespace tnx

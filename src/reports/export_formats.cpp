@@ -5,7 +5,6 @@
 
 #include "reports/csv_export.h"
 #include "reports/output_name.h"
-#include "xls/xls_error.h"
 #include "xls/xlsx_file.h"
 
 namespace tnx {
@@ -139,13 +138,9 @@ std::string WriteGroupExport(const WorkbookInputs& in, const std::string& file, 
     switch (format) {
         case ExportFormat::Xls:
             break;
-        case ExportFormat::Xlsx: {
-            const WrittenFile written = WriteOutputFile(
-                file, rules, xls::xlsxFileImage(BuildGroupWorkbook(in)), "workbook");
-            if (written.path.empty())
-                throw xls::XlsError(xls::XlsErrorKind::WriteFailed, written.error);
-            return written.path.string();
-        }
+        case ExportFormat::Xlsx:
+            return WriteExportFile(file, rules, xls::xlsxFileImage(BuildGroupWorkbook(in)),
+                                   "workbook");
         case ExportFormat::Csv:
             return WriteGroupCsv(in, file, rules);
     }

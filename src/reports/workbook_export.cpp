@@ -365,8 +365,12 @@ std::string GroupWorkbookName(const std::string& folder, const std::string& test
 
 std::string WriteGroupWorkbook(const WorkbookInputs& in, const std::string& file,
                                const OutputRules& rules) {
-    const xls::Workbook book = BuildGroupWorkbook(in);
-    const WrittenFile written = WriteOutputFile(file, rules, book.fileImage(), "workbook");
+    return WriteExportFile(file, rules, BuildGroupWorkbook(in).fileImage(), "workbook");
+}
+
+std::string WriteExportFile(const std::string& file, const OutputRules& rules,
+                            std::span<const std::uint8_t> bytes, const std::string& kind) {
+    const WrittenFile written = WriteOutputFile(file, rules, bytes, kind);
     if (written.path.empty()) throw xls::XlsError(xls::XlsErrorKind::WriteFailed, written.error);
     return written.path.string();
 }

@@ -4,6 +4,8 @@
 // folder. Values that the report prints rounded are rounded the same way and then stored as
 // numbers, so the sheet shows what the report shows and still calculates.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "reports/output_name.h"
@@ -49,5 +51,10 @@ std::string GroupWorkbookName(const std::string& folder, const std::string& test
 // built or written; nothing is left under a final name then and no older file is lost.
 std::string WriteGroupWorkbook(const WorkbookInputs& in, const std::string& file,
                                const OutputRules& rules = {});
+
+// WriteOutputFile for the exports: returns the path written, or throws xls::XlsError with the
+// reason when nothing was written, as every export reports its failures.
+std::string WriteExportFile(const std::string& file, const OutputRules& rules,
+                            std::span<const std::uint8_t> bytes, const std::string& kind);
 
 }  // namespace tnx

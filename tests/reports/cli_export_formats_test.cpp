@@ -4,45 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+
+#include "reports/cli_run.h"
 
 namespace tnx {
 namespace {
 
 namespace fs = std::filesystem;
 
-const QString kProgram = QStringLiteral(TARNX_PROGRAM_DIR "/tarnx-cli");
-const QString kGroupFile = QStringLiteral(TARNX_TEST_DATA_DIR "/compute/group.tnx");
+const QString& kGroupFile = test::kCliGroupFile;
 
 class CliExportFormats : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = dir_.path() + "/home";
         out_ = dir_.path() + "/out";
-        QDir().mkpath(home_);
+        test::MakeCliHome(home_.toStdString());
         QDir().mkpath(out_);
-        for (const char* f : {"ClrLogo.bmp", "BWLogo.bmp", "tnxsysunits.ini"})
-            fs::copy_file(std::string(TARNX_DATA_DIR) + "/" + f, home_.toStdString() + "/" + f);
     }
-    struct Run {
-        int code;
-        std::string out, err;
-    };
-    Run Cli(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARNX_HOME", home_);
-        env.insert("LC_ALL", "C");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(kProgram, args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput().toStdString(),
-                p.readAllStandardError().toStdString()};
-    }
+    using Run = test::CliRun;
+    Run Cli(const QStringList& args) { return test::RunCli(home_, args); }
     std::vector<std::string> written() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(out_.toStdString()))

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "reports/cli_run.h"
 #include "reports/pdf_reader.h"
 
 namespace tnx {
@@ -14,34 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kProgram = QStringLiteral(TARNX_PROGRAM_DIR "/tarnx-cli");
-const QString kGroupFile = QStringLiteral(TARNX_TEST_DATA_DIR "/compute/group.tnx");
+using test::CliRun;
+const QString& kGroupFile = test::kCliGroupFile;
 
 class CliReport : public ::testing::Test {
   protected:
-    // A program folder of its own: no settings file (the defaults apply), the shipped logos.
     void SetUp() override {
         home_ = dir_.path().toStdString() + "/home";
-        fs::create_directory(home_);
-        for (const char* f : {"ClrLogo.bmp", "BWLogo.bmp", "tnxsysunits.ini"})
-            fs::copy_file(std::string(TARNX_DATA_DIR) + "/" + f, home_ + "/" + f);
+        test::MakeCliHome(home_);
     }
 
-    struct Run {
-        int code;
-        std::string out, err;
-    };
+    using Run = CliRun;
     Run Report(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARNX_HOME", QString::fromStdString(home_));
-        env.insert("LC_ALL", "C");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(kProgram, QStringList{"report"} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput().toStdString(),
-                p.readAllStandardError().toStdString()};
+        return test::RunCli(QString::fromStdString(home_), QStringList{"report"} + args);
     }
     QString out(const char* name) const { return dir_.path() + "/" + name; }
 

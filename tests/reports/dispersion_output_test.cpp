@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 
 #include "compute/dispersion.h"
 #include "compute/dispersion_texts.h"
+#include "reports/cli_run.h"
 #include "reports/dispersion_sheet.h"
 #include "reports/pdf_reader.h"
 #include "reports/report_fixture.h"
@@ -237,21 +235,12 @@ TEST_F(DispersionWorkbook, LibreOfficeReadsTheSheet) {
 TEST(DispersionCli, ReportPageAndWorkbookSheetOnRequest) {
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
-    QDir().mkpath(home);
-    for (const char* f : {"ClrLogo.bmp", "BWLogo.bmp", "tnxsysunits.ini"})
-        QFile::copy(QStringLiteral(TARNX_DATA_DIR "/") + f, home + "/" + f);
+    test::MakeCliHome(home.toStdString());
     const auto run = [&](const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARNX_HOME", home);
-        env.insert("LC_ALL", "C");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TARNX_PROGRAM_DIR "/tarnx-cli"), args);
-        p.waitForFinished(60000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const test::CliRun r = test::RunCli(home, args);
+        EXPECT_EQ(r.code, 0) << r.err;
     };
-    const QString group = QStringLiteral(TARNX_TEST_DATA_DIR "/compute/group.tnx");
+    const QString& group = test::kCliGroupFile;
     const std::string pdf = (dir.path() + "/lot7.pdf").toStdString();
     run({"report", group, "Lot 7", "1", "--pdf", QString::fromStdString(pdf), "--dispersion"});
     EXPECT_EQ(test::PdfInfo(pdf, "Pages"), "3");

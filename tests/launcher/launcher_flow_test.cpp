@@ -440,58 +440,57 @@ TEST(LauncherFlow, TheMessagesNameTheNodeTheGroupAndTheExactCommands) {
                                             "udevadm control --reload-rules"),
                   std::string::npos);
     }
-    {
-        // The rule is there but the unit was plugged in before it: replugging applies it.
-        Machine m({.unit = GroupOnly, .rule = true});
+    // The cases the launcher cannot mend itself: what it tells the user. `{folder}` stands for the
+    // program folder.
+    struct Case {
+        const char* name;
+        Layout setup;
+        bool ownerOnly;  // the port's mode is 0600: only its owner may open it
+        std::string text;
+        bool whole;  // the text is the whole message, not a part of it
+    } cases[] = {
+        {"the rule is there but the unit was plugged in before it",
+         {.unit = GroupOnly, .rule = true},
+         false,
+         "The Tarnx udev rule is installed: unplug the Korvel USB cable and plug it in again.",
+         false},
+        {"a port of a group the user is not in",
+         {.link = "/dev/ttyS0", .unit = GroupOnly},
+         false,
+         "This user may not open the port /dev/ttyS0 that UnitLink names in {folder}tnxparam.ini."
+         "  The user is not in the group \"dialout\" that owns the port.\r\n\r\nAsk an "
+         "administrator to add this user to the group (adduser operator dialout); it takes effect "
+         "at the next login.",
+         true},
+        {"a port only its owner may open: joining its group would not help",
+         {.link = "/dev/ttyS0", .unit = Open},
+         true,
+         "This user may not open the port /dev/ttyS0 that UnitLink names in {folder}tnxparam.ini."
+         "  The port's group \"dialout\" gives no access to it.\r\n\r\nAsk an administrator to "
+         "give this user read and write access to the port.",
+         true},
+        {"no kernel driver for a USB serial port",
+         {.link = "/dev/ttyUSB0", .driver = false},
+         false,
+         "(ftdi_sio) is not available for the running kernel " + std::string(kRelease),
+         false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m(c.setup);
+        if (c.ownerOnly) fs::permissions(fs::path(m.sys.root) / "dev/ttyS0", fs::perms(0600));
+        const auto at = c.text.find("{folder}");
+        if (at != std::string::npos) c.text.replace(at, 8, m.programFolder);
         FakeStarter starter;
         ScriptedPrompt prompt;
         prompt.answers = {Answer::Cancel};
         LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
         flow.Create();
         flow.Activate();
-        EXPECT_NE(prompt.lastText().find("The Tarnx udev rule is installed: unplug the Korvel USB "
-                                         "cable and plug it in again."),
-                  std::string::npos);
-    }
-    {
-        Machine m({.link = "/dev/ttyS0", .unit = GroupOnly});
-        FakeStarter starter;
-        ScriptedPrompt prompt;
-        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
-        flow.Create();
-        flow.Activate();
-        EXPECT_EQ(prompt.lastText(),
-                  "This user may not open the port /dev/ttyS0 that UnitLink names in " +
-                      m.programFolder +
-                      "tnxparam.ini.  The user is not in the group \"dialout\" that owns the "
-                      "port.\r\n\r\nAsk an administrator to add this user to the group (adduser "
-                      "operator dialout); it takes effect at the next login.");
-    }
-    {
-        // A port only its owner may open: joining its group would not help, so it is not advised.
-        Machine m({.link = "/dev/ttyS0", .unit = Open});
-        fs::permissions(fs::path(m.sys.root) / "dev/ttyS0", fs::perms(0600));
-        FakeStarter starter;
-        ScriptedPrompt prompt;
-        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
-        flow.Create();
-        flow.Activate();
-        EXPECT_EQ(prompt.lastText(),
-                  "This user may not open the port /dev/ttyS0 that UnitLink names in " +
-                      m.programFolder +
-                      "tnxparam.ini.  The port's group \"dialout\" gives no access to it.\r\n\r\n"
-                      "Ask an administrator to give this user read and write access to the port.");
-    }
-    {
-        Machine m({.link = "/dev/ttyUSB0", .driver = false});
-        FakeStarter starter;
-        ScriptedPrompt prompt;
-        LauncherFlow flow(m.sys, m.programFolder, starter, prompt, {});
-        flow.Create();
-        flow.Activate();
-        EXPECT_NE(prompt.lastText().find("(ftdi_sio) is not available for the running kernel " +
-                                         std::string(kRelease)),
-                  std::string::npos);
+        if (c.whole)
+            EXPECT_EQ(prompt.lastText(), c.text);
+        else
+            EXPECT_NE(prompt.lastText().find(c.text), std::string::npos) << prompt.lastText();
     }
 }
 

@@ -21,6 +21,9 @@ constexpr int kRetries = 2;
 // A data set holds at most 8 * 400 + 8 fields; more complete blocks than that can carry mean the
 // unit is not sending a data set.
 constexpr int kMaxDataSetFields = 8 * BurstBuffer::kMaxShots + 8;
+// Fields 0 to 3 (the status letters, the shot count, a spare and the field count) announce the
+// size of the data set; until they are in, the transfer is bound by their own size.
+constexpr int kHeaderFields = 4;
 // A block of 204 fields of ten digits is about 2 KB; a block that grows far past that without its
 // commas is not a block.
 constexpr size_t kMaxBlockBytes = 16384;
@@ -78,7 +81,7 @@ void DataSetTransfer::ReadDataSet() {
 }
 
 uint64_t DataSetTransfer::TransferBoundMs(int fields) {
-    const uint64_t n = static_cast<uint64_t>(std::clamp(fields, 8, kMaxDataSetFields));
+    const uint64_t n = static_cast<uint64_t>(std::clamp(fields, kHeaderFields, kMaxDataSetFields));
     const uint64_t blocks = n / kCommasPerBlock + 1;
     const double bytes = static_cast<double>(n * kFieldBytes + blocks * kRequestBytesPerBlock);
     const auto wireMs =
@@ -120,9 +123,13 @@ void DataSetTransfer::transferOnce() {
     transferFailCode_ = Code::Ok;
     transferStart_ = io_.clock().now();
     startTick_ = io_.clock().tickMs();
-    // The bound from the size the unit announces, or from the largest data set until it has.
-    deadlineMs_ = TransferBoundMs(kMaxDataSetFields);
+    // The header is bound by its own size, the rest by the size the header announces: bound by
+    // the largest data set until then, a unit that drips a byte now and then could hold a small
+    // transfer for the time of 400 shots.
+    deadlineMs_ = TransferBoundMs(kHeaderFields);
     announcedShots_ = -1;
+    unitSent_ = false;
+    boundRanOut_ = false;
 
     if (request(kFirstRequest, Code::FirstRequestError, Code::FirstRequestError)) {
         for (;;) {
@@ -155,7 +162,15 @@ DataSetTransfer::Block DataSetTransfer::readBlock() {
     int emptyReads = 0;
     for (;;) {
         if (aborted()) return failed(Code::UserAborted);
-        const std::string text = io_.readWhatIsThere();
+        // The bound is kept on the clock before every read, and the read may take only what is
+        // left of it: checked only when a byte arrives, a unit sending nothing or a byte now and
+        // then would stretch it by a read time-out or a byte's delay each time.
+        const uint64_t elapsed = io_.clock().tickMs() - startTick_;
+        if (elapsed >= deadlineMs_) {
+            boundRanOut_ = true;
+            return failed(Code::NoData);
+        }
+        const std::string text = io_.readWithin(deadlineMs_ - elapsed);
         if (io_.driver().LastIoStatus() != DrvOk) return failed(Code::DataSetReadError);
         if (text.empty()) {
             dataSetSawEmptyRead_ = true;
@@ -164,11 +179,10 @@ DataSetTransfer::Block DataSetTransfer::readBlock() {
             continue;
         }
         emptyReads = 0;
+        unitSent_ = true;
         block.text += text;
         commas += static_cast<int>(std::count(text.begin(), text.end(), ','));
         followArrival(block.text, commas);
-        // A unit that keeps a transfer alive with a byte now and then is garbling it.
-        if (io_.clock().tickMs() - startTick_ > deadlineMs_) return failed(Code::TooManyFields);
         if (text.back() == 'Z') {
             block.end = BlockEnd::Complete;
             return block;
@@ -184,7 +198,7 @@ DataSetTransfer::Block DataSetTransfer::readBlock() {
 
 void DataSetTransfer::followArrival(const std::string& block, int blockCommas) {
     if (announcedShots_ < 0 && dataSetText_.empty()) {
-        // Fields 1 (shots) and 3 (fields) tighten the bound once they are in.
+        // Fields 1 (shots) and 3 (fields) set the bound once they are in.
         const long long shots = FieldValue(block, 1);
         const long long fields = FieldValue(block, 3);
         if (shots >= 0 && fields >= 0) {
@@ -218,6 +232,11 @@ void DataSetTransfer::doneStep() {
     const Code code = DecodeDataSetText(dataSetText_, recordRawTNXData_, burst_, out, &checksumOk);
     dataSetChecksumOk_ = checksumOk;
     if (code != Code::Ok) io_.setStatus(code);
+    // A unit that was still sending when the bound ran out is too slow, and the time-out says so:
+    // what did arrive is cut short, and calling it a bad checksum or too few fields would send the
+    // operator after garbled data instead of the unit and its cable. A unit that sent nothing at
+    // all is reported as any silent unit is, by what arrived.
+    if (boundRanOut_ && unitSent_) io_.setStatus(Code::NoData);
     firmwareVersion_ = std::move(out.FirmwareVersion);
     rawDataLines_ = std::move(out.RawDataLines);
 }

@@ -40,7 +40,8 @@ class DataSetTransfer {
     bool DataSetFailed() const { return dataSetFailed_; }
     bool DataSetSawEmptyRead() const { return dataSetSawEmptyRead_; }
     // The code a failed transfer ended with (FirstRequestError..NoData) before the done step
-    // reported it as TooFewFields or BadChecksum; Ok when the last transfer did not fail.
+    // reported it as TooFewFields or BadChecksum (or, for a unit still sending when the time
+    // bound ran out, as NoData); Ok when the last transfer did not fail.
     DeviceStatusCode TransferFailCode() const { return transferFailCode_; }
     int DataSetFieldTotal() const { return dataSetFieldTotal_; }
     DateTime TransferStart() const { return transferStart_; }
@@ -49,8 +50,9 @@ class DataSetTransfer {
     // Rebuilt on every decode while RecordRawTNXData is on.
     const std::vector<std::string>& RawDataLines() const { return rawDataLines_; }
 
-    // The longest a transfer of a data set of `fields` fields may take: a generous multiple of
-    // its wire time, so a unit that trickles bytes cannot hold a transfer for minutes.
+    // The longest a transfer of a data set of `fields` fields may take, from its request: four
+    // times its wire time plus three seconds, so a unit that trickles bytes cannot hold a
+    // transfer for minutes. Until the header (fields 0 to 3) is in, the bound is the header's own.
     static uint64_t TransferBoundMs(int fields);
 
   private:
@@ -67,8 +69,8 @@ class DataSetTransfer {
     };
     Block readBlock();
     void transferOnce();
-    // Follows the transfer in progress: tightens its bound once the unit announced its size and
-    // tells the progress.
+    // Follows the transfer in progress: bounds it by the size the unit announced once that is
+    // in, and tells the progress.
     void followArrival(const std::string& block, int blockCommas);
     bool aborted() const;
     void fail(DeviceStatusCode code);
@@ -96,6 +98,8 @@ class DataSetTransfer {
     uint64_t startTick_ = 0;
     uint64_t deadlineMs_ = 0;
     int announcedShots_ = -1;
+    bool unitSent_ = false;     // a byte of the data set arrived
+    bool boundRanOut_ = false;  // the time bound ended the transfer
 };
 
 }  // namespace tnx

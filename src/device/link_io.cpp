@@ -58,6 +58,14 @@ std::string LinkIo::readWhatIsThere() {
     return text;
 }
 
+std::string LinkIo::readWithin(uint64_t ms) {
+    if (ms >= static_cast<uint64_t>(readTimeout_)) return readWhatIsThere();
+    driver_.SetTimeouts(static_cast<uint32_t>(ms), kWriteTimeoutMs);
+    std::string text = readWhatIsThere();
+    driver_.SetTimeouts(static_cast<uint32_t>(readTimeout_), kWriteTimeoutMs);
+    return text;
+}
+
 LinkIo::Collected LinkIo::CollectAnswer(uint64_t ms, const std::string& expected) {
     Collected got;
     const uint64_t start = clock_.tickMs();

@@ -52,6 +52,9 @@ class LinkIo {
     // One read of what is there; when it returned nothing without any time passing, waits a
     // millisecond so that no loop spins on a driver that answers at once.
     std::string readWhatIsThere();
+    // The same read, given up after at most `ms` ms: the read time-out in force is cut to what a
+    // time bound leaves (and restored after), so that no read outlasts the bound.
+    std::string readWithin(uint64_t ms);
     // What the unit sent within a time, and whether a read failed (code ReadError set, text
     // empty).
     struct Collected {

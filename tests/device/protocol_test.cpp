@@ -299,8 +299,23 @@ TEST(Protocol, EmptyReadsAreCountedAndMoreThanTenEndTheTransfer) {
     EXPECT_EQ(s.io.DeviceStatus(), DeviceStatusCode::TooFewFields);
 }
 
+TEST(Protocol, NoReadOutlastsTheTransferBound) {
+    // At the longest read time-out ten empty reads take 20 s. The bound is checked before every
+    // read and the last read is cut to what is left of it, so a silent unit ends at the header's
+    // bound, reported by what arrived (nothing: too few fields).
+    Rig r;
+    r.io.setReadTimeouts(2000, 60);
+    r.openConfigured();
+    const uint64_t start = r.clock.tickMs();
+    r.transfer.ReadDataSet();
+    EXPECT_EQ(r.clock.tickMs() - start, DataSetTransfer::TransferBoundMs(4));
+    EXPECT_EQ(r.transfer.TransferFailCode(), DeviceStatusCode::NoData);
+    EXPECT_EQ(r.io.DeviceStatus(), DeviceStatusCode::TooFewFields);
+}
+
 // Every code from 1 to 32 as the protocol reports it. Codes 16 to 22 end a transfer, which the
-// done step then reports as 32 or 23; the table shows both.
+// done step then reports as 32 or 23, except a unit still sending when the transfer's time bound
+// ran out, which stays 22; the table shows both.
 TEST(Protocol, EveryDeviceStatusCode) {
     using Setup = std::function<void(Rig&)>;
     using Action = std::function<void(Rig&)>;
@@ -414,6 +429,15 @@ TEST(Protocol, EveryDeviceStatusCode) {
         {C::BadChecksum, C::NoData,
          [&](Rig& r) {
              r.serveBlocks({blocks[0], blocks[1].substr(0, 20)});
+         },
+         transfer},
+        // A byte a second: the header never comes in within its own bound, and the unit, heard
+        // all the while, is reported as too slow rather than by what little arrived.
+        {C::NoData, C::NoData,
+         [](Rig& r) {
+             r.clock.onAdvance([&r](uint64_t tick) {
+                 if (tick % 1000 == 0) r.backend.incoming.push_back("R");
+             });
          },
          transfer},
         {C::BadChecksum, C::Ok,

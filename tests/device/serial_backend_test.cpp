@@ -138,7 +138,8 @@ TEST(SerialBackend, AUnitThatTricklesItsDataSetIsCutOffByTheAnnouncedSize) {
     const uint64_t start = r.clock.tickMs();
     r.link->transfer().ReadDataSet();
     EXPECT_LE(r.clock.tickMs() - start, DataSetTransfer::TransferBoundMs(88) + 1000);
-    EXPECT_EQ(r.link->transfer().TransferFailCode(), DeviceStatusCode::TooManyFields);
+    EXPECT_EQ(r.link->transfer().TransferFailCode(), DeviceStatusCode::NoData);
+    EXPECT_EQ(r.link->io().DeviceStatus(), DeviceStatusCode::NoData);
 }
 
 TEST(SerialBackend, CommandsAndADataSetCrossTheTty) {

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/clock.h"
 #include "core/prompt.h"
 #include "core/status_codes.h"
 #include "core/test_record.h"
 #include "device/burst_buffer.h"
+#include "device/data_set.h"
 #include "device/device_status.h"
 #include "device/driver.h"
 #include "device/sim/simulated_unit.h"
@@ -309,25 +312,66 @@ TEST(Simulator, AnUnconfiguredLinkIsNoise) {
     EXPECT_TRUE(r.connection.ReadyTest());
 }
 
-TEST(Simulator, AUnitThatTricklesItsDataSetCannotHoldTheTransferForMinutes) {
-    // One byte every 150 ms is below every read time-out: only the bound from the announced
-    // size ends it (at full pace 10 shots would take 100 s, 400 shots an hour and a half).
-    for (int shots : {10, 400}) {
-        SCOPED_TRACE(shots);
-        SimulatorSettings s = Shots(shots);
-        s.Faults.TrickleMs = 150;
-        SimRig r(s);
-        ASSERT_TRUE(r.connection.ConnectUnit());
-        r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
-        const uint64_t start = r.clock.tickMs();
-        r.transfer.ReadDataSet();
-        const uint64_t took = r.clock.tickMs() - start;
-        EXPECT_LE(took, DataSetTransfer::TransferBoundMs(8 * shots + 8) + 1000);
-        EXPECT_EQ(r.transfer.TransferFailCode(), DeviceStatusCode::TooManyFields);
-        EXPECT_TRUE(r.io.DeviceStatus() == DeviceStatusCode::BadChecksum ||
-                    r.io.DeviceStatus() == DeviceStatusCode::TooFewFields);
-        EXPECT_EQ(r.model().transfersStarted(), 1);
-        EXPECT_EQ(r.model().wireToUnit.back(), 'Z');  // the unit is told the transfer is over
+TEST(Simulator, EveryTransferEndsWithinTheBoundOfWhatTheUnitAnnounced) {
+    // From the line's pace to a byte every 5 s, for bursts of every size. Each transfer ends
+    // within four times the wire time of the data set the unit announced plus 3 s from its
+    // request, and within the header's own bound while the header cannot have come in. A data set
+    // that can arrive well within its bound comes in whole; one that cannot ends as "not
+    // receiving data" while the unit is heard (a byte within ten empty reads), and as a silent
+    // unit does (too few fields) when it is not.
+    using C = DeviceStatusCode;
+    const struct {
+        int ms;
+        DeviceStatusCode tooSlow;
+    } drips[] = {
+        {0, C::Ok}, {20, C::NoData}, {150, C::NoData}, {1500, C::NoData}, {5000, C::TooFewFields}};
+    const double byteMs = 10.0 / 115.2;  // 10 bits a byte at 115200 baud
+    const double marginMs = 100;
+    for (int shots : {0, 1, 10, 400}) {
+        for (const auto& drip : drips) {
+            SCOPED_TRACE(std::to_string(shots) + " shots, a byte every " + std::to_string(drip.ms) +
+                         " ms");
+            SimulatorSettings s = Shots(shots);
+            s.Faults.TrickleMs = drip.ms;
+            SimRig r(s);
+            ASSERT_TRUE(r.connection.ConnectUnit());
+            r.model().holdBurst(GenerateBurst(r.model().settings(), 0));
+            const std::string text = r.model().dataSetText();
+            const double gapMs = std::max(byteMs, static_cast<double>(drip.ms));
+            size_t headerBytes = 0;
+            for (int comma = 0; comma < 4; ++comma) headerBytes = text.find(',', headerBytes) + 1;
+            const double headerDueMs = static_cast<double>(headerBytes) * gapMs;
+            // The last byte is due after the whole text at the unit's pace and every block's
+            // request on the line.
+            const double dueMs =
+                static_cast<double>(text.size()) * gapMs +
+                static_cast<double>(SplitIntoBlocks(text).size()) * (51 * byteMs + s.LatencyMs);
+            const uint64_t headerBound = DataSetTransfer::TransferBoundMs(4);
+            const uint64_t bound = DataSetTransfer::TransferBoundMs(8 * shots + 8);
+
+            const uint64_t start = r.clock.tickMs();
+            r.transfer.ReadDataSet();
+            const uint64_t took = r.clock.tickMs() - start;
+
+            EXPECT_LE(took, bound);
+            if (headerDueMs > static_cast<double>(headerBound)) {
+                EXPECT_LE(took, headerBound);
+            }
+            if (dueMs + marginMs < static_cast<double>(bound)) {
+                EXPECT_EQ(r.io.DeviceStatus(), C::Ok);
+                EXPECT_EQ(r.burst.BurstShotCount, shots);
+                EXPECT_EQ(r.transfer.DataSetText(), text);
+            } else if (dueMs > static_cast<double>(bound) + marginMs) {
+                EXPECT_EQ(r.io.DeviceStatus(), drip.tooSlow)
+                    << DeviceErrorTextOf(r.io.DeviceStatus());
+                EXPECT_EQ(r.transfer.TransferFailCode(), C::NoData);
+                EXPECT_EQ(r.model().transfersStarted(), 1);  // a failed transfer is not repeated
+            } else {
+                ADD_FAILURE() << "a case too close to its bound to say how it ends: " << dueMs
+                              << " ms against " << bound;
+            }
+            EXPECT_EQ(r.model().wireToUnit.back(), 'Z');  // the unit is told the transfer is over
+        }
     }
 }
 

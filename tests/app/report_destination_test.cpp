@@ -34,7 +34,7 @@ TEST(ReportDestinationTest, PreviewDrawsTheRunAndAMissingPrinterIsReported) {
         EXPECT_NEAR(page.height(), 11.69, 0.01);
         // Nothing else is taken for it: the report is not printed, and the job is told so.
         destination.chooseOutput = [](OutputChoice&, bool) { return false; };
-        EXPECT_EQ(destination.send({draw, false, "Lot 7 Group 3"}), Sent::NotPrinted);
+        EXPECT_EQ(destination.send({draw, false, "Lot 7 Group 3", {}}), Sent::NotPrinted);
         ASSERT_EQ(prompt.shown.size(), 1u);
         EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
     }
@@ -93,8 +93,8 @@ TEST(ReportDestinationTest, AfterAPrinterFailureEachReportIsOfferedThePreviewOrA
     EXPECT_EQ(dir.read("victim.tnx"), "records");
 
     // Report 3: nothing taken; not asked again for the rest of the job.
-    EXPECT_EQ(destination.send({draw, true, "Lot 7 Group 5"}), Sent::NotPrinted);
-    EXPECT_EQ(destination.send({draw, false, "Lot 7 Group 6"}), Sent::NotPrinted);
+    EXPECT_EQ(destination.send({draw, true, "Lot 7 Group 5", {}}), Sent::NotPrinted);
+    EXPECT_EQ(destination.send({draw, false, "Lot 7 Group 6", {}}), Sent::NotPrinted);
     EXPECT_EQ(printerOffered, (std::vector<bool>{false, false, false}));
 }
 

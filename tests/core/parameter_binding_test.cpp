@@ -90,7 +90,9 @@ TEST(ParameterBinding, NamesAgreeWithTheParameterTableAndAreUnique) {
         EXPECT_EQ(b.number, ParameterTable::isNumber(b.parameter)) << b.recordField;
         // A parameter with a settings key is keyed by the name of its record field.
         const std::string key = ParameterTable::keyName(b.parameter);
-        if (!key.empty()) EXPECT_EQ(key, b.recordField);
+        if (!key.empty()) {
+            EXPECT_EQ(key, b.recordField);
+        }
         EXPECT_EQ(BindingOf(b.parameter), &b);
     }
     EXPECT_EQ(ParameterBindings().size(), 29u);

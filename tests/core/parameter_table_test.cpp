@@ -200,7 +200,9 @@ TEST_F(ParameterTableTest, TextFieldsRefuseCharactersTheRecordCannotHold) {
             // No character refused; a number field reads its text as a number, whatever it holds.
             for (const auto& m : prompt.shown)
                 EXPECT_EQ(m.text.find("cannot be stored"), std::string::npos) << c.text;
-            if (c.parameter != Parameter::MuzlToScr1) EXPECT_FALSE(r.outOfRange) << c.text;
+            if (c.parameter != Parameter::MuzlToScr1) {
+                EXPECT_FALSE(r.outOfRange) << c.text;
+            }
             continue;
         }
         EXPECT_TRUE(r.outOfRange) << c.text;

@@ -64,7 +64,9 @@ gid_t nodeGroup() {
 void node(const fs::path& p, fs::perms mode) {
     touch(p);
     fs::permissions(p, mode);
-    if (geteuid() == 0) EXPECT_EQ(chown(p.c_str(), static_cast<uid_t>(-1), nodeGroup()), 0);
+    if (geteuid() == 0) {
+        EXPECT_EQ(chown(p.c_str(), static_cast<uid_t>(-1), nodeGroup()), 0);
+    }
 }
 
 // How the unit's node looks to the user: not there, open to everyone (what uaccess amounts to),

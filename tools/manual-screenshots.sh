@@ -95,14 +95,6 @@ sleep 2
 shot folder-tool "Auto Generate Report Option"
 keys Escape Escape
 
-# The launcher's question, as a user without the USB permission sees it.
-if id nobody >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
-    nhome="$work/nobody"
-    mkdir -p "$nhome" && chown nobody "$nhome"
-    xhost +si:localuser:nobody >/dev/null 2>&1 || true
-    runuser -u nobody -- env HOME="$nhome" DISPLAY="$DISPLAY" "$bin/tarnx-launcher" &
-    pids+=($!)
-    shot launcher-question "Confirm"
-    keys Escape
-fi
+# The launcher asks its question only when a unit is plugged in that the user may not open; the
+# manual quotes the question rather than showing it.
 echo "screenshots in $out"

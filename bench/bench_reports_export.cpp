@@ -100,6 +100,21 @@ void BM_Csv400(benchmark::State& state) {
 }
 BENCHMARK(BM_Csv400)->Unit(benchmark::kMillisecond);
 
+// The two CSV texts alone: what the export computes and formats, without the durable save of two
+// files (temporary file, fsync, rename), which the storage decides.
+void BM_CsvText400(benchmark::State& state) {
+    ExportFixture x;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string shots = tnx::GroupShotsCsv(x.inputs());
+        const std::string setup = tnx::GroupSetupCsv(x.inputs());
+        bytes = shots.size() + setup.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_CsvText400)->Unit(benchmark::kMillisecond);
+
 // The same model saved in each workbook format.
 template <bool Xlsx>
 void BM_SaveModel400(benchmark::State& state) {

@@ -124,7 +124,7 @@ void RenameDialog::bbnRenameClick() {
     if (RenameTests(ctx_.Files, ctx_.Settings.TestFile, oldName, group_, newName, option(),
                     ctx_.RenamePick.RecordNo)) {
         updateDescription(oldName, newName);
-        ctx_.prompt.message(MessageKind::Information, kRenameCompletedText, Buttons::Ok);
+        ctx_.prompt.message(MessageKind::Information, kRenameCompletedText, Buttons::Close);
         TimerClose->start();
     } else if (ctx_.Codes.FileErrorState == FileError::FileChanged) {
         fileChanged_ = true;

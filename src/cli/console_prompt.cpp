@@ -12,6 +12,7 @@ Answer ConsolePrompt::message(MessageKind, const std::string& text, Buttons butt
     err_ << "tarnx-cli: " << CrLfToLf(text) << "\n";
     switch (buttons) {
         case Buttons::Ok:
+        case Buttons::Close:
             return Answer::Ok;
         case Buttons::Cancel:
         case Buttons::OkCancel:

@@ -9,7 +9,8 @@
 namespace tnx {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
-enum class Buttons { Ok, Abort, Cancel, OkCancel, YesNo, YesNoCancel, AbortRetry };
+// Close is a single button that acknowledges, as Ok does, and answers Ok.
+enum class Buttons { Ok, Abort, Cancel, OkCancel, YesNo, YesNoCancel, AbortRetry, Close };
 enum class Answer { Ok, Cancel, Yes, No, Abort, Retry };
 
 class Prompt {

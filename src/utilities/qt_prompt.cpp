@@ -40,6 +40,8 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
     switch (b) {
         case Buttons::Ok:
             return {{QMessageBox::Ok, Answer::Ok}};
+        case Buttons::Close:
+            return {{QMessageBox::Close, Answer::Ok}};
         case Buttons::Abort:
             return {{QMessageBox::Abort, Answer::Abort}};
         case Buttons::Cancel:
@@ -64,6 +66,7 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
 Answer closedAnswer(Buttons b) {
     switch (b) {
         case Buttons::Ok:
+        case Buttons::Close:
             return Answer::Ok;
         case Buttons::Cancel:
         case Buttons::OkCancel:

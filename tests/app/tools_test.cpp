@@ -197,6 +197,9 @@ TEST_F(Tools, RenameOptionsConflictsAndTheCurrentDescription) {
         prompt.shown.clear();
         w.tools().RenameTestsClick();
         EXPECT_EQ(prompt.lastText(), s.message) << s.newName;
+        if (s.message == "Renaming completed") {
+            EXPECT_EQ(prompt.shown.back().buttons, Buttons::Close);
+        }
     }
     // Option 1 renamed only the template of "Lot 9"; option 3 then renamed the rest of "Lot 9"
     // and the page, whose group 2 was among them.

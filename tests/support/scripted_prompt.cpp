@@ -7,6 +7,7 @@ Answer firstButton(Buttons b) {
     switch (b) {
         case Buttons::Ok:
         case Buttons::OkCancel:
+        case Buttons::Close:
             return Answer::Ok;
         case Buttons::YesNo:
         case Buttons::YesNoCancel:

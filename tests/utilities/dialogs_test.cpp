@@ -87,6 +87,21 @@ TEST(QtPromptAnswers, AYesNoQuestionLeftWithoutAChoiceIsNeitherYesNorNo) {
     EXPECT_EQ(answered(Buttons::AbortRetry, closeBox), Answer::Abort);
 }
 
+// A Close box ("Renaming completed") has that one button, and every way out of it acknowledges.
+TEST(QtPromptAnswers, ACloseBoxHasOneCloseButton) {
+    QStringList texts;
+    auto click = [&](QMessageBox& box) {
+        for (QAbstractButton* b : box.buttons())
+            if (b->isVisible()) texts << b->text().remove('&');
+        box.button(QMessageBox::Close)->click();
+    };
+    EXPECT_EQ(answered(Buttons::Close, click), Answer::Ok);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Close")});
+    EXPECT_EQ(
+        answered(Buttons::Close, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }),
+        Answer::Ok);
+}
+
 // A box opens over the window it belongs to: never over a window that is no longer shown (the
 // one that just closed may still be the active one), and centred on it by the program rather
 // than wherever the window manager puts a box whose window it does not know.

@@ -63,7 +63,7 @@ int Burst(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     ConsolePrompt prompt(err);
     UnitOptions o;
     std::string error;
-    if (!ReadUnitOptions(args, prompt, o, error)) return Fail(err, error);
+    if (!ReadUnitOptions(args, prompt, err, o, error)) return Fail(err, error);
     if (!args.empty()) return Fail(err, "unexpected argument " + args[0]);
 
     const bool simulator = ClassifyUnitLink(o.settings.UnitLink) == UnitLinkKind::Simulator;

@@ -21,7 +21,7 @@ int Units(const std::vector<std::string>& argsIn, std::ostream& out, std::ostrea
     ConsolePrompt prompt(err);
     UnitOptions o;
     std::string error;
-    if (!ReadUnitOptions(args, prompt, o, error) || !args.empty()) {
+    if (!ReadUnitOptions(args, prompt, err, o, error) || !args.empty()) {
         err << "tarnx-cli units: " << (error.empty() ? "unexpected argument " + args[0] : error)
             << "\n";
         return 2;

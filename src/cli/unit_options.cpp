@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "cli/command.h"
+#include "cli/file_session.h"
 #include "core/ini_file.h"
 #include "core/number_format.h"
 #include "core/parameter_table.h"
@@ -23,8 +24,8 @@ QtCoreScope::QtCoreScope() {
 
 QtCoreScope::~QtCoreScope() = default;
 
-bool ReadUnitOptions(std::vector<std::string>& args, Prompt& prompt, UnitOptions& o,
-                     std::string& error) {
+bool ReadUnitOptions(std::vector<std::string>& args, Prompt& prompt, std::ostream& err,
+                     UnitOptions& o, std::string& error) {
     bool ok = true;
     const std::string link = takeOption(args, "--link", ok);
     if (!ok) return error = "--link needs usb, simulator or a port path", false;
@@ -35,7 +36,9 @@ bool ReadUnitOptions(std::vector<std::string>& args, Prompt& prompt, UnitOptions
 
     const std::string folder = LocateProgramFolder();
     ParameterTable table;
-    ReadSettings(o.settings, table, folder, prompt, SystemSeparators().decimal, TodayLocal());
+    // The unit link and the serial number come from this file: a script must learn when they
+    // are the defaults instead.
+    ReadSettingsOrDefaults(o.settings, table, folder, prompt, err);
     if (!link.empty()) o.settings.UnitLink = link;
 
     IniFile ini;

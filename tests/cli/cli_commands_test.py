@@ -354,11 +354,15 @@ class OutputFiles(Cli):
         self.assertIsInstance(raw.cell_value(2, 1), float)
 
     def test_a_missing_settings_file_is_named(self):
-        os.remove(os.path.join(self.home, "tnxparam.ini"))
-        code, _, err = self.run_cli("export", GROUP_FILE, "Lot 7", "1", "--xls", self.dir)
-        self.assertEqual(code, 0, err)
-        self.assertIn("no settings file " + os.path.join(self.home, "tnxparam.ini") +
-                      "; the program's defaults are used", err)
+        settings = os.path.join(self.home, "tnxparam.ini")
+        os.remove(settings)
+        for args in [("export", GROUP_FILE, "Lot 7", "1", "--xls", self.dir),
+                     ("units", "--link", "simulator"),
+                     ("burst", "--link", "simulator", "--shots", "2")]:
+            code, _, err = self.run_cli(*args, timeout=180)
+            self.assertEqual(code, 0, (args, err))
+            self.assertIn("no settings file " + settings + "; the program's defaults are used",
+                          err, args)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 // report job as the program's automatic options do, without a display: a PDF report into the
 // PDF folder and a workbook into the workbook folder for every group, in the order given. Either
 // folder may be left out. --summary adds the multi-report summary page (written as
-// "Multi-report Summary.pdf" in the PDF folder).
+// "Multi-report Summary.pdf" in the PDF folder). A group is looked up when the job comes to it; one
+// the file does not hold then is named on stderr, the others still go out, and the exit code is 1.
 
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "cli/command.h"
 #include "cli/file_session.h"
 #include "cli/gui_application.h"
+#include "core/cp1252.h"
 #include "core/date_time.h"
 #include "core/number_format.h"
 #include "core/program_folder.h"
@@ -89,9 +91,7 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
         }
     const std::string& path = args[0];
 
-    FileSession session(err);
-    if (!IsTestFile(session, path, err)) return 1;
-    std::vector<int> records;
+    std::vector<NamedGroup> groups;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         const size_t colon = a.rfind(':');
@@ -102,14 +102,15 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
             return 2;
         }
         const std::string name = a.substr(0, colon);
-        if (!session.files.FindTestRecord(path, name, *group)) {
-            err << "tarnx-cli job: no group " << *group << " of test '" << Trim(name) << "' in "
-                << path << "\n";
-            return 1;
+        if (std::string bad = UnstorableCharText(name, "a test name"); !bad.empty()) {
+            err << "tarnx-cli job: " << CrLfToLf(bad) << "\n";
+            return 2;
         }
-        records.push_back(session.codes.LastRecordNo);
+        groups.push_back({name, *group});
     }
 
+    FileSession session(err);
+    if (!IsTestFile(session, path, err)) return 1;
     ProgramSettings s;
     ParameterTable table;
     UnitSystem units;
@@ -133,12 +134,21 @@ int Job(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     ReportJob job({session.files, session.codes, session.prompt, s, table, units,
                    LocateProgramFolder(), path},
                   flags, output, screen);
-    const bool started = job.Run(records);
+    // Each group is looked up when the job reads it: another station may delete or compact the
+    // file while the job runs, and a record number taken before would then name another group.
+    const bool started = job.RunNamed(groups);
     for (const std::string& f : job.written()) out << f << "\n";
+    for (const NamedGroup& g : job.notFound())
+        err << "tarnx-cli job: no group " << g.GroupNo << " of test '" << Trim(g.TestName)
+            << "' in " << path
+            << " (never there, or deleted or renamed by another program); nothing written for it\n";
     // A group without shots gives no file; a script must not take the job for complete.
     for (const std::string& g : job.withoutShots())
         err << "tarnx-cli job: " << g << " has no shots; nothing written for it\n";
-    return started && session.prompt.messages() == 0 && job.withoutShots().empty() ? 0 : 1;
+    return started && session.prompt.messages() == 0 && job.withoutShots().empty() &&
+                   job.notFound().empty()
+               ? 0
+               : 1;
 }
 
 const CommandRegistration registration{{

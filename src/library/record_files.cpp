@@ -216,7 +216,6 @@ int64_t RecordFiles::LastActiveIn(const LockedFile& file, RecordKind kind, int64
 // --- Reading ---
 
 bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, void* rec) {
-    const auto& k = KindInfo(kind);
     if (n < 1 || RecordCount(kind, path) < n) {
         codes_.FileErrorState = FileError::NoSuchRecord;
         return false;
@@ -224,6 +223,11 @@ bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, vo
     int64_t count;
     LockedFile f = OpenChecked(kind, path, OpenMode::Read, n, true, count);
     if (!f.isOpen()) return false;
+    return readOpen(f, kind, n, rec);
+}
+
+bool RecordFiles::readOpen(LockedFile& f, RecordKind kind, int64_t n, void* rec) {
+    const auto& k = KindInfo(kind);
     int64_t off;
     if (!RecordOffset(n, k.size, off)) {
         FailWhileOpen(f);
@@ -242,6 +246,28 @@ bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, vo
         return false;
     }
     std::memcpy(rec, buf.get(), static_cast<size_t>(k.size));
+    return true;
+}
+
+bool RecordFiles::ReadTestGroup(const std::string& path, const std::string& name, int group,
+                                TestRecord& rec) {
+    codes_.LastRecordNo = 0;
+    if (!FirstUnstorableChar(name).empty()) return false;
+    if (!isFile(path) || isFreshFile(path)) return false;
+    int64_t count;
+    LockedFile f = OpenChecked(RecordKind::Test, path, OpenMode::Read, 1, true, count);
+    if (!f.isOpen()) return false;
+    const int64_t found = FindTestIn(f, count, NameKey(name), group >= 0 ? group : kAnyGroup);
+    if (found < 0) {
+        FailWhileOpen(f);
+        return false;
+    }
+    if (found == 0) {
+        f.close();
+        return false;
+    }
+    if (!readOpen(f, RecordKind::Test, found, &rec)) return false;
+    codes_.LastRecordNo = static_cast<int>(found);
     return true;
 }
 

@@ -100,6 +100,12 @@ class RecordFiles {
     // First active record (file order) of the name that fits the group selector. LastRecordNo is
     // its number, 0 when none. A missing file returns false and sets no code.
     bool FindTestRecord(const std::string& path, const std::string& name, int group);
+    // The record FindTestRecord finds, found and read under one reader's lock: a station that
+    // deletes or compacts meanwhile cannot move another record into the slot between the two.
+    // LastRecordNo is its number, 0 when there is none (false, no code set: the group is not
+    // there); a failed open or read sets its code. On failure `rec` is left as it was.
+    bool ReadTestGroup(const std::string& path, const std::string& name, int group,
+                       TestRecord& rec);
     // The same scan without LastRecordNo; a missing file sets code 6.
     bool TestRecordExists(const std::string& path, const std::string& name, int group);
     bool FindGunRecord(const std::string& path, const std::string& name);
@@ -161,6 +167,9 @@ class RecordFiles {
     LockedFile openWithRetry(const std::string& path, OpenMode mode, bool createMissing);
     bool scanTests(const std::string& path, const std::string& name, int group, bool exists);
     bool findNamed(RecordKind kind, const std::string& path, const std::string& name);
+    // Reads record n of the open file (a whole record), aside first so that a short read leaves
+    // `rec` as it was. False with code 3 / 4 (the file closed) or 10.
+    bool readOpen(LockedFile& file, RecordKind kind, int64_t n, void* rec);
     static void createIfMissing(const std::string& path);
 
     StatusCodes& codes_;

@@ -109,6 +109,35 @@ bool ReportJob::exportGroup(bool rawData) {
 }
 
 bool ReportJob::Run(const std::vector<int>& records) {
+    return run(int(records.size()), [&](int i, bool& goOn) {
+        const int recordNo = records[i - 1];
+        if (ctx_.files.ReadTestRecord(ctx_.testFile, recordNo, *rec_)) return true;
+        goOn = askContinue("Could not load record " + std::to_string(recordNo) +
+                           "\r\nof test file " + ctx_.testFile);
+        return false;
+    });
+}
+
+bool ReportJob::RunNamed(const std::vector<NamedGroup>& groups) {
+    notFound_.clear();
+    return run(int(groups.size()), [&](int i, bool& goOn) {
+        const NamedGroup& g = groups[i - 1];
+        if (ctx_.files.ReadTestGroup(ctx_.testFile, g.TestName, g.GroupNo, *rec_)) return true;
+        if (ctx_.codes.FileErrorState != FileError::None) {
+            goOn = askContinue("Could not load group " + std::to_string(g.GroupNo) + " of test " +
+                               Trim(g.TestName) + "\r\nof test file " + ctx_.testFile);
+            return false;
+        }
+        // Not there (any more): nothing to write for it, and the rest of the job goes on.
+        notFound_.push_back(g);
+        screen_.addStatus(Trim(g.TestName) + " |" + std::to_string(g.GroupNo));
+        screen_.addStatus("   not in the test file: nothing written");
+        goOn = true;
+        return false;
+    });
+}
+
+bool ReportJob::run(const int n, const LoadGroup& load) {
     const ProgramSettings& s = ctx_.settings;
     stats_ = GroupStats{};
 
@@ -135,15 +164,12 @@ bool ReportJob::Run(const std::vector<int>& records) {
     // The Options menu keeps one report kind; should the file name more, the standard kinds win.
     const bool rawKind = s.RawDataReport && !s.StandardReport && !s.LargeSampleReport;
 
-    const int n = int(records.size());
     for (int i = 1; i <= n; ++i) {
         if (screen_.cancelled()) break;
-        const int recordNo = records[i - 1];
         ctx_.codes.FileErrorState = FileError::None;
-        if (!ctx_.files.ReadTestRecord(ctx_.testFile, recordNo, *rec_)) {
-            if (!askContinue("Could not load record " + std::to_string(recordNo) +
-                             "\r\nof test file " + ctx_.testFile))
-                break;
+        bool goOn = true;
+        if (!load(i, goOn)) {
+            if (!goOn) break;
             continue;
         }
         screen_.showRecord(*rec_);
@@ -168,7 +194,6 @@ bool ReportJob::Run(const std::vector<int>& records) {
             ComputeGroupStatistics(*rec_, results_, decimals, stats_);
             AddGroupToPool(*rec_, results_, s.LargeSampleReport, pool_);
         }
-        bool goOn = true;
         if (drawReports) {
             const std::string file =
                 toFile ? GroupFileName(s.AutoReportFolder, rec_->TestName.str(),
@@ -182,7 +207,7 @@ bool ReportJob::Run(const std::vector<int>& records) {
         if (!goOn) break;
     }
 
-    if (s.LargeSampleReport && flags_.PrintRequested && !records.empty() && !reportsStopped_) {
+    if (s.LargeSampleReport && flags_.PrintRequested && !status_.empty() && !reportsStopped_) {
         ComputePoolStatistics(pool_, decimals, stats_);
         report({*rec_,
                 results_,

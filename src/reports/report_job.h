@@ -5,6 +5,7 @@
 // the tests run the same job: the prompt (questions and errors), the job's screen (progress,
 // status list, the record shown on the setup page, cancel) and the report output (the layouts).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,14 @@ struct ReportJobContext {
     std::string testFile;
 };
 
+// A group named by its test name and group number, as a script names it. The job finds it when it
+// comes to read it, under the same lock as the read, not when the job is set up: another station
+// may delete or compact meanwhile, and a record number taken earlier would then name another group.
+struct NamedGroup {
+    std::string TestName;  // UTF-8
+    int GroupNo = 0;
+};
+
 class ReportJob {
   public:
     ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
@@ -117,15 +126,24 @@ class ReportJob {
     // SelectedTests holds them), in order. Returns false when it was abandoned before the first
     // group (the logo is missing).
     bool Run(const std::vector<int>& records);
+    // The same over named groups. One the file no longer holds when the job comes to it gives
+    // nothing and is listed in notFound(); the others still go out.
+    bool RunNamed(const std::vector<NamedGroup>& groups);
 
     // What the job wrote (PDF files and workbooks), in order.
     const std::vector<std::string>& written() const { return written_; }
     // The groups that produced nothing because they hold no shots ("name |group").
     const std::vector<std::string>& withoutShots() const { return withoutShots_; }
+    // The named groups the test file did not hold when the job came to them.
+    const std::vector<NamedGroup>& notFound() const { return notFound_; }
     // The reports the printer failed to print and that went nowhere else (document titles).
     const std::vector<std::string>& notPrinted() const { return notPrinted_; }
 
   private:
+    // Reads group i (1 and up) of n into rec_. False when it could not be read; `goOn` then says
+    // whether the job goes on with the next group.
+    using LoadGroup = std::function<bool(int i, bool& goOn)>;
+    bool run(int n, const LoadGroup& load);
     // Runs one report; false when the operator chose to cancel the rest after a failure.
     bool report(const ReportRun& run);
     bool exportGroup(bool rawData);
@@ -145,6 +163,7 @@ class ReportJob {
     OutputRules rules_;
     std::vector<std::string> written_;
     std::vector<std::string> withoutShots_;
+    std::vector<NamedGroup> notFound_;
     std::vector<std::string> notPrinted_;
     std::vector<std::string> status_;
     bool firstReport_ = true;

@@ -39,6 +39,18 @@ def read_bytes(path):
         return f.read()
 
 
+def test_file_of_groups(path, names):
+    """A test file holding group 1 of "Lot 7" (8 shots) once under each name, in order."""
+    group = read_bytes(GROUP_FILE)[RECORD_SIZE:2 * RECORD_SIZE]
+    with open(path, "wb") as f:
+        for name in names:
+            rec = bytearray(group)
+            rec[12] = len(name)  # TestName: a length byte and 30 characters
+            rec[13:43] = name.encode("cp1252").ljust(30, b" ")
+            f.write(rec)
+    return path
+
+
 class Cli(unittest.TestCase):
     """A scratch folder, and a program folder in it with the shipped logos and units file."""
 
@@ -210,6 +222,45 @@ class EveryCommand(Cli):
         self.assertEqual(self.entries(xls_dir), ["Lot_7 Group 1.xls"])
         self.assertEqual(len(out.splitlines()), 5)
         self.assertUsage("job", GROUP_FILE)
+
+
+class JobGroups(Cli):
+    """A job finds each NAME:GROUP when it comes to it, so another station's delete meanwhile
+    never puts another group in its place."""
+
+    def test_a_group_the_file_no_longer_holds_is_named_and_the_others_go_out(self):
+        path = test_file_of_groups(self.path("t.tnx"), ["X", "Y", "Z"])
+        code, _, err = self.run_cli("delete", path, "1")  # Z moves into X's slot
+        self.assertEqual(code, 0, err)
+        out_dir = self.folder("out")
+        code, out, err = self.run_cli("job", path, "X:1", "Y:1", "--pdf-dir", out_dir)
+        self.assertEqual(code, 1)
+        self.assertEqual(out, os.path.join(out_dir, "Y Group 1.pdf") + "\n")
+        self.assertIn("tarnx-cli job: no group 1 of test 'X' in " + path, err)
+        self.assertIn("nothing written for it", err)
+        self.assertEqual(self.entries(out_dir), ["Y Group 1.pdf"])
+
+    def test_a_delete_while_the_job_runs_never_gives_another_group(self):
+        path = test_file_of_groups(self.path("t.tnx"), ["X", "Y", "Z"])
+        out_dir = self.folder("out")
+        env = dict(os.environ, TARNX_HOME=self.home, LC_ALL="C", QT_QPA_PLATFORM="offscreen")
+        job = subprocess.Popen([CLI, "job", path, *["X:1"] * 40, "--pdf-dir", out_dir], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # The first report is out: the job is under way when the other station deletes X, and
+        # a record number it had taken before would now name Z.
+        deadline = time.monotonic() + 60
+        while not os.path.exists(os.path.join(out_dir, "X Group 1.pdf")):
+            self.assertIsNone(job.poll(), "the job ended before its first report")
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.02)
+        code, _, err = self.run_cli("delete", path, "1")
+        self.assertEqual(code, 0, err)
+        out, err = job.communicate(timeout=300)
+        self.assertEqual(self.entries(out_dir), ["X Group 1.pdf"])
+        self.assertNotIn("Z", out)
+        if job.returncode != 0:  # the delete came before the job's last group
+            self.assertEqual(job.returncode, 1, err)
+            self.assertIn("no group 1 of test 'X'", err)
 
 
 class OutputFiles(Cli):

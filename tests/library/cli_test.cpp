@@ -280,6 +280,26 @@ TEST_F(CliTest, AnotherProgramReadingRefusesTheDelete) {
     EXPECT_EQ(fileBytes(path), before);
 }
 
+// A copy-to file another program is writing is said to be in use, not to be a foreign file
+// (Error No 0011), and is left as it was.
+TEST_F(CliTest, ACopyToFileAnotherProgramWritesIsReportedAsLocked) {
+    const std::string to = copyOf("tests.tnx");
+    const auto before = fileBytes(to);
+    int err = 0;
+    LockedFile writer = LockedFile::tryOpen(to, OpenMode::Write, err);
+    ASSERT_TRUE(writer.isOpen());
+    CliRun r = cli({"copy", kData + "tests.tnx", to, "2"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("tarnx-cli: The \"copy to\" file is in use by another program.\n\n"
+                         "Nothing was copied.  Try again when it is free:\n" +
+                         to),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("0011"), std::string::npos) << r.err;
+    writer.close();
+    EXPECT_EQ(fileBytes(to), before);
+}
+
 // Two stations, one listing: a record number from a stale listing names whatever moved into
 // that slot. --expect NAME:GROUP, as list --json prints it, refuses with 16 and changes nothing.
 TEST_F(CliTest, ExpectRefusesRecordsAnotherStationChanged) {

@@ -16,15 +16,4 @@ AppContext::AppContext(std::string programFolder, Prompt& p, Clock& c)
     Table.setUnits(&Units);
 }
 
-SelectedPicks SplitSelectedTests(const std::vector<SelectedTest>& tests) {
-    SelectedPicks out;
-    out.numbers.reserve(tests.size());
-    out.picks.reserve(tests.size());
-    for (const SelectedTest& s : tests) {
-        out.numbers.push_back(s.recordNo);
-        out.picks.push_back(s.listed);
-    }
-    return out;
-}
-
 }  // namespace tnx

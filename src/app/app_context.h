@@ -24,7 +24,6 @@
 #include "core/test_record.h"
 #include "core/unit_system.h"
 #include "display/display_context.h"
-#include "library/picked_records.h"
 #include "library/record_files.h"
 #include "library/test_templates.h"
 
@@ -32,21 +31,6 @@ namespace tnx {
 
 inline constexpr const char* kProgramTitle = "Tarnex";
 inline constexpr const char* kProgramSubtitle = "Machine Gun Chronograph and Target";
-
-// One entry of SelectedTests: a text key with a record number attached.
-struct SelectedTest {
-    std::string key;
-    int recordNo = 0;
-    PickedRecord listed;  // what the browser showed of the record, to check it is still there
-};
-
-// The record numbers of some SelectedTests and what the browser showed of them, in their order:
-// what the tools check and then act on.
-struct SelectedPicks {
-    std::vector<int> numbers;
-    std::vector<PickedRecord> picks;
-};
-SelectedPicks SplitSelectedTests(const std::vector<SelectedTest>& tests);
 
 struct AppContext {
     AppContext(std::string programFolder, Prompt& prompt, Clock& clock);
@@ -85,11 +69,6 @@ struct AppContext {
     // The settings file was found at start-up; without it the program is closing.
     bool SettingsRead = false;
 
-    // The groups chosen in the data browser for the report, export and copy commands.
-    std::vector<SelectedTest> SelectedTests;
-    // The record picked in the data browser for the rename dialog, as the browser showed it
-    // (RecordNo 0 until a pick).
-    PickedRecord RenamePick;
     // The data browser warns of a large test file once per run.
     bool LargeFileWarningShown = false;
     // Sent when a command changed a record file or switched the current one; windows follow it.

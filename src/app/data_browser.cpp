@@ -26,7 +26,6 @@
 #include "display/colors.h"
 #include "library/file_selection.h"
 #include "library/picked_records.h"
-#include "library/record_delete.h"
 #include "utilities/name_list_dialog.h"
 
 namespace tnx {
@@ -121,10 +120,7 @@ DataBrowser::DataBrowser(AppContext& ctx, BrowseMode mode, bool templates, std::
       info_(ModeInfo(mode)),
       templates_(templates && ModeInfo(mode).page == BrowserPage::Test),
       gotoName_(std::move(gotoName)),
-      page_(info_.page),
-      targetTest_(ctx.Test.get()),
-      targetGun_(&ctx.Gun),
-      targetLoad_(&ctx.Load) {
+      page_(info_.page) {
     setObjectName(QStringLiteral("TDataDirForm"));
     showNameList = [this](NameListMode m) {
         return ShowNameList(ctx_.Files, ctx_.Settings.TestFile, m, this);
@@ -133,12 +129,6 @@ DataBrowser::DataBrowser(AppContext& ctx, BrowseMode mode, bool templates, std::
 }
 
 DataBrowser::~DataBrowser() = default;
-
-void DataBrowser::setTargets(TestRecord* test, GunRecord* gun, LoadRecord* load) {
-    targetTest_ = test;
-    targetGun_ = gun;
-    targetLoad_ = load;
-}
 
 // --- Building ---
 
@@ -526,11 +516,11 @@ void DataBrowser::OpenBrowser() {
         ResetSearchesClick();
 }
 
-BrowseResult DataBrowser::run() {
+BrowsePick DataBrowser::run() {
     show();
     OpenBrowser();
     exec();
-    return result_;
+    return pick_;
 }
 
 bool DataBrowser::searchSet() const {
@@ -843,7 +833,7 @@ bool DataBrowser::eventFilter(QObject* watched, QEvent* event) {
 void DataBrowser::bbnOKClick() {
     if (listing_) return;
     ctx_.Codes.FileErrorState = FileError::None;
-    result_ = BrowseResult::Chosen;
+    pick_ = BrowsePick{BrowseResult::Chosen, kindOf(page_), currentFile(page_), {}};
     const bool close = info_.many ? manyRecordOK() : oneRecordOK();
     if (close) accept();
 }
@@ -851,92 +841,47 @@ void DataBrowser::bbnOKClick() {
 bool DataBrowser::oneRecordOK() {
     if (nothingToLoad_) {
         ctx_.prompt.information("Nothing to load");
-        result_ = BrowseResult::NothingToLoad;
+        pick_.result = BrowseResult::NothingToLoad;
         return true;
     }
     const int row = selectedRow();
-    const int n = models_[page_]->recordNo(row);
-    if (n <= 0) {
-        result_ = BrowseResult::NothingToLoad;
+    BrowserModel& m = *models_[page_];
+    if (m.recordNo(row) <= 0) {
+        pick_.result = BrowseResult::NothingToLoad;
         return true;
     }
-    BusyCursor busy;
-    bool ok = true;
-    if (mode_ == BrowseMode::RenameTests) {
-        ctx_.RenamePick = PickOf(models_[BrowserPage::Test]->tests()[row]);
-    } else if (page_ == BrowserPage::Test) {
-        ok = ctx_.Files.ReadTestRecord(ctx_.Settings.TestFile, n, *targetTest_);
-    } else if (page_ == BrowserPage::Gun) {
-        ok = ctx_.Files.ReadGunRecord(ctx_.Settings.GunFile, n, *targetGun_);
-    } else {
-        ok = ctx_.Files.ReadLoadRecord(ctx_.Settings.LoadFile, n, *targetLoad_);
-    }
-    if (!ok) result_ = BrowseResult::NothingToLoad;
+    pick_.records.push_back(page_ == BrowserPage::Test ? PickOf(m.tests()[row])
+                                                       : PickOf(m.templateRows()[row]));
     return true;
 }
 
 bool DataBrowser::manyRecordOK() {
     BrowserModel& m = *models_[page_];
-    setListing(true);
-    std::vector<SelectedTest> picked;
-    {
-        BusyCursor busy;
-        for (int r = 0; r < m.rows(); ++r) {
-            if (!m.marked(r) || m.recordNo(r) <= 0) continue;
-            SelectedTest s;
-            s.recordNo = m.recordNo(r);
-            if (page_ == BrowserPage::Test) {
-                const ListedTest& t = m.tests()[r];
-                s.key = Trim(t.TestName.str()) + "|" + std::to_string(t.GroupNo);
-                s.listed = PickOf(t);
-            } else {
-                const ListedTemplate& t = m.templateRows()[r];
-                s.key = Trim(t.Name);
-                s.listed = PickOf(t);
-            }
-            picked.push_back(std::move(s));
-        }
+    std::vector<PickedRecord> picked;
+    for (int r = 0; r < m.rows(); ++r) {
+        if (!m.marked(r) || m.recordNo(r) <= 0) continue;
+        picked.push_back(page_ == BrowserPage::Test ? PickOf(m.tests()[r])
+                                                    : PickOf(m.templateRows()[r]));
     }
     const bool deleting = mode_ == BrowseMode::DeleteTests || mode_ == BrowseMode::DeleteGuns ||
                           mode_ == BrowseMode::DeleteLoads;
-    if (deleting)
-        std::sort(picked.begin(), picked.end(), [](const SelectedTest& a, const SelectedTest& b) {
-            return a.recordNo < b.recordNo;
+    if (deleting) {
+        // A delete works through the file from its first hole: in record order.
+        std::sort(picked.begin(), picked.end(), [](const PickedRecord& a, const PickedRecord& b) {
+            return a.RecordNo < b.RecordNo;
         });
-    ctx_.SelectedTests = picked;
-    if (!deleting) {
-        setListing(false);
-        return true;
+        if (picked.empty()) {
+            ctx_.prompt.information("Nothing was selected for deletion");
+            pick_.result = BrowseResult::Cancelled;
+            return false;
+        }
     }
-    if (picked.empty()) {
-        ctx_.prompt.information("Nothing was selected for deletion");
-        setListing(false);
-        return false;
-    }
-    const SelectedPicks chosen = SplitSelectedTests(picked);
-    const RecordKind kind = kindOf(page_);
-    bool changed = false;
-    {
-        BusyCursor busy;
-        DeleteRecords(ctx_.Files, kind, currentFile(page_), chosen.numbers,
-                      PickCheck(kind, chosen.picks));
-        changed = ctx_.Codes.FileErrorState == FileError::FileChanged;
-    }
-    setListing(false);
-    if (changed) {
-        // Another station changed the file since it was listed: nothing was deleted.
-        ctx_.prompt.error(kFileChangedText);
-        if (page_ == BrowserPage::Test)
-            applyAndList();
-        else
-            listPage(page_);
-        return false;
-    }
+    pick_.records = std::move(picked);
     return true;
 }
 
 void DataBrowser::bbnCancelClick() {
-    result_ = BrowseResult::Cancelled;
+    pick_ = BrowsePick{};
     reject();
 }
 
@@ -975,44 +920,10 @@ void DataBrowser::done(int r) {
 
 // --- The picker ---
 
-BrowseResult DataBrowserPicker::open(BrowseMode mode, bool templates, void* target) {
+BrowsePick DataBrowserPicker::pick(BrowseMode mode, bool templates) {
     const std::string name = gotoName_ ? gotoName_(mode, templates) : std::string();
     DataBrowser dlg(ctx_, mode, templates, name, parent_);
-    switch (ModeInfo(mode).page) {
-        case BrowserPage::Test:
-            dlg.setTargets(target ? static_cast<TestRecord*>(target) : ctx_.Test.get(), &ctx_.Gun,
-                           &ctx_.Load);
-            break;
-        case BrowserPage::Gun:
-            dlg.setTargets(ctx_.Test.get(), target ? static_cast<GunRecord*>(target) : &ctx_.Gun,
-                           &ctx_.Load);
-            break;
-        case BrowserPage::Load:
-            dlg.setTargets(ctx_.Test.get(), &ctx_.Gun,
-                           target ? static_cast<LoadRecord*>(target) : &ctx_.Load);
-            break;
-    }
     return dlg.run();
-}
-
-BrowseResult DataBrowserPicker::pickTest(bool templates, TestRecord& rec) {
-    return open(BrowseMode::LoadTemplate, templates, &rec);
-}
-
-BrowseResult DataBrowserPicker::pickReplay(TestRecord& rec) {
-    return open(BrowseMode::Replay, false, &rec);
-}
-
-BrowseResult DataBrowserPicker::pickGun(GunRecord& gun) {
-    return open(BrowseMode::LoadGun, false, &gun);
-}
-
-BrowseResult DataBrowserPicker::pickLoad(LoadRecord& load) {
-    return open(BrowseMode::LoadLoad, false, &load);
-}
-
-BrowseResult DataBrowserPicker::browse(BrowseMode mode, bool templates) {
-    return open(mode, templates, nullptr);
 }
 
 }  // namespace tnx

@@ -1,15 +1,14 @@
 #pragma once
 // The data browser (TDataDirForm): the one modal dialog in which every command that works on
 // stored records lets the operator pick them. Three pages, one per file kind ("Get Test Data",
-// "GetGunData", "GetLoadData"); the mode chosen by the caller decides the page, the OK caption,
-// whether one record or many are picked and what the browser does with the pick (read it into
-// the current record, fill SelectedTests, delete, remember it for the rename dialog). The test
-// page filters by date range and gun and load names, chooses its columns and sorts by name or
-// date; these choices and the column widths persist in the settings.
+// "GetGunData", "GetLoadData"); the mode chosen by the caller decides the page, the OK caption
+// and whether one record or many are picked. The browser only picks: it returns the records as
+// it listed them, and the caller reads or changes them through the record gate. The test page
+// filters by date range and gun and load names, chooses its columns and sorts by name or date;
+// these choices and the column widths persist in the settings.
 //
 // The listing itself is the library's (ListTests, ListTemplates); the grids are table models over
-// it. Picked records are checked against what was listed before they are deleted: another
-// station may have changed the file meanwhile.
+// it.
 
 #include <QDate>
 #include <QDialog>
@@ -70,14 +69,13 @@ class DataBrowser : public QDialog {
                 QWidget* parent = nullptr);
     ~DataBrowser() override;
 
-    // Where the one-record modes read the chosen record (the current records by default).
-    void setTargets(TestRecord* test, GunRecord* gun, LoadRecord* load);
-
     // The opening steps: captions, controls from the settings, the listing, and on the test page
     // the question when a search is set. run() shows the dialog, opens it and waits for it.
     void OpenBrowser();
-    BrowseResult run();
-    BrowseResult result() const { return result_; }
+    BrowsePick run();
+    BrowseResult result() const { return pick_.result; }
+    // What was picked (the records empty until a choice was made).
+    const BrowsePick& picked() const { return pick_; }
 
     // --- Handlers ---
     void bbnOKClick();
@@ -203,10 +201,7 @@ class DataBrowser : public QDialog {
     bool templates_;
     std::string gotoName_;
     BrowserPage page_;
-    BrowseResult result_ = BrowseResult::Cancelled;
-    TestRecord* targetTest_;
-    GunRecord* targetGun_;
-    LoadRecord* targetLoad_;
+    BrowsePick pick_;
     PerPage<BrowserModel*, BrowserPage, 3> models_;
     PerPage<QTableView*, BrowserPage, 3> grids_;
     PerPage<QLabel*, BrowserPage, 3> statusPrompt_;

@@ -12,6 +12,7 @@
 #include "app/firmware_params_dialog.h"
 #include "app/main_screen.h"
 #include "app/ready_usb_dialog.h"
+#include "app/record_picks.h"
 #include "app/report_commands.h"
 #include "app/setup_page.h"
 #include "core/ini_file.h"
@@ -111,7 +112,9 @@ void LiveTestLoop::bbnReplayTest1Click() {
     ReadAutoOptions(ctx_.Settings, ctx_.ProgramFolder);
     win_.ShowSetupPage(SetupNotebookPage::Parameters);
     win_.SetFieldsEditable(false);
-    if (win_.picker().pickReplay(*ctx_.Test) != BrowseResult::Chosen) return;
+    if (PickAndRead(ctx_, win_.picker(), BrowseMode::Replay, false, *ctx_.Test) !=
+        BrowseResult::Chosen)
+        return;
     win_.setupPage().TestRecordToScreen(*ctx_.Test);
     win_.SetFullConfiguration();
     win_.SetFieldsEditable(false);

@@ -383,7 +383,6 @@ void MainWindow::createWindow() {
     sbnBoxOn2->hide();
     sbnBoxOff2->show();
 
-    ctx_.SelectedTests.clear();
     ctx_.Codes.FileErrorState = FileError::None;
     const NumberSeparators& sep = SystemSeparators();
     ctx_.DecimalSeparator = sep.decimal;
@@ -490,7 +489,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         } catch (...) {
         }
     }
-    ctx_.SelectedTests.clear();
     event->accept();
     emit closed();
 }

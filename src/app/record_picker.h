@@ -5,10 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "core/gun_record.h"
-#include "core/load_record.h"
-#include "core/test_record.h"
+#include "library/picked_records.h"
+#include "library/record_kind.h"
 
 class QWidget;
 
@@ -16,39 +16,45 @@ namespace tnx {
 
 struct AppContext;
 
-// BrowseResult: 0 a choice was made (a record read, or the many-record OK), 1 nothing could be
+// BrowseResult: 0 a choice was made (a record picked, or the many-record OK), 1 nothing could be
 // loaded, 2 cancelled.
 enum class BrowseResult : int { Chosen = 0, NothingToLoad = 1, Cancelled = 2 };
 
-// The modes of the data browser: what opened it and what it does with the pick.
+// The modes of the data browser: the command that opened it, and so what is done with the pick.
 enum class BrowseMode : int {
-    LoadTemplate = 1,  // Load a test template, Modify an existing test: read into the record
-    Replay = 2,        // Replay: read into the record
-    PrintOut = 3,      // fills SelectedTests
-    Export = 4,        // fills SelectedTests
-    DeleteTests = 5,   // deletes the marked tests (or templates)
-    LoadGun = 6,       // reads into the gun record
+    LoadTemplate = 1,  // Load a test template, Modify an existing test
+    Replay = 2,
+    PrintOut = 3,
+    Export = 4,
+    DeleteTests = 5,  // the marked tests (or templates), to delete
+    LoadGun = 6,
     DeleteGuns = 7,
-    LoadLoad = 8,  // reads into the load record
+    LoadLoad = 8,
     DeleteLoads = 9,
-    CopyTests = 10,    // fills SelectedTests
-    RenameTests = 11,  // remembers the record for the rename dialog
+    CopyTests = 10,
+    RenameTests = 11,  // the record for the rename dialog
+};
+
+// What the operator picked: the records as the listing showed them and the file they were listed
+// from. The one-record modes give one record; the many-record modes give the marked rows in the
+// order of the screen, and in ascending record numbers for the delete modes (5, 7, 9). The browser
+// only picks: the caller reads or changes the records through the record gate, which checks that
+// each record still holds what was listed.
+struct BrowsePick {
+    BrowseResult result = BrowseResult::Cancelled;
+    RecordKind kind = RecordKind::Test;
+    std::string path;
+    std::vector<PickedRecord> records;
+
+    bool chosen() const { return result == BrowseResult::Chosen; }
 };
 
 class RecordPicker {
   public:
     virtual ~RecordPicker() = default;
-    // Mode 1: a test template (`templates`) or a recorded group of the current test file, read
-    // into `rec` when chosen.
-    virtual BrowseResult pickTest(bool templates, TestRecord& rec) = 0;
-    // Modes 6 and 8: a gun / load template, read into the record when chosen.
-    virtual BrowseResult pickGun(GunRecord& gun) = 0;
-    virtual BrowseResult pickLoad(LoadRecord& load) = 0;
-    // Mode 2: a recorded group to replay, read into `rec`.
-    virtual BrowseResult pickReplay(TestRecord& rec) { return pickTest(false, rec); }
-    // The many-record modes (3, 4, 10 fill SelectedTests of the context; 5, 7, 9 delete the
-    // marked records) and mode 11 (the rename pick of the context).
-    virtual BrowseResult browse(BrowseMode, bool /*templates*/) { return BrowseResult::Cancelled; }
+    // Opens the browser in `mode` (`templates`: the test page lists test templates) and returns
+    // the pick.
+    virtual BrowsePick pick(BrowseMode mode, bool templates) = 0;
 };
 
 // The program's picker: opens the data browser over `parent`. `gotoName` gives the browser's
@@ -59,15 +65,9 @@ class DataBrowserPicker : public RecordPicker {
     DataBrowserPicker(AppContext& ctx, QWidget* parent, GotoName gotoName = {})
         : ctx_(ctx), parent_(parent), gotoName_(std::move(gotoName)) {}
 
-    BrowseResult pickTest(bool templates, TestRecord& rec) override;
-    BrowseResult pickGun(GunRecord& gun) override;
-    BrowseResult pickLoad(LoadRecord& load) override;
-    BrowseResult pickReplay(TestRecord& rec) override;
-    BrowseResult browse(BrowseMode mode, bool templates) override;
+    BrowsePick pick(BrowseMode mode, bool templates) override;
 
   private:
-    BrowseResult open(BrowseMode mode, bool templates, void* target);
-
     AppContext& ctx_;
     QWidget* parent_;
     GotoName gotoName_;

@@ -14,11 +14,12 @@
 #include "core/cp1252.h"
 #include "core/text_util.h"
 #include "display/colors.h"
-#include "library/picked_records.h"
+#include "library/record_gate.h"
 
 namespace tnx {
 
-RenameDialog::RenameDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+RenameDialog::RenameDialog(AppContext& ctx, std::string path, PickedRecord pick, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), path_(std::move(path)), pick_(std::move(pick)) {
     setObjectName(QStringLiteral("TFormRename"));
     setWindowTitle(QStringLiteral("Rename Tests"));
     auto* grid = new QGridLayout(this);
@@ -81,14 +82,13 @@ RenameDialog::RenameDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
 }
 
 bool RenameDialog::FormActivate() {
-    const PickedRecord& pick = ctx_.RenamePick;
-    if (pick.RecordNo <= 0) return true;
+    if (pick_.RecordNo <= 0) return true;
     // The browser's pick is checked against the file before its name is offered for renaming;
     // the record then holds the listed name and group.
     ctx_.Codes.FileErrorState = FileError::None;
-    if (!CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {pick})) return false;
-    group_ = pick.GroupNo;
-    EditCurrName->setText(Qs(cp1252ToUtf8(pick.StoredName)));
+    if (!CheckPicks(ctx_.Files, RecordKind::Test, path_, {pick_})) return false;
+    group_ = pick_.GroupNo;
+    EditCurrName->setText(Qs(cp1252ToUtf8(pick_.StoredName)));
     EditCurrGroup->setText(QString::number(group_));
     EditNewGroup->setText(QString::number(group_));
     Options[0]->setChecked(true);
@@ -111,22 +111,14 @@ void RenameDialog::bbnRenameClick() {
     QApplication::processEvents();
     const std::string oldName = Trim(EditCurrName->text().toStdString());
     const std::string newName = Trim(EditNewName->text().toStdString());
-    ctx_.Codes.FileErrorState = FileError::None;
-    if (ctx_.RenamePick.RecordNo > 0 &&
-        !CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, {ctx_.RenamePick}) &&
-        ctx_.Codes.FileErrorState == FileError::FileChanged) {
-        fileChanged_ = true;
-        bbnRename->setEnabled(true);
-        reject();
-        return;
-    }
-    // The picked record itself is renamed, not the first record of its name and group.
-    if (RenameTests(ctx_.Files, ctx_.Settings.TestFile, oldName, group_, newName, option(),
-                    ctx_.RenamePick.RecordNo)) {
+    // The gate renames the picked record itself, not the first record of its name and group,
+    // after checking under its writer lock that it still holds what was listed.
+    const GateOutcome o = RecordGate(ctx_.Files).Rename(path_, pick_, newName, option());
+    if (o.result == GateResult::Done) {
         updateDescription(oldName, newName);
         ctx_.prompt.message(MessageKind::Information, kRenameCompletedText, Buttons::Close);
         TimerClose->start();
-    } else if (ctx_.Codes.FileErrorState == FileError::FileChanged) {
+    } else if (o.result == GateResult::FileChanged) {
         fileChanged_ = true;
         bbnRename->setEnabled(true);
         reject();
@@ -140,7 +132,7 @@ void RenameDialog::updateDescription(const std::string& oldName, const std::stri
     TestRecord& rec = *ctx_.Test;
     if (SameName(rec.TestName.str(), oldName) && RenameOptionFits(opt, group_, rec.GroupNo))
         rec.TestName = newName;
-    ctx_.FileEvents.changed(RecordFileChange{RecordKind::Test, ctx_.Settings.TestFile, false,
+    ctx_.FileEvents.changed(RecordFileChange{RecordKind::Test, path_, false,
                                              TestsRenamed{oldName, newName, opt, group_}});
 }
 

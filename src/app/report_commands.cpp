@@ -3,9 +3,8 @@
 #include "app/app_context.h"
 #include "app/auto_options.h"
 #include "app/layout_report_output.h"
-#include "app/record_picker.h"
+#include "app/record_picks.h"
 #include "app/report_job_window.h"
-#include "core/text_util.h"
 
 namespace tnx {
 
@@ -20,54 +19,44 @@ ReportCommands::ReportCommands(AppContext& ctx, AutoOptions& options, RecordPick
 ReportCommands::~ReportCommands() = default;
 
 void ReportCommands::PrintoutClick() {
-    if (picker_.browse(BrowseMode::PrintOut, false) != BrowseResult::Chosen) return;
-    if (ctx_.SelectedTests.empty()) {
-        ctx_.prompt.information(kNothingToPrint);
-        return;
-    }
+    std::optional<BrowsePick> pick =
+        PickListedTests(ctx_, picker_, BrowseMode::PrintOut, kNothingToPrint);
+    if (!pick) return;
     // A printout exports only when asked: an export flag left by an earlier job is not carried
     // into it.
     ReportJobFlags flags;
     flags.PrintRequested = true;
-    runJob(flags, true);
+    runJob(flags, true, {std::move(pick->records), {}});
 }
 
 void ReportCommands::ExportReportsDataClick() {
     if (!options_.CheckExportCommand()) return;
-    if (picker_.browse(BrowseMode::Export, false) != BrowseResult::Chosen) return;
-    if (ctx_.SelectedTests.empty()) {
-        ctx_.prompt.information(kNothingToExport);
-        return;
-    }
+    std::optional<BrowsePick> pick =
+        PickListedTests(ctx_, picker_, BrowseMode::Export, kNothingToExport);
+    if (!pick) return;
     ReportJobFlags flags;
     flags.ExportData = ctx_.Settings.AutoExportTest;
     flags.SaveReports = ctx_.Settings.AutoGenerateReport;
-    runJob(flags, true);
+    runJob(flags, true, {std::move(pick->records), {}});
 }
 
 void ReportCommands::RunGroupEndJob(const std::string& testFile, const std::string& testName,
                                     int groupNo) {
-    ctx_.SelectedTests.clear();
     ctx_.Codes.FileErrorState = FileError::None;
     if (!ctx_.Files.FindTestRecord(testFile, testName, groupNo)) return;
-    SelectedTest entry;
-    entry.key = Trim(testName) + "|" + std::to_string(groupNo);
-    entry.recordNo = ctx_.Codes.LastRecordNo;
-    ctx_.SelectedTests.push_back(entry);
     ReportJobFlags flags;
     flags.ExportData = ctx_.Settings.AutoExportTest;
     flags.SaveReports = ctx_.Settings.AutoGenerateReport;
-    // The group just stored is on the page already; the test goes on from it.
-    runJob(flags, false);
+    // The group just stored is on the page already; the test goes on from it. It was found by
+    // name and group a moment ago, not picked from a listing: it is read by its number.
+    runJob(flags, false, {{}, {ctx_.Codes.LastRecordNo}});
 }
 
-void ReportCommands::runJob(const ReportJobFlags& flags, bool showOnPage) {
+void ReportCommands::runJob(const ReportJobFlags& flags, bool showOnPage, ReportGroups groups) {
     lastFlags_ = flags;
     lastWritten_.clear();
     std::unique_ptr<ReportOutput> output = makeOutput();
-    std::vector<int> records;
-    for (const SelectedTest& t : ctx_.SelectedTests) records.push_back(t.recordNo);
-    ReportJobWindow window(ctx_, flags, *output, std::move(records), parent_);
+    ReportJobWindow window(ctx_, flags, *output, std::move(groups), parent_);
     if (showOnPage && showRecord) window.showRecordOnPage = showRecord;
     if (windowOpened) windowOpened(window);
     window.exec();

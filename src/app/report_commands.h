@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/report_job_window.h"
 #include "reports/report_job.h"
 
 class QWidget;
@@ -17,7 +18,6 @@ namespace tnx {
 struct AppContext;
 class AutoOptions;
 class RecordPicker;
-class ReportJobWindow;
 
 class ReportCommands {
   public:
@@ -44,7 +44,7 @@ class ReportCommands {
     const std::vector<std::string>& lastWritten() const { return lastWritten_; }
 
   private:
-    void runJob(const ReportJobFlags& flags, bool showOnPage);
+    void runJob(const ReportJobFlags& flags, bool showOnPage, ReportGroups groups);
 
     AppContext& ctx_;
     AutoOptions& options_;

@@ -16,8 +16,8 @@
 namespace tnx {
 
 ReportJobWindow::ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
-                                 std::vector<int> records, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), flags_(flags), output_(output), records_(std::move(records)) {
+                                 ReportGroups groups, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), flags_(flags), output_(output), groups_(std::move(groups)) {
     setObjectName(QStringLiteral("TFormRptCtrl"));
     // Modal over the main window; not kept above every window, since the output options, the
     // preview and the job's questions open over it.
@@ -39,7 +39,7 @@ ReportJobWindow::ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, R
     auto* row = new QHBoxLayout;
     ProgressJob = new QProgressBar(this);
     ProgressJob->setObjectName(QStringLiteral("ProgressJob"));
-    ProgressJob->setRange(0, std::max<int>(1, int(records_.size())));
+    ProgressJob->setRange(0, std::max<int>(1, int(groups_.size())));
     ProgressJob->setValue(0);
     bbnStop = new QPushButton(QStringLiteral("Cancel"), this);
     bbnStop->setObjectName(QStringLiteral("bbnStop"));
@@ -96,7 +96,10 @@ void ReportJobWindow::RunJob() {
     ReportJobContext jc{ctx_.Files, ctx_.Codes, ctx_.prompt,        ctx_.Settings,
                         ctx_.Table, ctx_.Units, ctx_.ProgramFolder, ctx_.Settings.TestFile};
     ReportJob job(jc, flags_, output_, *this);
-    job.Run(records_);
+    if (groups_.byNumber.empty())
+        job.RunListed(groups_.listed);
+    else
+        job.Run(groups_.byNumber);
     written_ = job.written();
     ProgressJob->setValue(ProgressJob->maximum());
 }

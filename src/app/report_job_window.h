@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "library/picked_records.h"
 #include "reports/report_job.h"
 
 class QLabel;
@@ -21,13 +22,22 @@ namespace tnx {
 
 struct AppContext;
 
+// The groups of a job: as the data browser listed them (each checked again when the job reads
+// it), or by record number (the group a test has just stored).
+struct ReportGroups {
+    std::vector<PickedRecord> listed;
+    std::vector<int> byNumber;
+
+    size_t size() const { return listed.size() + byNumber.size(); }
+};
+
 class ReportJobWindow : public QDialog, public ReportJobScreen {
     Q_OBJECT
   public:
     static constexpr int kAutoCloseMs = 250;
 
     ReportJobWindow(AppContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
-                    std::vector<int> records, QWidget* parent = nullptr);
+                    ReportGroups groups, QWidget* parent = nullptr);
 
     // Shows a loaded record on the setup page; the main window fills it.
     std::function<void(const TestRecord&)> showRecordOnPage;
@@ -59,7 +69,7 @@ class ReportJobWindow : public QDialog, public ReportJobScreen {
     AppContext& ctx_;
     ReportJobFlags flags_;
     ReportOutput& output_;
-    std::vector<int> records_;  // of the groups, in the test file
+    ReportGroups groups_;
     std::vector<std::string> written_;
     bool activated_ = false;
     bool finished_ = false;

@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/busy_cursor.h"
 #include "app/main_screen.h"
+#include "app/record_picks.h"
 #include "app/setup_page.h"
 #include "core/text_util.h"
 #include "utilities/field_exit.h"
@@ -49,7 +50,9 @@ void SetupWizard::pmLoadTemplateClick() {
     SetupPage& page = screen_.setupPage();
     screen_.ShowSetupPage(SetupNotebookPage::Parameters);
     screen_.SetFieldsEditable(false);
-    if (screen_.picker().pickTest(true, *ctx_.Test) != BrowseResult::Chosen) return;
+    if (PickAndRead(ctx_, screen_.picker(), BrowseMode::LoadTemplate, true, *ctx_.Test) !=
+        BrowseResult::Chosen)
+        return;
     page.TestRecordToScreen(*ctx_.Test);
     screen_.SetFullConfiguration();
     screen_.SetFieldsEditable(false);
@@ -61,7 +64,8 @@ void SetupWizard::Modifyatest1Click() {
     takeRestoreCopy();
     screen_.ShowSetupPage(SetupNotebookPage::Parameters);
     screen_.SetFieldsEditable(false);
-    if (screen_.picker().pickTest(false, *ctx_.Test) != BrowseResult::Chosen) {
+    if (PickAndRead(ctx_, screen_.picker(), BrowseMode::LoadTemplate, false, *ctx_.Test) !=
+        BrowseResult::Chosen) {
         // Nothing was chosen: the description stays as it was.
         CopyTestRecord(*ctx_.Test, *restore_);
         return;

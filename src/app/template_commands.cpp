@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/busy_cursor.h"
-#include "app/record_picker.h"
+#include "app/record_picks.h"
 #include "app/setup_page.h"
 #include "core/text_util.h"
 #include "library/template_save.h"
@@ -26,11 +26,13 @@ void TemplateCommands::pmSaveClick() {
 }
 
 void TemplateCommands::loadGun() {
-    if (picker_.pickGun(ctx_.Gun) == BrowseResult::Chosen) page_.GunRecordToScreen(ctx_.Gun);
+    if (PickAndRead(ctx_, picker_, ctx_.Gun) == BrowseResult::Chosen)
+        page_.GunRecordToScreen(ctx_.Gun);
 }
 
 void TemplateCommands::loadLoad() {
-    if (picker_.pickLoad(ctx_.Load) == BrowseResult::Chosen) page_.LoadRecordToScreen(ctx_.Load);
+    if (PickAndRead(ctx_, picker_, ctx_.Load) == BrowseResult::Chosen)
+        page_.LoadRecordToScreen(ctx_.Load);
 }
 
 void TemplateCommands::saveGun() {

@@ -7,9 +7,9 @@
 
 #include "app/busy_cursor.h"
 #include "app/main_screen.h"
+#include "app/record_picks.h"
 #include "app/rename_dialog.h"
 #include "app/setup_page.h"
-#include "library/picked_records.h"
 #include "library/record_copy.h"
 
 namespace tnx {
@@ -34,59 +34,76 @@ void ToolsCommands::build(QMenu* menu) {
 }
 
 void ToolsCommands::Copytests1Click() {
-    SelectedPicks chosen;
     for (;;) {
-        if (win_.picker().browse(BrowseMode::CopyTests, false) != BrowseResult::Chosen) return;
-        if (ctx_.SelectedTests.empty()) {
-            ctx_.prompt.information(kNothingToCopyText);
-            return;
+        std::optional<BrowsePick> pick =
+            PickListedTests(ctx_, win_.picker(), BrowseMode::CopyTests, kNothingToCopyText);
+        if (!pick) return;
+        const int total = static_cast<int>(pick->records.size());
+        if (!AskCopyTo(ctx_.Files, pick->path, ctx_.Settings.CopyFile, total)) return;
+        // Once the operator has said Yes, the current description is taken from the page and
+        // kept, and put back whatever happens; a copy cancelled at the question leaves the
+        // current record alone.
+        win_.setupPage().TestRecordFromScreen(*ctx_.Test);
+        const auto kept = std::make_unique<TestRecord>(*ctx_.Test);
+        win_.holdInput(true);
+        GateOutcome o;
+        {
+            BusyCursor busy;
+            o = RecordGate(ctx_.Files).Copy(pick->path, ctx_.Settings.CopyFile, pick->records);
         }
-        chosen = SplitSelectedTests(ctx_.SelectedTests);
-        ctx_.Codes.FileErrorState = FileError::None;
-        if (CheckPicks(ctx_.Files, RecordKind::Test, ctx_.Settings.TestFile, chosen.picks) ||
-            ctx_.Codes.FileErrorState != FileError::FileChanged)
-            break;
+        CopyTestRecord(*ctx_.Test, *kept);
+        QApplication::processEvents();
+        win_.holdInput(false);
+        AnnounceChange(ctx_, o);
+        if (o.result == GateResult::FileChanged) {
+            // Another station changed the picked records after the question: list them again.
+            ctx_.prompt.error(kFileChangedText);
+            continue;
+        }
+        const CopyReport report = CopyReportOf({o.count, total, o.code}, ctx_.Settings.CopyFile);
+        ctx_.prompt.message(report.kind, report.text, Buttons::Ok);
+        return;
+    }
+}
+
+void ToolsCommands::deletePicked(BrowseMode mode, bool templates) {
+    for (;;) {
+        const BrowsePick pick = win_.picker().pick(mode, templates);
+        if (!pick.chosen() || pick.records.empty()) return;
+        GateOutcome o;
+        {
+            BusyCursor busy;
+            o = RecordGate(ctx_.Files).Delete(pick.kind, pick.path, pick.records);
+        }
+        AnnounceChange(ctx_, o);
+        if (o.result != GateResult::FileChanged) return;
+        // Another station changed the file since it was listed: nothing was deleted.
         ctx_.prompt.error(kFileChangedText);
     }
-    // The copy works on a record of its own. Once the operator has said Yes, the current
-    // description is taken from the page and kept, and put back whatever happens; a copy
-    // cancelled at the question leaves the current record alone.
-    std::unique_ptr<TestRecord> kept;
-    std::optional<BusyCursor> busy;
-    RunCopyTests(ctx_.Files, ctx_.Settings.TestFile, ctx_.Settings.CopyFile, chosen.numbers, [&] {
-        win_.setupPage().TestRecordFromScreen(*ctx_.Test);
-        kept = std::make_unique<TestRecord>(*ctx_.Test);
-        win_.holdInput(true);
-        busy.emplace();
-    });
-    busy.reset();
-    if (!kept) return;
-    CopyTestRecord(*ctx_.Test, *kept);
-    QApplication::processEvents();
-    win_.holdInput(false);
 }
 
 void ToolsCommands::DelGunClick() {
-    win_.picker().browse(BrowseMode::DeleteGuns, false);
+    deletePicked(BrowseMode::DeleteGuns, false);
 }
 
 void ToolsCommands::DelLoadClick() {
-    win_.picker().browse(BrowseMode::DeleteLoads, false);
+    deletePicked(BrowseMode::DeleteLoads, false);
 }
 
 void ToolsCommands::DelTestClick() {
-    win_.picker().browse(BrowseMode::DeleteTests, false);
+    deletePicked(BrowseMode::DeleteTests, false);
 }
 
 void ToolsCommands::DelTemplatesClick() {
-    win_.picker().browse(BrowseMode::DeleteTests, true);
+    deletePicked(BrowseMode::DeleteTests, true);
 }
 
 void ToolsCommands::RenameTestsClick() {
     win_.SetFieldsEditable(false);
     for (;;) {
-        if (win_.picker().browse(BrowseMode::RenameTests, false) != BrowseResult::Chosen) return;
-        RenameDialog dlg(ctx_, win_.dialogParent());
+        const BrowsePick pick = win_.picker().pick(BrowseMode::RenameTests, false);
+        if (!pick.chosen() || pick.records.empty()) return;
+        RenameDialog dlg(ctx_, pick.path, pick.records.front(), win_.dialogParent());
         if (dlg.FormActivate()) {
             win_.runModal(dlg);
             if (!dlg.fileChanged()) return;

@@ -1,11 +1,12 @@
 #pragma once
 // The Tools menu of the main window ("Too&ls"): copy tests into the copy-to file, delete gun and
 // load templates, groups and test templates, export reports and data, rename tests. Each item
-// picks its records in the data browser and then works through the library's copy, delete and
-// rename operations. Picks are checked against the file before they are acted on; when another
-// station changed the file meanwhile nothing is done and the list is shown again.
+// picks its records in the data browser and then changes them through the record gate, which
+// checks them against the file under its lock; when another station changed the file meanwhile
+// nothing is done and the list is shown again.
 
 #include "app/app_context.h"
+#include "app/record_picker.h"
 
 class QAction;
 class QMenu;
@@ -38,6 +39,10 @@ class ToolsCommands {
     QAction* RenameTests = nullptr;
 
   private:
+    // Picks the records to delete and deletes them through the record gate; picks another
+    // station changed meanwhile are listed again.
+    void deletePicked(BrowseMode mode, bool templates);
+
     AppContext& ctx_;
     SetupScreen& win_;
 };

@@ -98,18 +98,12 @@ std::string CopyQuestionText(int count, const std::string& toFile) {
            "\r\n\r\n" + "Click Yes if correct,  No to change file,  or Cancel";
 }
 
-bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
-                  const std::vector<int>& recordNos, const std::function<void()>& onYes) {
+bool AskCopyTo(RecordFiles& files, const std::string& testFile, std::string& copyFile, int count) {
     Prompt& prompt = files.prompt();
-    if (recordNos.empty()) {
-        prompt.information(kNothingToCopyText);
-        return false;
-    }
     for (;;) {
-        Answer a = prompt.message(MessageKind::Information,
-                                  CopyQuestionText(static_cast<int>(recordNos.size()), copyFile),
+        Answer a = prompt.message(MessageKind::Information, CopyQuestionText(count, copyFile),
                                   Buttons::YesNoCancel);
-        if (a == Answer::Yes) break;
+        if (a == Answer::Yes) return true;
         if (a != Answer::No) return false;
         std::string chosen = prompt.openFile(kCopyToDialogTitle, kRecordFileFilter, copyFile);
         if (chosen.empty() || !EnsureDirectory(FolderOf(chosen), prompt)) continue;
@@ -119,6 +113,16 @@ bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& 
         else
             copyFile = chosen;
     }
+}
+
+bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
+                  const std::vector<int>& recordNos, const std::function<void()>& onYes) {
+    Prompt& prompt = files.prompt();
+    if (recordNos.empty()) {
+        prompt.information(kNothingToCopyText);
+        return false;
+    }
+    if (!AskCopyTo(files, testFile, copyFile, static_cast<int>(recordNos.size()))) return false;
     if (onYes) onYes();
     CopyOutcome outcome = CopyTestRecords(files, testFile, copyFile, recordNos);
     CopyReport report = CopyReportOf(outcome, copyFile);

@@ -60,6 +60,11 @@ inline constexpr const char* kNothingToCopyText = "No tests were selected to cop
 inline constexpr const char* kCopyToDialogTitle = "Select File To Copy To";
 inline constexpr const char* kRecordFileFilter = "Tarnex files (*.tnx);;all files (*.*)";
 
+// The copy question for `count` records (Yes copies, No picks another copy-to file through the
+// file dialog and asks again, Cancel ends). `copyFile` is the CopyFile setting and changes when the
+// user picks another file. True when the operator answered Yes.
+bool AskCopyTo(RecordFiles& files, const std::string& testFile, std::string& copyFile, int count);
+
 // The command after the data browser chose `recordNos`: asks the copy question (Yes copies, No
 // picks another copy-to file through the file dialog and asks again, Cancel ends), copies and
 // reports. `copyFile` is the CopyFile setting and changes when the user picks another file.

@@ -1,5 +1,6 @@
 #include "library/record_gate.h"
 
+#include <cstring>
 #include <memory>
 
 #include "core/cp1252.h"
@@ -54,27 +55,43 @@ GateOutcome RecordGate::Copy(const std::string& fromFile, const std::string& toF
     return outcome(c.code == FileError::None, c.copied, {RecordKind::Test, toFile, {}});
 }
 
-GateOutcome RecordGate::ReadTest(const std::string& path, const PickedRecord& pick,
-                                 TestRecord& rec) {
+GateOutcome RecordGate::read(RecordKind kind, const std::string& path, const PickedRecord& pick,
+                             void* rec) {
     files_.codes().FileErrorState = FileError::None;
+    const int size = KindInfo(kind).size;
     int64_t count;
-    LockedFile f = files_.OpenChecked(RecordKind::Test, path, OpenMode::Read, 1, true, count);
+    LockedFile f = files_.OpenChecked(kind, path, OpenMode::Read, 1, true, count);
     if (!f.isOpen()) return outcome(false, 0, {});
-    if (!PicksStillHold(f, RecordKind::Test, {pick})) {
+    if (!PicksStillHold(f, kind, {pick})) {
         f.close();
         files_.codes().FileErrorState = FileError::FileChanged;
         return outcome(false, 0, {});
     }
     int64_t off = 0;
-    RecordOffset(pick.RecordNo, KindInfo(RecordKind::Test).size, off);  // checked above
-    auto buf = std::make_unique<TestRecord>();
-    if (f.readAt(buf.get(), sizeof(TestRecord), off) != static_cast<ssize_t>(sizeof(TestRecord))) {
+    RecordOffset(pick.RecordNo, size, off);  // checked above
+    // Read aside first, so a failed read leaves the caller's record as it was.
+    auto buf = std::make_unique<unsigned char[]>(static_cast<size_t>(size));
+    if (f.readAt(buf.get(), static_cast<size_t>(size), off) != static_cast<ssize_t>(size)) {
         files_.FailWhileOpen(f);
         return outcome(false, 0, {});
     }
     f.close();
-    rec = *buf;
+    std::memcpy(rec, buf.get(), static_cast<size_t>(size));
     return outcome(true, 1, {});
+}
+
+GateOutcome RecordGate::ReadTest(const std::string& path, const PickedRecord& pick,
+                                 TestRecord& rec) {
+    return read(RecordKind::Test, path, pick, &rec);
+}
+
+GateOutcome RecordGate::ReadGun(const std::string& path, const PickedRecord& pick, GunRecord& rec) {
+    return read(RecordKind::Gun, path, pick, &rec);
+}
+
+GateOutcome RecordGate::ReadLoad(const std::string& path, const PickedRecord& pick,
+                                 LoadRecord& rec) {
+    return read(RecordKind::Load, path, pick, &rec);
 }
 
 }  // namespace tnx

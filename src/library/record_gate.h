@@ -48,11 +48,15 @@ class RecordGate {
     // reports).
     GateOutcome Copy(const std::string& fromFile, const std::string& toFile,
                      const std::vector<PickedRecord>& picks);
-    // Reads the picked test record into `rec` after checking it under the read's own lock.
+    // Reads the picked record into `rec` after checking it under the read's own lock; `rec` is
+    // left as it was unless the outcome is Done.
     GateOutcome ReadTest(const std::string& path, const PickedRecord& pick, TestRecord& rec);
+    GateOutcome ReadGun(const std::string& path, const PickedRecord& pick, GunRecord& rec);
+    GateOutcome ReadLoad(const std::string& path, const PickedRecord& pick, LoadRecord& rec);
 
   private:
     GateOutcome outcome(bool ok, int count, RecordChange change) const;
+    GateOutcome read(RecordKind kind, const std::string& path, const PickedRecord& pick, void* rec);
 
     RecordFiles& files_;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "compute/shot_computation.h"
+#include "core/cp1252.h"
 #include "core/parameter_table.h"
 #include "core/program_folder.h"
 #include "core/program_settings.h"
@@ -10,6 +11,7 @@
 #include "core/status_codes.h"
 #include "core/text_util.h"
 #include "library/record_files.h"
+#include "library/record_gate.h"
 #include "reports/export_formats.h"
 #include "reports/output_name.h"
 #include "reports/report_input.h"
@@ -23,6 +25,13 @@ std::string ReportJobCaption(const ReportJobFlags& f) {
         return f.PrintRequested || f.SaveReports ? "Printout and Export Status" : "Export Status";
     return "Printout Status";
 }
+
+namespace {
+// A group as the listing showed it, as the status list names groups.
+std::string listedName(const PickedRecord& p) {
+    return cp1252ToUtf8(p.StoredName) + " |" + std::to_string(p.GroupNo);
+}
+}  // namespace
 
 DrawReport LayoutDrawing(const ReportRun& run, const ReportEnvironment& env) {
     if (run.summaryPage)
@@ -133,6 +142,22 @@ bool ReportJob::RunNamed(const std::vector<NamedGroup>& groups) {
         screen_.addStatus(Trim(g.TestName) + " |" + std::to_string(g.GroupNo));
         screen_.addStatus("   not in the test file: nothing written");
         goOn = true;
+        return false;
+    });
+}
+
+bool ReportJob::RunListed(const std::vector<PickedRecord>& picks) {
+    return run(int(picks.size()), [&](int i, bool& goOn) {
+        const PickedRecord& pick = picks[i - 1];
+        const GateOutcome o = RecordGate(ctx_.files).ReadTest(ctx_.testFile, pick, *rec_);
+        if (o.result == GateResult::Done) return true;
+        if (o.result == GateResult::FileChanged)
+            goOn = askContinue(listedName(pick) +
+                               " was changed by another program since it was listed.\r\nIt was "
+                               "not loaded.");
+        else
+            goOn = askContinue("Could not load record " + std::to_string(pick.RecordNo) +
+                               "\r\nof test file " + ctx_.testFile);
         return false;
     });
 }

@@ -15,6 +15,7 @@
 #include "compute/shot_results.h"
 #include "core/progress.h"
 #include "core/test_record.h"
+#include "library/picked_records.h"
 #include "reports/report_output.h"
 
 namespace tnx {
@@ -122,13 +123,15 @@ class ReportJob {
     ReportJob(const ReportJobContext& ctx, const ReportJobFlags& flags, ReportOutput& output,
               ReportJobScreen& screen);
 
-    // Runs the job over the groups at `records` (record numbers in the test file, as
-    // SelectedTests holds them), in order. Returns false when it was abandoned before the first
-    // group (the logo is missing).
+    // Runs the job over the groups at `records` (record numbers in the test file), in order.
+    // Returns false when it was abandoned before the first group (the logo is missing).
     bool Run(const std::vector<int>& records);
     // The same over named groups. One the file no longer holds when the job comes to it gives
     // nothing and is listed in notFound(); the others still go out.
     bool RunNamed(const std::vector<NamedGroup>& groups);
+    // The same over groups picked from a listing: each is read through the record gate, and one
+    // that no longer holds what was listed (another station changed the file) is not reported.
+    bool RunListed(const std::vector<PickedRecord>& picks);
 
     // What the job wrote (PDF files and workbooks), in order.
     const std::vector<std::string>& written() const { return written_; }

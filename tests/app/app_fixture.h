@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,7 +33,8 @@
 
 namespace tnx::testing {
 
-// Picks record N of the current file, or cancels when N is 0.
+// Picks record N of the current file in the one-record modes, or cancels when N is 0; a number
+// the file does not hold has nothing to load.
 class NumberPicker : public RecordPicker {
   public:
     explicit NumberPicker(AppContext& ctx) : ctx_(ctx) {}
@@ -40,30 +42,42 @@ class NumberPicker : public RecordPicker {
     int calls = 0;
     bool lastTemplates = false;
 
-    BrowseResult pickTest(bool templates, TestRecord& rec) override {
+    BrowsePick pick(BrowseMode mode, bool templates) override {
         ++calls;
         lastTemplates = templates;
-        if (test == 0) return BrowseResult::Cancelled;
-        return ctx_.Files.ReadTestRecord(ctx_.Settings.TestFile, test, rec)
-                   ? BrowseResult::Chosen
-                   : BrowseResult::NothingToLoad;
-    }
-    BrowseResult pickGun(GunRecord& g) override {
-        ++calls;
-        if (gun == 0) return BrowseResult::Cancelled;
-        return ctx_.Files.ReadGunRecord(ctx_.Settings.GunFile, gun, g)
-                   ? BrowseResult::Chosen
-                   : BrowseResult::NothingToLoad;
-    }
-    BrowseResult pickLoad(LoadRecord& l) override {
-        ++calls;
-        if (load == 0) return BrowseResult::Cancelled;
-        return ctx_.Files.ReadLoadRecord(ctx_.Settings.LoadFile, load, l)
-                   ? BrowseResult::Chosen
-                   : BrowseResult::NothingToLoad;
+        switch (mode) {
+            case BrowseMode::LoadTemplate:
+            case BrowseMode::Replay:
+                return numbered(RecordKind::Test, ctx_.Settings.TestFile, test);
+            case BrowseMode::LoadGun:
+                return numbered(RecordKind::Gun, ctx_.Settings.GunFile, gun);
+            case BrowseMode::LoadLoad:
+                return numbered(RecordKind::Load, ctx_.Settings.LoadFile, load);
+            default:
+                return {};
+        }
     }
 
   private:
+    // Record n as a listing shows it.
+    BrowsePick numbered(RecordKind kind, const std::string& path, int n) {
+        if (n == 0) return {};
+        BrowsePick p{BrowseResult::NothingToLoad, kind, path, {}};
+        if (kind == RecordKind::Test) {
+            auto rec = std::make_unique<TestRecord>();
+            if (!ctx_.Files.ReadTestRecord(path, n, *rec)) return p;
+            p.records.push_back({n, rec->TestName.raw(), rec->GroupNo, rec->TestDate});
+        } else {
+            NameHead head{};
+            std::vector<unsigned char> buf(KindInfo(kind).size);
+            if (!ctx_.Files.ReadRecord(kind, path, n, buf.data())) return p;
+            std::memcpy(&head, buf.data(), sizeof head);
+            p.records.push_back({n, head.Name.raw(), 0, 0});
+        }
+        p.result = BrowseResult::Chosen;
+        return p;
+    }
+
     AppContext& ctx_;
 };
 
@@ -75,15 +89,18 @@ class BrowsingPicker : public NumberPicker {
     std::vector<std::function<void(DataBrowser&)>> scripts;
     std::vector<std::pair<BrowseMode, bool>> opened;
 
-    BrowseResult browse(BrowseMode mode, bool templates) override {
+    BrowsePick pick(BrowseMode mode, bool templates) override {
+        const BrowseModeInfo& info = ModeInfo(mode);
+        if (!info.many && mode != BrowseMode::RenameTests)
+            return NumberPicker::pick(mode, templates);
         opened.emplace_back(mode, templates);
         DataBrowser d(ctx_, mode, templates, {});
         d.OpenBrowser();
-        if (scripts.empty()) return BrowseResult::Cancelled;
+        if (scripts.empty()) return {};
         auto script = scripts.front();
         scripts.erase(scripts.begin());
         script(d);
-        return d.result();
+        return d.picked();
     }
 
   private:

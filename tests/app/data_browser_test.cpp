@@ -1,6 +1,6 @@
 // The data browser: what each mode picks and does, marking and the selection order, the texts of
 // files that list nothing, the searches and view with their restore rule and settings, goto, the
-// file button, the large-file warning, and a delete of records another station moved.
+// file button and the large-file warning.
 
 #include "app/data_browser.h"
 
@@ -17,7 +17,7 @@
 
 #include "app_fixture.h"
 #include "library/picked_records.h"
-#include "library/record_delete.h"
+#include "library/record_gate.h"
 
 namespace tnx::testing {
 namespace {
@@ -61,9 +61,9 @@ class Browser : public AppTest {
         for (int r = 0; r < m.rows(); ++r) out.push_back(m.recordNo(r));
         return out;
     }
-    static std::vector<int> selected(const AppContext& c) {
+    static std::vector<int> selected(const DataBrowser& d) {
         std::vector<int> out;
-        for (const SelectedTest& s : c.SelectedTests) out.push_back(s.recordNo);
+        for (const PickedRecord& p : d.picked().records) out.push_back(p.RecordNo);
         return out;
     }
     void markByKey(DataBrowser& d, int row) {
@@ -74,7 +74,9 @@ class Browser : public AppTest {
 
 using V = std::vector<int>;
 
-TEST_F(Browser, OneRecordModesReadThePickIntoTheirRecord) {
+// The browser only picks: the record comes back as listed, and reading it through the gate gives
+// the stored record.
+TEST_F(Browser, OneRecordModesPickTheRecordTheirCallerReads) {
     fill();
     start();
     struct Case {
@@ -104,14 +106,21 @@ TEST_F(Browser, OneRecordModesReadThePickIntoTheirRecord) {
         d->bbnOKClick();
         EXPECT_EQ(d->result(), BrowseResult::Chosen);
         const int n = c.rows[c.pick];
-        if (c.mode == BrowseMode::RenameTests) {
-            EXPECT_EQ(ctx->RenamePick.RecordNo, n);
-            EXPECT_EQ(ctx->Test->TestName.str(), "before");
-        } else if (c.mode == BrowseMode::LoadGun) {
+        ASSERT_EQ(selected(*d), V{n});
+        EXPECT_EQ(ctx->Test->TestName.str(), "before");  // nothing read by the browser
+        const BrowsePick& p = d->picked();
+        RecordGate gate(ctx->Files);
+        if (c.mode == BrowseMode::LoadGun) {
+            EXPECT_EQ(p.path, folder.file("GunData.tnx"));
+            EXPECT_EQ(gate.ReadGun(p.path, p.records[0], ctx->Gun).result, GateResult::Done);
             EXPECT_EQ(ctx->Gun.GunName.str(), "Browning");
         } else if (c.mode == BrowseMode::LoadLoad) {
+            EXPECT_EQ(p.kind, RecordKind::Load);
+            EXPECT_EQ(gate.ReadLoad(p.path, p.records[0], ctx->Load).result, GateResult::Done);
             EXPECT_EQ(ctx->Load.LoadName.str(), "Ball");
         } else {
+            EXPECT_EQ(p.path, testFile());
+            EXPECT_EQ(gate.ReadTest(p.path, p.records[0], *ctx->Test).result, GateResult::Done);
             auto stored = read(testFile(), n);
             EXPECT_EQ(int(ctx->Test->GroupNo), int(stored->GroupNo));
             EXPECT_EQ(ctx->Test->TestName.str(), stored->TestName.str());
@@ -137,8 +146,9 @@ TEST_F(Browser, ManyRecordModesCollectTheMarkedRows) {
     EXPECT_EQ(print->model(BrowserPage::Test).cellText(1, BrowserColumn::Mark), "X");
     print->bbnOKClick();
     EXPECT_EQ(print->result(), BrowseResult::Chosen);
-    EXPECT_EQ(selected(*ctx), (V{4, 2, 3}));
-    EXPECT_EQ(ctx->SelectedTests[0].key, "Aaa|1");
+    EXPECT_EQ(selected(*print), (V{4, 2, 3}));
+    EXPECT_EQ(print->picked().records[0].StoredName, "Aaa");
+    EXPECT_EQ(print->picked().records[0].GroupNo, 1);
 
     auto del = open(BrowseMode::DeleteTests, true);
     EXPECT_EQ(del->statusPrompt().toStdString(), "Double click to select templates");
@@ -150,35 +160,10 @@ TEST_F(Browser, ManyRecordModesCollectTheMarkedRows) {
     EXPECT_EQ(records(testFile()), 5);
     del->SelectAllClick();
     del->bbnOKClick();
-    EXPECT_EQ(selected(*ctx), (V{1, 5}));
+    EXPECT_EQ(selected(*del), (V{1, 5}));
     EXPECT_EQ(del->result(), BrowseResult::Chosen);
-    // The templates are gone; the groups stay.
-    EXPECT_EQ(records(testFile()), 3);
-    auto after = open(BrowseMode::PrintOut);
-    EXPECT_EQ(after->model(BrowserPage::Test).rows(), 3);
-}
-
-TEST_F(Browser, ADeleteOfRecordsAnotherStationMovedDeletesNothingAndListsAgain) {
-    fill();
-    start();
-    auto d = open(BrowseMode::DeleteTests);
-    ASSERT_EQ(shown(*d), (V{2, 3, 4}));
-    d->GridDoubleClick(0);  // record 2: "Lot 9" group 1
-    {
-        // Another station deletes record 2 meanwhile; record 5 moves into its place.
-        StatusCodes codes;
-        RecordFiles other(codes, prompt, clock);
-        ASSERT_TRUE(DeleteTestRecords(other, testFile(), {2}));
-    }
-    d->bbnOKClick();
-    EXPECT_EQ(prompt.lastText(), kFileChangedText);
-    EXPECT_EQ(records(testFile()), 4);
-    EXPECT_EQ(read(testFile(), 2)->TestName.str(), "Aaa");  // the template now in record 2
-    EXPECT_EQ(shown(*d), (V{3, 4}));                        // listed again
-    d->GridDoubleClick(1);
-    d->bbnOKClick();
-    EXPECT_EQ(records(testFile()), 3);
-    EXPECT_EQ(read(testFile(), 3)->TestName.str(), "Lot 9");
+    // The browser only picks; the Tools menu deletes through the gate.
+    EXPECT_EQ(records(testFile()), 5);
 }
 
 TEST_F(Browser, FilesThatListNothingShowTheirTextAndHaveNothingToLoad) {

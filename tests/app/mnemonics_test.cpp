@@ -53,7 +53,7 @@ TEST_F(Mnemonics, DialogsUseEachLetterOnce) {
         EXPECT_EQ(SharedMnemonics(d), Shared{}) << static_cast<int>(mode);
         for (QMenu* m : d.findChildren<QMenu*>()) EXPECT_EQ(SharedMnemonics(*m), Shared{});
     }
-    RenameDialog rename(*ctx);
+    RenameDialog rename(*ctx, ctx->Settings.TestFile, PickedRecord{});
     TestNoteDialog note("Lot 7", 2, "", prompt);
     LoadLabelsDialog labels(ctx->Settings);
     AboutDialog about(QStringLiteral("About"), QString::fromStdString(ctx->ProgramFolder));

@@ -16,6 +16,8 @@
 #include "app/report_job_window.h"
 #include "app/tools_commands.h"
 #include "app_fixture.h"
+#include "library/picked_records.h"
+#include "library/record_delete.h"
 #include "support/find_control.h"
 
 namespace tnx::testing {
@@ -28,9 +30,11 @@ struct RecordingOutput {
     std::vector<std::pair<int, ReportRoute>> runs;  // group (-1: summary page) and route
     ReportJobWindow* window = nullptr;
     bool cancelInFirst = false;
+    std::function<void()> duringFirst;
     ReportOutcome runReport(const ReportRun& r) {
         runs.emplace_back(r.summaryPage ? -1 : r.rec.GroupNo.get(), r.route);
         if (cancelInFirst && runs.size() == 1) window->bbnStop->click();
+        if (duringFirst && runs.size() == 1) duringFirst();
         return {};
     }
 };
@@ -193,6 +197,42 @@ TEST_F(ReportCommandsTest, CancelStopsTheJobAfterTheGroupInHand) {
     ASSERT_EQ(output->runs.size(), 1u);
     EXPECT_EQ(statusLines, 1);
     EXPECT_FALSE(stopEnabled);
+}
+
+// Groups another station changed after the listing are not reported: before the job the list is
+// shown again; during the job the group is named and the operator asked whether to go on.
+TEST_F(ReportCommandsTest, PicksAnotherStationChangedAreNotReported) {
+    MainWindow& w = begin();
+    ctx->Settings.LargeSampleReport = ctx->Settings.RawDataReport = false;
+    ctx->Settings.StandardReport = true;
+    recordRuns();
+    auto otherStationDeletes = [&](int n) {
+        StatusCodes codes;
+        RecordFiles other(codes, prompt, clock);
+        ASSERT_TRUE(DeleteTestRecords(other, testFile(), {n}));
+    };
+    // Listed: 0 Lot 9|1 (record 2), 1 Lot 9|2 (3), 2 Other|1 (4).
+    browsing->scripts = {[&](DataBrowser& d) {
+        d.GridDoubleClick(0);
+        d.bbnOKClick();
+        otherStationDeletes(2);  // "Other" moves into record 2
+    }};
+    control<QPushButton>(w, "bbnPrintout1")->click();
+    EXPECT_EQ(prompt.shown.at(0).text, kFileChangedText);
+    EXPECT_EQ(browsing->opened.size(), 2u);  // listed again, then cancelled
+    EXPECT_TRUE(output->runs.empty());
+    EXPECT_EQ(statusLines, -1);
+
+    // Listed now: 0 Other|1 (record 2), 1 Lot 9|2 (3); record 2 goes while the first prints.
+    prompt.shown.clear();
+    output->duringFirst = [&] { otherStationDeletes(2); };  // "Lot 9" 2 moves into record 2
+    browsing->scripts = {markRows({0, 1})};
+    control<QPushButton>(w, "bbnPrintout1")->click();
+    EXPECT_EQ(output->runs.size(), 1u);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text,
+              "Lot 9 |2 was changed by another program since it was listed.\r\nIt was not "
+              "loaded.\r\n\r\nCancel any remaining printouts?");
 }
 
 TEST_F(ReportCommandsTest, ReplayExportOptionNeedsAUsableOption) {

@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "app/data_browser.h"
+#include "app/record_picks.h"
 #include "app/rename_dialog.h"
 #include "app/tools_commands.h"
 #include "app_fixture.h"
@@ -33,6 +34,11 @@ class Tools : public AppTest {
         window = std::make_unique<MainWindow>(*ctx, browsing.get());
         window->showAbout = [](const QString&) {};
         return *window;
+    }
+    void otherStationDeletes(int n) {
+        StatusCodes codes;
+        RecordFiles other(codes, prompt, clock);
+        ASSERT_TRUE(DeleteTestRecords(other, testFile(), {n}));
     }
     std::unique_ptr<BrowsingPicker> browsing;
 };
@@ -124,13 +130,81 @@ TEST_F(Tools, ACancelledCopyLeavesTheCurrentRecordAlone) {
     }
 }
 
+// The browser only picks; the delete items delete through the gate and tell the windows. Records
+// another station moved after the listing are not deleted: the list is shown again.
+TEST_F(Tools, DeletesGoThroughTheGateAndListAgainWhenTheFileChanged) {
+    MainWindow& w = begin();
+    std::vector<RecordFileChange> changes;
+    QObject::connect(&ctx->FileEvents, &RecordFileEvents::recordFileChanged,
+                     [&](const RecordFileChange& c) { changes.push_back(c); });
+    // Listed: 0 Lot 9|1 (record 2), 1 Lot 9|2 (3), 2 Other|1 (4).
+    browsing->scripts = {[&](DataBrowser& d) {
+                             d.GridDoubleClick(0);
+                             otherStationDeletes(2);  // "Other" moves into record 2
+                             d.bbnOKClick();
+                         },
+                         markRows({1})};  // listed again: 0 Other|1 (2), 1 Lot 9|2 (3)
+    w.tools().DelTestClick();
+    EXPECT_EQ(prompt.shown.at(0).text, kFileChangedText);
+    EXPECT_EQ(browsing->opened.size(), 2u);
+    EXPECT_EQ(records(testFile()), 2);
+    EXPECT_EQ(read(testFile(), 2)->TestName.str(), "Other");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].path, testFile());
+    EXPECT_FALSE(changes[0].switched);
+
+    // The templates: the groups stay.
+    browsing->scripts = {[](DataBrowser& d) {
+        d.SelectAllClick();
+        d.bbnOKClick();
+    }};
+    w.tools().DelTemplatesClick();
+    EXPECT_EQ(browsing->opened.back(),
+              (std::pair<BrowseMode, bool>{BrowseMode::DeleteTests, true}));
+    EXPECT_EQ(records(testFile()), 1);
+    EXPECT_EQ(read(testFile(), 1)->TestName.str(), "Other");
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+// A record another station changed between the listing and the read (replay, load, modify) is
+// not read: the operator is told and the list is shown again.
+TEST_F(Tools, AOneRecordPickAnotherStationChangedIsNotRead) {
+    begin();
+    struct StalePicker : RecordPicker {
+        std::vector<BrowsePick> picks;
+        BrowsePick pick(BrowseMode, bool) override {
+            if (picks.empty()) return {};
+            BrowsePick p = picks.front();
+            picks.erase(picks.begin());
+            return p;
+        }
+    } stale;
+    auto listed = [&](int n) {
+        auto rec = read(testFile(), n);
+        return BrowsePick{BrowseResult::Chosen,
+                          RecordKind::Test,
+                          testFile(),
+                          {{n, rec->TestName.raw(), rec->GroupNo, rec->TestDate}}};
+    };
+    stale.picks = {listed(2), listed(4)};
+    otherStationDeletes(2);  // "Other" moves into record 2
+    ctx->Test->TestName = "Before";
+    EXPECT_EQ(PickAndRead(*ctx, stale, BrowseMode::Replay, false, *ctx->Test),
+              BrowseResult::Cancelled);
+    EXPECT_EQ(prompt.shown.size(), 2u);  // once for each stale pick
+    EXPECT_EQ(prompt.lastText(), kFileChangedText);
+    EXPECT_EQ(ctx->Test->TestName.str(), "Before");
+
+    prompt.shown.clear();
+    stale.picks = {listed(3)};
+    EXPECT_EQ(PickAndRead(*ctx, stale, BrowseMode::Replay, false, *ctx->Test),
+              BrowseResult::Chosen);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_EQ(int(ctx->Test->GroupNo), 2);
+}
+
 TEST_F(Tools, PicksAnotherStationChangedAreListedAgainBeforeACopyOrRename) {
     MainWindow& w = begin();
-    auto otherStationDeletes = [&](int n) {
-        StatusCodes codes;
-        RecordFiles other(codes, prompt, clock);
-        ASSERT_TRUE(DeleteTestRecords(other, testFile(), {n}));
-    };
     // Copy: record 2 ("Lot 9" group 1) is marked, then deleted elsewhere ("Other" moves in).
     browsing->scripts = {[&](DataBrowser& d) {
                              d.GridDoubleClick(0);

@@ -75,10 +75,11 @@ endfunction()
 
 # tarnx_tests(<layer> [QT] [DEPS <targets...>])
 # Builds tests/<layer>/*.cpp into one GoogleTest executable test_<layer>, registered with CTest.
-# The tests find the shipped data files through TARNX_DATA_DIR and their fixtures through
-# TARNX_TEST_DATA_DIR. Their main() is GoogleTest's; with QT it is the shared one of tests/support
-# (tarnx_qt_test_main), which makes the QApplication that dialogs and widgets need. A layer that
-# needs another application object brings its own test_main.cpp.
+# The tests find the shipped data files, their fixtures and the programs through
+# support/test_paths.h, so that no test unit holds a path of the clone. Their main() is
+# GoogleTest's; with QT it is the shared one of tests/support (tarnx_qt_test_main), which makes the
+# QApplication that dialogs and widgets need. A layer that needs another application object brings
+# its own test_main.cpp.
 function(tarnx_tests layer)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -101,11 +102,6 @@ function(tarnx_tests layer)
     target_link_libraries(test_${layer} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(test_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  target_compile_definitions(test_${layer} PRIVATE
-    TARNX_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
-    TARNX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    TARNX_PROGRAM_DIR="${TARNX_PROGRAM_DIR}"
-    TARNX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(test_${layer}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

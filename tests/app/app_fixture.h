@@ -30,6 +30,7 @@
 #include "core/prompt.h"
 #include "core/temp_folder.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 
 namespace tnx::testing {
 
@@ -143,9 +144,9 @@ class RecordingLoop : public TestLoop {
 class AppTest : public ::testing::Test {
   protected:
     AppTest() {
-        std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/tnxparam.ini",
+        std::filesystem::copy_file(tnx::test::DataDir() + "/tnxparam.ini",
                                    folder.file("tnxparam.ini"));
-        std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/wdtable.pbl",
+        std::filesystem::copy_file(tnx::test::DataDir() + "/wdtable.pbl",
                                    folder.file("wdtable.pbl"));
     }
 

@@ -18,6 +18,7 @@
 #include "display/colors.h"
 #include "display/testing_page.h"
 #include "support/find_control.h"
+#include "support/test_paths.h"
 #include "utilities/test_note_dialog.h"
 
 namespace tnx::testing {
@@ -58,7 +59,7 @@ TEST_F(OptionsMenuTest, CheckMarksFollowTheSettingsFile) {
     setting("FillBulletHoles", "false");
     setting("UseEnglishUnits", "False");
     setting("AllowReportTitle", "True");
-    std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/tnxsysunits.ini",
+    std::filesystem::copy_file(tnx::test::DataDir() + "/tnxsysunits.ini",
                                folder.file("tnxsysunits.ini"));
     start();
     OptionsMenu& m = open();

@@ -19,6 +19,7 @@
 #include "library/picked_records.h"
 #include "library/record_delete.h"
 #include "support/find_control.h"
+#include "support/test_paths.h"
 
 namespace tnx::testing {
 namespace {
@@ -49,7 +50,7 @@ struct ForwardingOutput : ReportOutput {
 class ReportCommandsTest : public AppTest {
   protected:
     MainWindow& begin() {
-        fs::copy_file(fs::path(TARNX_DATA_DIR) / "BWLogo.bmp", folder.file("BWLogo.bmp"));
+        fs::copy_file(fs::path(tnx::test::DataDir()) / "BWLogo.bmp", folder.file("BWLogo.bmp"));
         store(testFile(), *record("Lot 9", 0));
         store(testFile(), *record("Lot 9", 1, 3));
         store(testFile(), *record("Lot 9", 2, 5));

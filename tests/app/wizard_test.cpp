@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "core/parameter_binding.h"
 #include "support/find_control.h"
+#include "support/test_paths.h"
 #include "utilities/field_exit.h"
 
 namespace tnx::testing {
@@ -347,7 +348,7 @@ TEST_F(Wizard, EnterRunsDownThePageCheckingEachField) {
 }
 
 TEST_F(Wizard, SavingInMetricUnitsKeepsEveryValueNobodyEdited) {
-    std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/tnxsysunits.ini",
+    std::filesystem::copy_file(tnx::test::DataDir() + "/tnxsysunits.ini",
                                folder.file("tnxsysunits.ini"));
     setting("UseEnglishUnits", "False");
     auto tmpl = record("Range 7", 0);

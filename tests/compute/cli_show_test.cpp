@@ -10,13 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "support/test_paths.h"
+
 namespace tnx {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = TARNX_PROGRAM_DIR "/tarnx-cli";
-const std::string kData = TARNX_TEST_DATA_DIR "/compute/";
+const std::string kProgram = tnx::test::ProgramDir() + "/tarnx-cli";
+const std::string kData = tnx::test::TestDataDir() + "/compute/";
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,7 +34,7 @@ class CliShow : public ::testing::Test {
         std::string tmpl = (fs::temp_directory_path() / "tarnx-show-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(tmpl.data()));
         home_ = tmpl;
-        fs::copy_file(std::string(TARNX_DATA_DIR) + "/tnxsysunits.ini", home_ / "tnxsysunits.ini");
+        fs::copy_file(tnx::test::DataDir() + "/tnxsysunits.ini", home_ / "tnxsysunits.ini");
     }
     void TearDown() override {
         std::error_code ec;

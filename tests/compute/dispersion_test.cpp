@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compute_fixture.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
@@ -33,7 +34,7 @@ double ReadValue(const std::string& text) {
 }
 
 std::vector<ReferenceGroup> ReadReference() {
-    std::ifstream in(TARNX_TEST_DATA_DIR "/compute/dispersion.txt");
+    std::ifstream in(tnx::test::TestDataDir() + "/compute/dispersion.txt");
     std::vector<ReferenceGroup> groups;
     std::string line;
     while (std::getline(in, line)) {

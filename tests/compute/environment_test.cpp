@@ -12,13 +12,14 @@
 #include <string>
 
 #include "core/status_codes.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kShippedTable = std::string(TARNX_DATA_DIR) + "/" + kWetBulbTableFileName;
+const std::string kShippedTable = tnx::test::DataDir() + "/" + kWetBulbTableFileName;
 
 double Fahrenheit(double celsius) {
     return celsius * 9 / 5 + 32;

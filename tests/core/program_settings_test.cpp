@@ -11,6 +11,7 @@
 #include "core/temp_folder.h"
 #include "core/text_util.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
@@ -322,7 +323,7 @@ TEST_F(SettingsTest, AutoOptionsAreRereadWithTheirFolders) {
 
 TEST_F(SettingsTest, ShippedFileHoldsEveryKeyAtItsDefault) {
     IniFile shipped;
-    ASSERT_TRUE(shipped.load(std::string(TARNX_DATA_DIR) + "/" + kSettingsFileName));
+    ASSERT_TRUE(shipped.load(tnx::test::DataDir() + "/" + kSettingsFileName));
     for (const auto& k : SettingsKeys()) {
         auto v = shipped.value(k.section, k.key);
         ASSERT_TRUE(v.has_value()) << k.section << " / " << k.key;
@@ -343,7 +344,7 @@ TEST_F(SettingsTest, ShippedFileHoldsEveryKeyAtItsDefault) {
                 break;
         }
     }
-    ASSERT_TRUE(std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/" + kSettingsFileName,
+    ASSERT_TRUE(std::filesystem::copy_file(tnx::test::DataDir() + "/" + kSettingsFileName,
                                            dir.file(kSettingsFileName)));
     EXPECT_EQ(read(nullptr, ','), FileError::None);
     EXPECT_TRUE(prompt.shown.empty());

@@ -8,10 +8,12 @@
 #include <iterator>
 #include <string>
 
+#include "support/test_paths.h"
+
 namespace {
 
 std::string tableBytes() {
-    std::ifstream in(std::string(TARNX_DATA_DIR) + "/wdtable.pbl", std::ios::binary);
+    std::ifstream in(tnx::test::DataDir() + "/wdtable.pbl", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

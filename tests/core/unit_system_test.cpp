@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "core/temp_folder.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(UnitsTest, MetricFileValuesOverrideAndMissingKeysTakeMetricDefaults) {
 }
 
 TEST_F(UnitsTest, ShippedMetricFileConvertsTheStoredEnglishValues) {
-    ASSERT_TRUE(std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/" + kUnitsFileName,
+    ASSERT_TRUE(std::filesystem::copy_file(tnx::test::DataDir() + "/" + kUnitsFileName,
                                            dir.file(kUnitsFileName)));
     IniFile shipped;
     ASSERT_TRUE(shipped.load(dir.file(kUnitsFileName)));

@@ -14,6 +14,7 @@
 #include "core/test_record.h"
 #include "device/burst_buffer.h"
 #include "device/device_status.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
@@ -224,7 +225,7 @@ TEST(DataSet, CountsBecomeSecondsInTheTestRecord) {
 }
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(TARNX_TEST_DATA_DIR) + "/device/" + name, std::ios::binary);
+    std::ifstream in(tnx::test::TestDataDir() + "/device/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

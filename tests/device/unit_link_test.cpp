@@ -15,6 +15,7 @@
 #include "device/serial_backend.h"
 #include "device/sim/simulated_unit.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
@@ -98,7 +99,7 @@ TEST(SimulatorSettings, TheSectionIsReadWithRangesAndFaults) {
 
 TEST(SimulatorSettings, TheShippedSectionListsEveryKeyAtItsDefault) {
     IniFile shipped;
-    ASSERT_TRUE(shipped.load(std::string(TARNX_DATA_DIR) + "/tnxparam.ini"));
+    ASSERT_TRUE(shipped.load(tnx::test::DataDir() + "/tnxparam.ini"));
     EXPECT_EQ(shipped.keys(kSimulatorSection).size(), 35u);
     const SimulatorSettings s = ReadSimulatorSettings(shipped);
     const SimulatorSettings d;

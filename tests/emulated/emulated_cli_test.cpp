@@ -7,13 +7,14 @@
 #include <string>
 
 #include "support/emulated/emulated_ftdi.h"
+#include "support/test_paths.h"
 
 namespace tnx::testing {
 namespace {
 
 // The output of the command; the child inherits the testbed from this process's environment.
 std::string TarnxCli(const std::string& args) {
-    const std::string command = std::string(TARNX_PROGRAM_DIR) + "/tarnx-cli " + args + " 2>&1";
+    const std::string command = tnx::test::ProgramDir() + "/tarnx-cli " + args + " 2>&1";
     std::string out;
     if (FILE* f = ::popen(command.c_str(), "r")) {
         char buf[512];

@@ -12,12 +12,13 @@
 
 #include "core/date_time.h"
 #include "library/library_fixture.h"
+#include "support/test_paths.h"
 
 namespace tnx::testing {
 namespace {
 
-const std::string kProgram = TARNX_PROGRAM_DIR "/tarnx-cli";
-const std::string kData = TARNX_TEST_DATA_DIR "/library/";
+const std::string kProgram = tnx::test::ProgramDir() + "/tarnx-cli";
+const std::string kData = tnx::test::TestDataDir() + "/library/";
 
 struct CliRun {
     int code = -1;

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/test_paths.h"
+
 namespace tnx::test {
 
 // The stored group laid out independently of the program (tests/data/compute/make_group.py).
-inline const QString kCliGroupFile = QStringLiteral(TARNX_TEST_DATA_DIR "/compute/group.tnx");
+inline const QString kCliGroupFile =
+    QString::fromStdString(tnx::test::TestDataDir() + "/compute/group.tnx");
 
 struct CliRun {
     int code;
@@ -21,7 +24,7 @@ struct CliRun {
 inline void MakeCliHome(const std::string& home) {
     std::filesystem::create_directories(home);
     for (const char* f : {"ClrLogo.bmp", "BWLogo.bmp", "tnxsysunits.ini"})
-        std::filesystem::copy_file(std::string(TARNX_DATA_DIR) + "/" + f, home + "/" + f);
+        std::filesystem::copy_file(tnx::test::DataDir() + "/" + f, home + "/" + f);
 }
 
 // Runs tarnx-cli with that program folder, the C locale and no display.
@@ -32,7 +35,7 @@ inline CliRun RunCli(const QString& home, const QStringList& args) {
     env.insert("LC_ALL", "C");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TARNX_PROGRAM_DIR "/tarnx-cli"), args);
+    p.start(QString::fromStdString(tnx::test::ProgramDir() + "/tarnx-cli"), args);
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput().toStdString(),
             p.readAllStandardError().toStdString()};

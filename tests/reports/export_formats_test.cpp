@@ -17,6 +17,7 @@
 #include "reports/csv_export.h"
 #include "reports/group_workbook_fixture.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 #include "xls/xls_error.h"
 
 namespace tnx {
@@ -47,8 +48,8 @@ std::string Quoted(const std::string& s) {
 Rows ReadCsv(const std::string& file) {
     int status = 0;
     const std::string out =
-        Shell("/usr/bin/python3 " + Quoted(TARNX_SOURCE_DIR "/tests/reports/read_csv.py") + " " +
-                  Quoted(file),
+        Shell("/usr/bin/python3 " + Quoted(tnx::test::SourceDir() + "/tests/reports/read_csv.py") +
+                  " " + Quoted(file),
               status);
     EXPECT_EQ(status, 0) << out;
     Rows rows;
@@ -169,7 +170,7 @@ TEST_F(ExportFormatsTest, SetupFileQuotesNamesAndKeepsUnits) {
 TEST_F(ExportFormatsTest, MetricAndADecimalCommaLocaleStillWriteThePoint) {
     bool english = false;
     ScriptedPrompt prompt;
-    LoadUnits(units, english, TARNX_DATA_DIR "/", prompt, '.');
+    LoadUnits(units, english, (tnx::test::DataDir() + "/"), prompt, '.');
     ASSERT_FALSE(units.EnglishInEffect);
     // A German locale, built from the system's sources into the scratch folder and found through
     // LOCPATH; printf itself then writes a decimal comma.
@@ -210,7 +211,7 @@ class XlsxExport : public GroupWorkbook {
         EXPECT_EQ(fs::path(xlsx).filename(), "M240_Lot_7 Group 12.xlsx");
         int status = 0;
         return Shell("/usr/bin/python3 " +
-                         Quoted(TARNX_SOURCE_DIR "/tests/reports/compare_xlsx.py") + " " +
+                         Quoted(tnx::test::SourceDir() + "/tests/reports/compare_xlsx.py") + " " +
                          Quoted(xls) + " " + Quoted(xlsx) + (libreoffice ? " --libreoffice" : ""),
                      status);
     }

@@ -11,11 +11,12 @@
 #include "reports/report_fixture.h"
 #include "reports/report_output.h"
 #include "reports/standard_report.h"
+#include "support/test_paths.h"
 
 namespace tnx {
 namespace {
 
-const QString kGolden = QStringLiteral(TARNX_TEST_DATA_DIR "/reports/");
+const QString kGolden = QString::fromStdString(tnx::test::TestDataDir() + "/reports/");
 
 // Mean difference of the grey levels, and the share of pixels that differ by more than a quarter.
 struct Difference {

@@ -16,6 +16,7 @@
 #include "core/unit_system.h"
 #include "library/record_files.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 #include "xls/xls_test_support.h"
 
 namespace tnx {
@@ -64,8 +65,8 @@ class ReportJobTest : public ::testing::Test {
     ReportJobTest() {
         folder = dir.path().string() + "/";
         testFile = folder + "group.tnx";
-        fs::copy_file(TARNX_TEST_DATA_DIR "/compute/group.tnx", testFile);
-        fs::copy_file(TARNX_DATA_DIR "/BWLogo.bmp", folder + "BWLogo.bmp");
+        fs::copy_file(tnx::test::TestDataDir() + "/compute/group.tnx", testFile);
+        fs::copy_file(tnx::test::DataDir() + "/BWLogo.bmp", folder + "BWLogo.bmp");
         fs::create_directory(folder + "pdf");
         fs::create_directory(folder + "xls");
         s.AutoReportFolder = folder + "pdf/";

@@ -20,6 +20,7 @@
 #include "core/unit_system.h"
 #include "reports/group_workbook_fixture.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 #include "xls/xls_error.h"
 #include "xls/xls_test_support.h"
 
@@ -223,7 +224,7 @@ TEST_F(GroupWorkbook, RawSheetKeepsEveryDigit) {
 TEST_F(GroupWorkbook, MetricUnitsFollowTheUnitsFile) {
     bool english = false;
     ScriptedPrompt prompt;
-    LoadUnits(units, english, TARNX_DATA_DIR "/", prompt, '.');
+    LoadUnits(units, english, (tnx::test::DataDir() + "/"), prompt, '.');
     ASSERT_FALSE(units.EnglishInEffect);
     const ReadBook book = writeAndRead();
     const ReadSheet& setup = book.sheets.at(0);

@@ -16,6 +16,7 @@
 #include "core/status_codes.h"
 #include "core/unit_system.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 #include "utilities/field_exit.h"
 #include "utilities/humidity_dialog.h"
 #include "utilities/pressure_dialog.h"
@@ -23,7 +24,7 @@
 namespace tnx {
 namespace {
 
-const std::string kTable = std::string(TARNX_DATA_DIR) + "/wdtable.pbl";
+const std::string kTable = tnx::test::DataDir() + "/wdtable.pbl";
 
 class Calculators : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "support/test_paths.h"
 #include "utilities/about_dialog.h"
 #include "utilities/name_list_dialog.h"
 #include "utilities/qt_prompt.h"
@@ -51,7 +52,7 @@ TEST(NameList, DoubleClickChooses) {
 
 TEST(About, ShowsTheProductAndVersionUnderTheOpenersCaption) {
     AboutDialog splash(QStringLiteral("Machine Gun Chronograph and Target"),
-                       QStringLiteral(TARNX_DATA_DIR "/"));
+                       QString::fromStdString(tnx::test::DataDir() + "/"));
     EXPECT_EQ(splash.windowTitle(), "Machine Gun Chronograph and Target");
     EXPECT_EQ(splash.size(), QSize(426, 327));
     EXPECT_EQ(splash.lines().value(0), "Tarnex");

@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "support/test_paths.h"
+
 namespace tnx::xls::test {
 
 namespace fs = std::filesystem;
@@ -55,8 +57,8 @@ std::string unhex(const std::string& field) {
 ReadBook readWithXlrd(const fs::path& file) {
     ReadBook book;
     const std::string command = "/usr/bin/python3 " +
-                                shellQuoted(TARNX_SOURCE_DIR "/tests/xls/read_xls.py") + " " +
-                                shellQuoted(file.string()) + " 2>&1";
+                                shellQuoted(tnx::test::SourceDir() + "/tests/xls/read_xls.py") +
+                                " " + shellQuoted(file.string()) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         book.output = "could not start /usr/bin/python3";

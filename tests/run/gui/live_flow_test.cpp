@@ -35,6 +35,7 @@
 #include "run/run_fixture.h"
 #include "support/find_control.h"
 #include "support/scripted_prompt.h"
+#include "support/test_paths.h"
 #include "xls/xls_test_support.h"
 
 namespace tnx::testing {
@@ -116,7 +117,8 @@ struct LiveFlow : ::testing::Test {
     TempFolder folder;
     VirtualClock clock;
     void SetUp() override {
-        fs::copy_file(fs::path(TARNX_DATA_DIR) / kSettingsFileName, folder.file(kSettingsFileName));
+        fs::copy_file(fs::path(tnx::test::DataDir()) / kSettingsFileName,
+                      folder.file(kSettingsFileName));
     }
 };
 
@@ -279,7 +281,7 @@ TEST_F(LiveFlow, GroupOfAKilledProgramIsInTheTestFileOnceAfterTheNextStart) {
 // and a workbook in the folders the folder tool chose, with no click; New Group does the same for
 // the group it closes. The test name holds characters a file name cannot.
 TEST_F(LiveFlow, AStoredGroupIsSavedAsReportAndWorkbookByItself) {
-    fs::copy_file(fs::path(TARNX_DATA_DIR) / "BWLogo.bmp", folder.file("BWLogo.bmp"));
+    fs::copy_file(fs::path(tnx::test::DataDir()) / "BWLogo.bmp", folder.file("BWLogo.bmp"));
     fs::create_directory(folder.file("pdf"));
     fs::create_directory(folder.file("xls"));
     IniFile ini;

@@ -32,23 +32,31 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
+// Starts tarnx-cli with `args` (after the program's name), its output and errors going to the
+// files named.
+pid_t SpawnCli(std::vector<std::string> args, const std::string& outPath,
+               const std::string& errPath) {
+    args.insert(args.begin(), kProgram);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(kProgram.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
 class CliTest : public LibraryTest {
   protected:
     CliRun cli(std::vector<std::string> args) {
         const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
-        args.insert(args.begin(), kProgram);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(kProgram.c_str(), argv.data());
-            ::_exit(127);
-        }
+        const pid_t pid = SpawnCli(std::move(args), outPath, errPath);
         int status = 0;
         ::waitpid(pid, &status, 0);
         CliRun r;
@@ -396,22 +404,12 @@ TEST_F(CliTest, AKilledDeleteLeavesNoRecordTwiceAfterTheNextWrite) {
     for (int g = 1; g <= 60; ++g) recs.push_back({"T", g});
     appendTests(recs);
     const auto original = fileBytes(testFile);
-    std::vector<std::string> args = {kProgram, "delete", testFile};
+    std::vector<std::string> args = {"delete", testFile};
     for (int n = 1; n <= 30; n += 2) args.push_back(std::to_string(n));
     std::minstd_rand random(20261215);
     for (int run = 0; run < 12; ++run) {
         writeBytes(testFile, original);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(kProgram.c_str(), argv.data());
-            ::_exit(127);
-        }
+        const pid_t pid = SpawnCli(args, "/dev/null", "/dev/null");
         ::usleep(static_cast<useconds_t>(random() % 40000));
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,15 +21,17 @@ void SystemClock::processEvents() {
 }
 
 bool SystemClock::wait(uint64_t ms, const std::function<bool()>& abort) {
-    // Short slices keep the window responsive and an abort quick.
-    const uint64_t end = tickMs() + ms;
+    // Short slices keep the window responsive and an abort quick. The end is kept on the steady
+    // clock itself, not on the millisecond tick: a tick that has nearly run its millisecond would
+    // end the wait up to a millisecond early, and a 20 ms reset pulse must last 20 ms.
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + milliseconds(ms);
     for (;;) {
         processEvents();
         if (abort && abort()) return false;
-        uint64_t t = tickMs();
+        const auto t = steady_clock::now();
         if (t >= end) return true;
-        uint64_t slice = end - t < 5 ? end - t : 5;
-        std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(end - t, milliseconds(5)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "compute/dispersion_texts.h"
@@ -75,6 +76,13 @@ DispersionPanel::DispersionPanel(QWidget* parent) : QWidget(parent) {
     column->addLayout(angles);
 }
 
+// A label's new text reaches the panel's layouts only once the window has been shown; the summary
+// window sizes itself from the panel before it opens, so the layouts are told here.
+void DispersionPanel::textsChanged() {
+    for (QLayout* l : layout()->findChildren<QLayout*>()) l->invalidate();
+    layout()->invalidate();
+}
+
 void DispersionPanel::setHeadingColor(const QColor& color) {
     QPalette pal = title_->palette();
     pal.setColor(QPalette::Window, color);
@@ -97,12 +105,14 @@ void DispersionPanel::setTexts(const DispersionTexts& t) {
         angles_[r + 1][2]->setText(Qs(a.moa));
         angles_[r + 1][3]->setText(Qs(a.mrad));
     }
+    textsChanged();
 }
 
 void DispersionPanel::clearValues() {
     for (QLabel* v : values_) v->setText(kMissing);
     for (size_t r = 1; r < angles_.size(); ++r)
         for (size_t c = 1; c < angles_[r].size(); ++c) angles_[r][c]->setText(kMissing);
+    textsChanged();
 }
 
 QString DispersionPanel::valueText(int line) const {

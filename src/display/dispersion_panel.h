@@ -29,6 +29,8 @@ class DispersionPanel : public QWidget {
     QString angleText(int row, int column) const;
 
   private:
+    void textsChanged();
+
     QLabel* title_;
     std::vector<QLabel*> labels_, values_;
     std::vector<std::vector<QLabel*>> angles_;  // [row][column], row 0 the heading

@@ -200,7 +200,10 @@ void SummaryWindow::placeDispersionPanel() {
     const int width = std::max(clientWidth_, need.width());
     dispersion_->setGeometry(0, kClientHeight, width, need.height());
     dispersion_->show();
+    const QSize before = size();
     setFixedSize(width, kClientHeight + need.height());
+    // Grown while open (longer figures after a burst or an omit): still wholly on the desktop.
+    if (isVisible() && size() != before) PlaceOnScreen(*this, StoredPositionOf(*this));
 }
 
 void SummaryWindow::ClearSummary() {

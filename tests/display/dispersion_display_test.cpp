@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include "compute/dispersion.h"
 #include "compute/dispersion_texts.h"
@@ -64,6 +65,10 @@ TEST_F(DispersionDisplay, SummaryPanelShowsTheFiguresOnlyWhenAskedAndFollowsOmit
     EXPECT_EQ(panel->valueText(0), "12");
     EXPECT_EQ(panel->valueText(3), QString::fromStdString(want.lines[3].value + " in"));  // CEP 50
     EXPECT_EQ(panel->angleText(1, 2), QString::fromStdString(want.angles[0].moa));
+    // Every label and value is shown whole: none is squeezed below the width of its text.
+    QCoreApplication::sendPostedEvents();
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
 
     // Omitting shots recomputes the figures over the rest, as the table.
     page->SelectRow(1);
@@ -80,6 +85,18 @@ TEST_F(DispersionDisplay, SummaryPanelShowsTheFiguresOnlyWhenAskedAndFollowsOmit
     page->ShowSummaryValues();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(summary->size(), partSize);
+}
+
+// Switched on before the window opens: the window opens wide enough for the figures, which it
+// learns only after it laid out its empty panel.
+TEST_F(DispersionDisplay, SummaryOpensWideEnoughForItsFigures) {
+    world->settings.ShowDispersion = true;
+    page->ToggleSummary();
+    QCoreApplication::sendPostedEvents();
+    DispersionPanel* panel = page->summaryWindow()->dispersionPanel();
+    ASSERT_TRUE(panel->isVisible());
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
 }
 
 TEST_F(DispersionDisplay, TargetWindowDrawsCepCirclesInTheTargetsScale) {

@@ -109,12 +109,23 @@ void ReportCanvas::setPen(const QColor& color, double widthIn, Qt::PenStyle styl
     painter_.setPen(pen_);
 }
 
+// The clip lives in a saved state of its own, so that clearClip takes it away in every output.
+// Switching clipping off alone is not enough for the preview, which records each page apart and
+// carries the clip region, not the switch, into the next page: it cut the pages after the clip.
 void ReportCanvas::setClip(double x1, double y1, double x2, double y2) {
+    if (clipped_) painter_.restore();
+    painter_.save();
+    clipped_ = true;
     painter_.setClipRect(QRectF(at(x1, y1), at(x2, y2)));
 }
 
 void ReportCanvas::clearClip() {
-    painter_.setClipping(false);
+    if (!clipped_) return;
+    clipped_ = false;
+    painter_.restore();
+    // What was chosen while the clip stood stays chosen.
+    painter_.setPen(pen_);
+    painter_.setFont(font_);
 }
 
 void ReportCanvas::line(double x1, double y1, double x2, double y2) {

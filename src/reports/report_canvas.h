@@ -96,6 +96,7 @@ class ReportCanvas {
     // Metrics of the current font on the painter's device, kept until the font changes.
     std::unique_ptr<QFontMetricsF> metrics_;
     double y_ = 0;
+    bool clipped_ = false;
     QColor shade_ = Qt::white;
     QColor lineColor_ = Qt::black;
     QPen pen_;

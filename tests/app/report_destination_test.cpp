@@ -3,6 +3,8 @@
 
 #include "app/report_destination.h"
 
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <deque>
 
@@ -96,6 +98,57 @@ TEST(ReportDestinationTest, AfterAPrinterFailureEachReportIsOfferedThePreviewOrA
     EXPECT_EQ(destination.send({draw, true, "Lot 7 Group 5", {}}), Sent::NotPrinted);
     EXPECT_EQ(destination.send({draw, false, "Lot 7 Group 6", {}}), Sent::NotPrinted);
     EXPECT_EQ(printerOffered, (std::vector<bool>{false, false, false}));
+}
+
+}  // namespace
+}  // namespace tnx::testing
+
+namespace tnx::testing {
+namespace {
+
+// The preview records each page on its own: a clip drawn on one page (the CEP circles inside the
+// report's target) must leave the pages after it whole, as the PDF file does.
+QImage PreviewPage(bool clipOnPageOne, int pageNo) {
+    QPrinter printer;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
+        PaintReport(*p, [&](ReportCanvas& c, const NewPage& newPage) {
+            if (clipOnPageOne) {
+                c.setClip(1, 1, 2, 2);
+                c.setPen(Qt::blue, 0.01);
+                c.ellipse(0.5, 0.5, 2.5, 2.5, false, Qt::black);
+                c.clearClip();
+            }
+            c.setPen(Qt::black, 0.01);
+            c.ellipse(3, 3, 6, 6, true, Qt::black);
+            newPage();
+            c.ellipse(1, 4, 7, 10, true, Qt::black);
+            return 2;
+        });
+    });
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.resize(400, 560);
+    preview.show();
+    preview.updatePreview();
+    preview.setCurrentPage(pageNo);
+    preview.fitInView();
+    QCoreApplication::processEvents();
+    return preview.grab().toImage();
+}
+
+int DarkPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 64;
+    return n;
+}
+
+TEST(ReportDestinationTest, AClipOnOnePageOfThePreviewLeavesTheNextPageWhole) {
+    const QImage plain = PreviewPage(false, 2);
+    const QImage clipped = PreviewPage(true, 2);
+    ASSERT_GT(DarkPixels(plain), 1000);
+    EXPECT_TRUE(clipped == plain) << DarkPixels(clipped) << " dark pixels of " << DarkPixels(plain);
 }
 
 }  // namespace

@@ -158,6 +158,8 @@ TEST_F(DispersionWorkbook, LastSheetHoldsTheFiguresAsNumbersInTheUnitsOfTheRun) 
         SCOPED_TRACE(metric ? "metric" : "English");
         if (metric) f.units = UnitSystem::MetricDefaults();
         f.units.computeReciprocals();
+        // As typed in metres: the setup page reads a number in single precision.
+        if (metric) f.rec->MuzlToTrgt = static_cast<double>(91.44f) / 0.3048;
         const xls::test::ReadBook book = writeAndRead();
         ASSERT_EQ(book.sheets.size(), 5u);
         EXPECT_EQ(book.sheets[3].name, "Raw Time Data");
@@ -190,7 +192,8 @@ TEST_F(DispersionWorkbook, LastSheetHoldsTheFiguresAsNumbersInTheUnitsOfTheRun) 
         EXPECT_EQ(cell(s, 19, 2).text, metric ? "mps" : "fps");
         // Angular sizes: distance in the run's units, then size, MOA and mrad per row.
         EXPECT_EQ(cell(s, 21, 0).text, "Angular Sizes at");
-        EXPECT_NEAR(cell(s, 21, 1).number, metric ? 91.44 : 300, 1e-9);
+        // The distance as the setup shows it, not the 91.44000244… a metric entry stores.
+        EXPECT_DOUBLE_EQ(cell(s, 21, 1).number, metric ? 91.44 : 300);
         EXPECT_EQ(cell(s, 22, 2).text, "MOA");
         EXPECT_EQ(cell(s, 25, 0).text, "CEP 50%");
         EXPECT_NEAR(cell(s, 25, 2).number, d.Moa.Cep50, 1e-12 * d.Moa.Cep50);

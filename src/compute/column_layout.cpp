@@ -104,15 +104,22 @@ std::string PadHeadingWord(std::string_view word, int span, const TextWidth& wid
     return text;
 }
 
-bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection,
-                   ColumnLayout& layout) {
+bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection, ColumnLayout& layout,
+                   std::string_view widestLocation) {
     const std::vector<int> used = UsedSlots(selection);
     const int j = static_cast<int>(used.size());
+    const auto sample = [&](int slot) -> std::string_view {
+        const ShotColumn q = kSlots[slot].quantity;
+        const std::string_view own = kSlots[slot].sample;
+        if ((q == ColHorz || q == ColVert) && width(widestLocation) > width(own))
+            return widestLocation;
+        return own;
+    };
 
     std::string headings, samples;
     for (int slot : used) {
         headings += kSlots[slot].heading;
-        samples += kSlots[slot].sample;
+        samples += sample(slot);
     }
     const int w = std::max(width(headings + "  "), width(samples + "  "));
     int gap = j >= 2 ? (kAvailable - w) / j : 0;
@@ -130,7 +137,7 @@ bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection,
         c.quantity = kSlots[slot].quantity;
         c.heading = kSlots[slot].heading;
         c.left = x;
-        c.right = x + std::max(width(kSlots[slot].heading), width(kSlots[slot].sample));
+        c.right = x + std::max(width(kSlots[slot].heading), width(sample(slot)));
         x = c.right + gap;
         out.columns.push_back(c);
     }

@@ -68,8 +68,11 @@ struct ColumnLayout {
 };
 
 // Lays the selected columns out for the given text widths. Returns false, leaving `layout` as it
-// was, when they do not fit in 760 pixels.
-bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection, ColumnLayout& layout);
+// was, when they do not fit in 760 pixels. `widestLocation`, when wider than the sample "-12.34",
+// widens the Horz and Vert columns: the text of the farthest impact the target holds (a 6 m target
+// in centimetres reaches "-304.80"), which the sample alone would cut off.
+bool LayOutColumns(const TextWidth& width, const MeasureSelection& selection, ColumnLayout& layout,
+                   std::string_view widestLocation = {});
 
 // The lower heading and the sample text that fixes the minimum width of a slot.
 std::string_view SlotHeading(int slot);

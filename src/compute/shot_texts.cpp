@@ -1,5 +1,7 @@
 #include "compute/shot_texts.h"
 
+#include <cmath>
+
 #include "core/number_format.h"
 
 namespace tnx {
@@ -28,6 +30,11 @@ const std::array<const char*, kShotColumns>& ShotColumnHeadings() {
     static const std::array<const char*, kShotColumns> headings = {
         "Rnd", "Epoch Time", "ROF", "Vel12", "Epoch Time", "ROF", "Horz", "Vert"};
     return headings;
+}
+
+std::string TargetEdgeText(double targetSize, const UnitSystem& units, int positionDecimals,
+                           NumberSeparators sep) {
+    return Position(-std::fabs(targetSize) / 2, units, positionDecimals, sep);
 }
 
 std::array<std::string, kShotColumns> ShotRowTexts(const ShotResult& r, int n,

@@ -36,6 +36,11 @@ std::array<std::string, kShotColumns> ShotRowTexts(const ShotResult& r, int n,
                                                    const UnitSystem& units, int positionDecimals,
                                                    NumberSeparators sep = {});
 
+// The position text of an impact at the target's edge (half of `targetSize`, inches, to the left),
+// as the rows show it: the widest location a shot on the target gives.
+std::string TargetEdgeText(double targetSize, const UnitSystem& units, int positionDecimals,
+                           NumberSeparators sep = {});
+
 // The summary grid: rows Avg, SD, High, Low, ES by columns muzzle ROF, Vel12, target ROF, Horz,
 // Vert; "----" where there is no value. Group size and radial SD with positionDecimals, no unit.
 struct SummaryTexts {

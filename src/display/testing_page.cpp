@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "compute/group_statistics.h"
+#include "compute/shot_texts.h"
 #include "core/text_util.h"
 #include "display/colors.h"
 #include "display/diagnosis_window.h"
@@ -223,7 +224,9 @@ void TestingPage::PrepareTestingPage(const MeasureSelection& selection) {
     // 4. Columns; when they do not fit the previous layout stays.
     const bool availableBefore = selection_.Target;
     selection_ = selection;
-    LayOutColumns(WidthsOf(QFontMetrics(grid_->font())), selection_, layout_);
+    LayOutColumns(WidthsOf(QFontMetrics(grid_->font())), selection_, layout_,
+                  TargetEdgeText(ctx_.record.TrgtSize, ctx_.units, ctx_.positionDecimals(),
+                                 ctx_.separators()));
     applyGridLayout();
 
     // 5. The windows.

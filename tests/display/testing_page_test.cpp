@@ -105,6 +105,20 @@ TEST_F(TestingPageTest, MetricGridUsesTheMetricFactorsAndTheTargetDecimals) {
     EXPECT_EQ(row(1)[7], "-3.2");
 }
 
+// A 20 ft target in centimetres holds impacts of "-152.40", wider than the columns' sample
+// "-12.34": the Horz and Vert columns widen to what the target holds, and nothing is cut off.
+TEST_F(TestingPageTest, LocationColumnsHoldTheFarthestImpactOfALargeTarget) {
+    world->units = UnitSystem::MetricDefaults();
+    world->record.TrgtSize = 240;
+    world->putShot(1, 0.1, 2850, -60.0, -64.76);
+    showGroup();
+    EXPECT_EQ(row(1)[6], "-152.40");
+    EXPECT_EQ(row(1)[7], "-164.49");
+    const QFontMetrics fm(page->grid()->font());
+    for (int c : {6, 7})
+        EXPECT_GT(page->grid()->columnWidth(c), fm.horizontalAdvance(row(1)[c])) << c;
+}
+
 TEST_F(TestingPageTest, RowsStayEmptyUntilShownAndAfterClearing) {
     world->putBurst(5);
     world->compute();

@@ -178,6 +178,19 @@ TEST_F(CliTest, NextGroup) {
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, c.expected) << c.name;
     }
+    // A test file yet to be made starts at group 1; a file of another kind is no test file, and
+    // no number is given for it.
+    EXPECT_EQ(cli({"next-group", dir.file("new.tnx"), "Lot 7"}).out, "1\n");
+    const std::string foreign = dir.file("report.tnx");
+    std::ofstream(foreign) << "%PDF-1.4\n" << std::string(2000, 'x');
+    const std::string gunFile = dir.file("GunData.tnx");
+    ASSERT_TRUE(files.WriteGunRecord(gunFile, 0, makeGun("x")));
+    for (const std::string& path : {foreign, gunFile}) {
+        CliRun r = cli({"next-group", path, "Lot 7"});
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(r.out, "") << path;
+        EXPECT_NE(r.err, "") << path;
+    }
 }
 
 TEST_F(CliTest, DeleteCompactsAndRefusesBadNumbers) {

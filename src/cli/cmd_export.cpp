@@ -3,6 +3,7 @@
 // export does. OUT is the file's name, or a folder to write it into under the name the export
 // gives it.
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -88,6 +89,13 @@ int Export(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
                                  ? GroupExportName(IncludeTrailingSeparator(target),
                                                    rec->TestName.str(), *group, exportKind, format)
                                  : target;
+    // A folder that is not there is named as such, whether OUT is the folder or a file in it.
+    const std::filesystem::path wanted(file);
+    const std::filesystem::path folder = wanted.has_filename() ? wanted.parent_path() : wanted;
+    if (!folder.empty() && !DirectoryExists(folder.string())) {
+        err << "tarnx-cli export: no such folder: " << folder.string() << "\n";
+        return 1;
+    }
     // No workbook replaces the test file it comes from, a record file or the settings.
     const ProtectedFiles keep = ProgramFiles(settings, LocateProgramFolder(), path);
     try {

@@ -211,6 +211,12 @@ class EveryCommand(Cli):
         self.assertEqual(book.sheet_names(),
                          ["Test Setup", "Test Data", "Test Summary", "Raw Time Data"])
         self.assertUsage("export", GROUP_FILE, "Lot 7", "1")
+        # A folder that is not there is named, as the folder or as the file's folder.
+        missing = os.path.join(out_dir, "missing")
+        for target in (missing + "/", os.path.join(missing, "g.csv")):
+            code, out, err = self.run_cli("export", GROUP_FILE, "Lot 7", "1", "--csv", target)
+            self.assertEqual((code, out), (1, ""), err)
+            self.assertIn("no such folder: " + missing, err)
 
     def test_job(self):
         pdf_dir, xls_dir = self.folder("pdf"), self.folder("xls")

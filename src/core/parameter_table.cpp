@@ -1,5 +1,6 @@
 #include "core/parameter_table.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -133,6 +134,15 @@ std::string ParameterTable::formatDisplay(Parameter p, double display) const {
 
 std::string ParameterTable::FormatParameter(Parameter p, double stored) const {
     return formatDisplay(p, toDisplay(p, stored));
+}
+
+double ParameterTable::shownValue(Parameter p, double stored) const {
+    const double display = toDisplay(p, stored);
+    if (!std::isfinite(display)) return display;
+    const std::string text = FormatFixed(display, displayWidth(p), displayDecimals(p));
+    double shown = display;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), shown);
+    return ec == std::errc() && end == text.data() + text.size() ? shown : display;
 }
 
 bool ParameterTable::inRange(Parameter p, double stored) const {

@@ -72,6 +72,10 @@ class ParameterTable {
 
     // The stored value shown in display units with the decimals and digits above.
     std::string FormatParameter(Parameter p, double stored) const;
+    // The same as a number: what the operator reads on the setup page, without the noise a
+    // single-precision entry or a unit conversion leaves in the stored value (91.44 m, not
+    // 91.44000244140625). For outputs that give setup values as numbers.
+    double shownValue(Parameter p, double stored) const;
 
     // A stored value the parameter accepts: finite and within MinRange..MaxRange.
     bool inRange(Parameter p, double stored) const;

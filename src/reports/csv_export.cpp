@@ -10,6 +10,7 @@
 #include "compute/shot_results.h"
 #include "core/date_time.h"
 #include "core/parameter_binding.h"
+#include "core/parameter_table.h"
 #include "core/program_settings.h"
 #include "core/test_record.h"
 #include "core/text_util.h"
@@ -83,8 +84,8 @@ std::string GroupShotsCsv(const WorkbookInputs& in) {
         Row(out, header);
     }
     const std::string group = Number(rec.GroupNo.get());
-    const std::string distance =
-        Number(u.toDisplay(UnitKind::Distance, StoredNumber(rec, Parameter::MuzlToTrgt)));
+    const std::string distance = Number(
+        in.table.shownValue(Parameter::MuzlToTrgt, StoredNumber(rec, Parameter::MuzlToTrgt)));
     const int shots = ShotsOf(rec);
     std::array<std::string, kShotCsvColumns.size()> f;
     for (int n = 1; n <= shots; ++n) {
@@ -119,9 +120,10 @@ std::string GroupSetupCsv(const WorkbookInputs& in) {
     auto text = [&](const char* name, Parameter p) {
         NameValue(out, name, Trim(StoredText(rec, p)));
     };
-    auto number = [&](const char* name, Parameter p, UnitKind kind, const std::string& unit) {
-        const double v = StoredNumber(rec, p);
-        NameValue(out, name, Number(kind == UnitKind::None ? v : u.toDisplay(kind, v)), unit);
+    // Setup values as the setup page shows them: they were typed, not computed, and their last
+    // digits would be the noise of the single-precision entry and the unit conversion.
+    auto number = [&](const char* name, Parameter p, const std::string& unit) {
+        NameValue(out, name, Number(in.table.shownValue(p, StoredNumber(rec, p))), unit);
     };
     text("TestName", Parameter::TestName);
     NameValue(out, "GroupNo", Number(rec.GroupNo.get()));
@@ -131,27 +133,27 @@ std::string GroupSetupCsv(const WorkbookInputs& in) {
     NameValue(out, "Edited", rec.Edited ? "1" : "0");
     NameValue(out, "File", in.testFile);
     NameValue(out, "Shots", Number(ShotsOf(rec)));
-    number("MuzlToScr1", Parameter::MuzlToScr1, UnitKind::Distance, u.label(UnitKind::Distance));
-    number("Scr1ToScr2", Parameter::Scr1ToScr2, UnitKind::Distance, u.label(UnitKind::Distance));
-    number("MuzlToTrgt", Parameter::MuzlToTrgt, UnitKind::Distance, u.label(UnitKind::Distance));
-    number("TrgtSize", Parameter::TrgtSize, UnitKind::SmallLength, u.label(UnitKind::SmallLength));
-    number("TrgtVel", Parameter::TrgtVel, UnitKind::Velocity, u.label(UnitKind::Velocity));
-    number("Temp", Parameter::Temp, UnitKind::Temperature, u.label(UnitKind::Temperature));
-    number("Humid", Parameter::Humid, UnitKind::None, "%");
-    number("Alt", Parameter::Alt, UnitKind::Distance, u.label(UnitKind::Distance));
-    number("Baro", Parameter::Baro, UnitKind::Pressure, u.label(UnitKind::Pressure));
+    number("MuzlToScr1", Parameter::MuzlToScr1, u.label(UnitKind::Distance));
+    number("Scr1ToScr2", Parameter::Scr1ToScr2, u.label(UnitKind::Distance));
+    number("MuzlToTrgt", Parameter::MuzlToTrgt, u.label(UnitKind::Distance));
+    number("TrgtSize", Parameter::TrgtSize, u.label(UnitKind::SmallLength));
+    number("TrgtVel", Parameter::TrgtVel, u.label(UnitKind::Velocity));
+    number("Temp", Parameter::Temp, u.label(UnitKind::Temperature));
+    number("Humid", Parameter::Humid, "%");
+    number("Alt", Parameter::Alt, u.label(UnitKind::Distance));
+    number("Baro", Parameter::Baro, u.label(UnitKind::Pressure));
     text("GunName", Parameter::GunName);
     text("MfgModel", Parameter::MfgModel);
     text("Caliber", Parameter::Caliber);
     text("SerNo", Parameter::SerNo);
-    number("RateOfFire", Parameter::RateOfFire, UnitKind::None, "RPM");
+    number("RateOfFire", Parameter::RateOfFire, "RPM");
     text("LoadName", Parameter::LoadName);
     text("BullMfg", Parameter::BullMfg);
-    number("BullWgt", Parameter::BullWgt, UnitKind::BulletWeight, u.label(UnitKind::BulletWeight));
+    number("BullWgt", Parameter::BullWgt, u.label(UnitKind::BulletWeight));
     text("BullStyle", Parameter::BullStyle);
-    number("BC", Parameter::BC, UnitKind::None, "");
+    number("BC", Parameter::BC, "");
     text("Powder", Parameter::Powder);
-    number("PowderWgt", Parameter::PowderWgt, UnitKind::Weight, u.label(UnitKind::Weight));
+    number("PowderWgt", Parameter::PowderWgt, u.label(UnitKind::Weight));
     text("LotNumber", Parameter::LotNumber);
     text("Primer", Parameter::Primer);
     text("Brass", Parameter::Brass);

@@ -1,6 +1,5 @@
 #include "reports/dispersion_sheet.h"
 
-#include <cmath>
 #include <string>
 
 #include "compute/dispersion.h"
@@ -80,11 +79,7 @@ void FillDispersionSheet(xls::Sheet& s, const TestRecord& rec, const ShotResults
     // The angular sizes at the muzzle-to-target distance.
     ++row;
     Put(s, row, 0, "Angular Sizes at", true);
-    // The distance as the setup shows it: a distance typed in metres is stored in feet from a
-    // single-precision reading, and 91.44 m would come back as 91.44000244140625.
-    const double scale = std::pow(10.0, table.displayDecimals(Parameter::MuzlToTrgt));
-    s.cell(row, 1).setValue(
-        std::round(table.toDisplay(Parameter::MuzlToTrgt, rec.MuzlToTrgt) * scale) / scale);
+    s.cell(row, 1).setValue(table.shownValue(Parameter::MuzlToTrgt, rec.MuzlToTrgt));
     Put(s, row, 2, table.unitLabel(Parameter::MuzlToTrgt), true);
     ++row;
     Put(s, row, 1, len, true);

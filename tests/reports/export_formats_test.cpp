@@ -148,6 +148,7 @@ TEST_F(ExportFormatsTest, ShotFileHoldsEveryComputedDouble) {
 TEST_F(ExportFormatsTest, SetupFileQuotesNamesAndKeepsUnits) {
     rec->TestName = "Lot \"7\", caf\xe9";  // stored as Windows-1252
     rec->Load.LoadNote = "line one\r\nline, two\r\n";
+    rec->Baro = 29.53f;  // as the setup page reads a typed number, in single precision
     const std::string file = WriteGroupCsv(inputs(), (dir.path() / "g.csv").string());
     const Rows rows = ReadCsv(SetupCsvName(file));
     std::map<std::string, std::pair<std::string, std::string>> byName;
@@ -160,6 +161,8 @@ TEST_F(ExportFormatsTest, SetupFileQuotesNamesAndKeepsUnits) {
     EXPECT_EQ(byName["Note"].first, "line one line, two");
     EXPECT_EQ(byName["GroupNo"].first, "12");
     EXPECT_EQ(byName["MuzlToTrgt"], std::make_pair(std::string("300"), units.LabelDist1));
+    // Typed values as the setup shows them, not 29.530000686645508.
+    EXPECT_EQ(byName["Baro"].first, "29.53");
     ExpectField(byName["Velocity.Avg"].first, 2800.45, "Velocity.Avg");
     ExpectField(byName["Horz.Avg"].first, 0.48975, "Horz.Avg");
     ExpectField(byName["TargetROF.SD"].first, std::nullopt, "TargetROF.SD");
@@ -172,6 +175,7 @@ TEST_F(ExportFormatsTest, MetricAndADecimalCommaLocaleStillWriteThePoint) {
     ScriptedPrompt prompt;
     LoadUnits(units, english, (tnx::test::DataDir() + "/"), prompt, '.');
     ASSERT_FALSE(units.EnglishInEffect);
+    rec->MuzlToTrgt = static_cast<double>(91.44f) / 0.3048;  // 91.44 m typed
     // A German locale, built from the system's sources into the scratch folder and found through
     // LOCPATH; printf itself then writes a decimal comma.
     const std::string locales = dir.path().string();
@@ -191,7 +195,7 @@ TEST_F(ExportFormatsTest, MetricAndADecimalCommaLocaleStillWriteThePoint) {
     ASSERT_EQ(rows.size(), 5u);
     ExpectField(rows[1][6], units.toDisplay(UnitKind::SmallLength, 1.2345), "Horz in cm");
     ExpectField(rows[1][14], units.toDisplay(UnitKind::Velocity, 2801.4), "velocity in m/s");
-    ExpectField(rows[1][9], units.toDisplay(UnitKind::Distance, 300), "distance in m");
+    EXPECT_EQ(rows[1][9], "91.44");  // as the setup shows it, not 91.44000244140625
     for (const auto& row : rows)
         for (const auto& field : row) EXPECT_EQ(field.find(','), std::string::npos) << field;
 }

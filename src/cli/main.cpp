@@ -2,6 +2,7 @@
 // so that a lab can script it and every capability can be checked from outside the GUI.
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "cli/command.h"
@@ -69,6 +70,27 @@ std::string jsonString(const std::string& s) {
 }
 
 namespace {
+
+// Whether `usage` names the option `arg` ("--name", as a whole word).
+bool UsageNames(const std::string& usage, const std::string& arg) {
+    for (size_t at = usage.find(arg); at != std::string::npos; at = usage.find(arg, at + 1)) {
+        const size_t end = at + arg.size();
+        const bool whole =
+            end == usage.size() ||
+            !(std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-');
+        if (whole) return true;
+    }
+    return false;
+}
+
+// After a command refused its arguments: the options it does not know, named, so that a typo
+// is not left to be found in the usage line.
+void NameUnknownOptions(const Command& c, const std::vector<std::string>& args) {
+    for (const std::string& arg : args)
+        if (arg.size() > 2 && arg.rfind("--", 0) == 0 && !UsageNames(c.usage, arg))
+            std::cerr << "tarnx-cli " << c.name << ": unknown option '" << arg << "'\n";
+}
+
 void usage(std::ostream& out) {
     out << "Usage: tarnx-cli COMMAND [ARGS...]\n\nCommands:\n";
     auto all = commands();
@@ -100,7 +122,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         try {
-            return c.run(rest, std::cout, std::cerr);
+            const int code = c.run(rest, std::cout, std::cerr);
+            if (code == 2) NameUnknownOptions(c, rest);
+            return code;
         } catch (const std::exception& e) {
             std::cerr << "tarnx-cli: " << e.what() << "\n";
             return 1;

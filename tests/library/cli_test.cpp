@@ -168,6 +168,17 @@ TEST_F(CliTest, ListTakesTheBrowserChoices) {
     EXPECT_EQ(cli({"list", gunFile, "--sort", "name"}).code, 0);
 }
 
+// A mistyped option is named after the usage line; options the command knows are not.
+TEST_F(CliTest, AnUnknownOptionIsNamed) {
+    CliRun r = cli({"list", kData + "tests.tnx", "--jsn", "--sort"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("tarnx-cli list: unknown option '--jsn'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("'--sort'"), std::string::npos) << r.err;
+    r = cli({"show", kData + "tests.tnx", "range 3", "1", "--metrics"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("unknown option '--metrics'"), std::string::npos) << r.err;
+}
+
 TEST_F(CliTest, NextGroup) {
     struct Case {
         const char* name;

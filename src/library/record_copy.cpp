@@ -115,19 +115,4 @@ bool AskCopyTo(RecordFiles& files, const std::string& testFile, std::string& cop
     }
 }
 
-bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
-                  const std::vector<int>& recordNos, const std::function<void()>& onYes) {
-    Prompt& prompt = files.prompt();
-    if (recordNos.empty()) {
-        prompt.information(kNothingToCopyText);
-        return false;
-    }
-    if (!AskCopyTo(files, testFile, copyFile, static_cast<int>(recordNos.size()))) return false;
-    if (onYes) onYes();
-    CopyOutcome outcome = CopyTestRecords(files, testFile, copyFile, recordNos);
-    CopyReport report = CopyReportOf(outcome, copyFile);
-    prompt.message(report.kind, report.text, Buttons::Ok);
-    return outcome.code == FileError::None;
-}
-
 }  // namespace tnx

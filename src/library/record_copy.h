@@ -4,7 +4,6 @@
 // that record; any other is appended after the copy-to file's last active record, so copying the
 // same group twice leaves one record. The copy-to file is created by the first write.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,14 +63,5 @@ inline constexpr const char* kRecordFileFilter = "Tarnex files (*.tnx);;all file
 // file dialog and asks again, Cancel ends). `copyFile` is the CopyFile setting and changes when the
 // user picks another file. True when the operator answered Yes.
 bool AskCopyTo(RecordFiles& files, const std::string& testFile, std::string& copyFile, int count);
-
-// The command after the data browser chose `recordNos`: asks the copy question (Yes copies, No
-// picks another copy-to file through the file dialog and asks again, Cancel ends), copies and
-// reports. `copyFile` is the CopyFile setting and changes when the user picks another file.
-// `onYes` runs once the operator has answered Yes, before the first record is copied (the caller
-// copies the parameter page into the current record and disables the window there); a cancelled
-// copy changes nothing. Returns true when records were copied without error.
-bool RunCopyTests(RecordFiles& files, const std::string& testFile, std::string& copyFile,
-                  const std::vector<int>& recordNos, const std::function<void()>& onYes = {});
 
 }  // namespace tnx

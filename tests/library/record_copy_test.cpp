@@ -107,34 +107,32 @@ TEST_F(RecordCopyTest, AFileLeftByACreationCutShortTakesTheCopy) {
     }
 }
 
-TEST_F(RecordCopyTest, TheCommandAsksThenCopiesAndReports) {
+// The copy question as the Copy command asks it, then the copy and its report.
+TEST_F(RecordCopyTest, TheQuestionTakesAnotherFileThenCopiesAndReports) {
     std::string setting = copyFile;
-    EXPECT_FALSE(RunCopyTests(files, testFile, setting, {}));
-    EXPECT_EQ(prompt.lastText(), "No tests were selected to copy");
-
     // No: the current test file is refused, then a file in a folder that does not exist yet is
     // taken; Yes copies into it.
     const std::string elsewhere = dir.file("new/folder/Other.tnx");
-    prompt.shown.clear();
-    prompt.answers = {Answer::No, Answer::Ok, Answer::No, Answer::Yes, Answer::Ok};
+    prompt.answers = {Answer::No, Answer::Ok, Answer::No, Answer::Yes};
     prompt.paths = {testFile, elsewhere};
-    EXPECT_TRUE(RunCopyTests(files, testFile, setting, {2}));
+    ASSERT_TRUE(AskCopyTo(files, testFile, setting, 1));
+    const CopyReport report = CopyReportOf(CopyTestRecords(files, testFile, setting, {2}), setting);
     EXPECT_EQ(setting, elsewhere);
-    ASSERT_EQ(prompt.shown.size(), 5u);
+    ASSERT_EQ(prompt.shown.size(), 4u);
     EXPECT_EQ(prompt.shown[0].text,
               "Copy 1 test(s) to the file:\r\n\r\n" + copyFile +
                   "\r\n\r\nClick Yes if correct,  No to change file,  or Cancel");
     EXPECT_EQ(prompt.shown[0].buttons, Buttons::YesNoCancel);
     EXPECT_NE(prompt.shown[1].text.find("Error No: 0010"), std::string::npos);
     EXPECT_NE(prompt.shown[3].text.find(elsewhere), std::string::npos);
-    EXPECT_EQ(prompt.shown[4].text, "1 of 1 test records copied to:\r\n\r\n" + elsewhere);
+    EXPECT_EQ(report.text, "1 of 1 test records copied to:\r\n\r\n" + elsewhere);
     EXPECT_EQ(prompt.dialogs,
               (std::vector<std::string>{"Select File To Copy To", "Select File To Copy To"}));
     EXPECT_EQ(activeTests(elsewhere), (Tests{{"Alpha", 1}}));
 
-    // Cancel ends the command without copying.
+    // Cancel ends the question without a copy.
     prompt.answers = {Answer::Cancel};
-    EXPECT_FALSE(RunCopyTests(files, testFile, setting, {1}));
+    EXPECT_FALSE(AskCopyTo(files, testFile, setting, 1));
     EXPECT_EQ(activeTests(elsewhere), (Tests{{"Alpha", 1}}));
 }
 

@@ -223,10 +223,10 @@ bool RecordFiles::ReadRecord(RecordKind kind, const std::string& path, int n, vo
     int64_t count;
     LockedFile f = OpenChecked(kind, path, OpenMode::Read, n, true, count);
     if (!f.isOpen()) return false;
-    return readOpen(f, kind, n, rec);
+    return ReadOpen(f, kind, n, rec);
 }
 
-bool RecordFiles::readOpen(LockedFile& f, RecordKind kind, int64_t n, void* rec) {
+bool RecordFiles::ReadOpen(LockedFile& f, RecordKind kind, int64_t n, void* rec) {
     const auto& k = KindInfo(kind);
     int64_t off;
     if (!RecordOffset(n, k.size, off)) {
@@ -266,7 +266,7 @@ bool RecordFiles::ReadTestGroup(const std::string& path, const std::string& name
         f.close();
         return false;
     }
-    if (!readOpen(f, RecordKind::Test, found, &rec)) return false;
+    if (!ReadOpen(f, RecordKind::Test, found, &rec)) return false;
     codes_.LastRecordNo = static_cast<int>(found);
     return true;
 }

@@ -139,6 +139,9 @@ class RecordFiles {
                            bool checkIdentifier, int64_t& count);
     // Sets code 3, or 4 when closing fails too, and closes the file.
     void FailWhileOpen(LockedFile& file);
+    // Reads record n of the open file (a whole record) and closes it, aside first so that a short
+    // read leaves `rec` as it was. False with code 3 / 4 or 10.
+    bool ReadOpen(LockedFile& file, RecordKind kind, int64_t n, void* rec);
     // Reads the head (headSize bytes) of record n. 1 read in full, 0 not (past the end), -1 the
     // read failed or the offset passed the 2 GB limit.
     static int ReadHead(const LockedFile& file, RecordKind kind, int64_t n, void* head);
@@ -167,9 +170,6 @@ class RecordFiles {
     LockedFile openWithRetry(const std::string& path, OpenMode mode, bool createMissing);
     bool scanTests(const std::string& path, const std::string& name, int group, bool exists);
     bool findNamed(RecordKind kind, const std::string& path, const std::string& name);
-    // Reads record n of the open file (a whole record), aside first so that a short read leaves
-    // `rec` as it was. False with code 3 / 4 (the file closed) or 10.
-    bool readOpen(LockedFile& file, RecordKind kind, int64_t n, void* rec);
     static void createIfMissing(const std::string& path);
 
     StatusCodes& codes_;

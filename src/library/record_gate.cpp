@@ -1,8 +1,5 @@
 #include "library/record_gate.h"
 
-#include <cstring>
-#include <memory>
-
 #include "core/cp1252.h"
 #include "library/record_copy.h"
 #include "library/record_delete.h"
@@ -58,7 +55,6 @@ GateOutcome RecordGate::Copy(const std::string& fromFile, const std::string& toF
 GateOutcome RecordGate::read(RecordKind kind, const std::string& path, const PickedRecord& pick,
                              void* rec) {
     files_.codes().FileErrorState = FileError::None;
-    const int size = KindInfo(kind).size;
     int64_t count;
     LockedFile f = files_.OpenChecked(kind, path, OpenMode::Read, 1, true, count);
     if (!f.isOpen()) return outcome(false, 0, {});
@@ -67,16 +63,7 @@ GateOutcome RecordGate::read(RecordKind kind, const std::string& path, const Pic
         files_.codes().FileErrorState = FileError::FileChanged;
         return outcome(false, 0, {});
     }
-    int64_t off = 0;
-    RecordOffset(pick.RecordNo, size, off);  // checked above
-    // Read aside first, so a failed read leaves the caller's record as it was.
-    auto buf = std::make_unique<unsigned char[]>(static_cast<size_t>(size));
-    if (f.readAt(buf.get(), static_cast<size_t>(size), off) != static_cast<ssize_t>(size)) {
-        files_.FailWhileOpen(f);
-        return outcome(false, 0, {});
-    }
-    f.close();
-    std::memcpy(rec, buf.get(), static_cast<size_t>(size));
+    if (!files_.ReadOpen(f, kind, pick.RecordNo, rec)) return outcome(false, 0, {});
     return outcome(true, 1, {});
 }
 

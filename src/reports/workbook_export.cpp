@@ -59,10 +59,9 @@ void Rounded(xls::Sheet& sheet, int row, int column, double value, int decimals)
 
 // --- "Test Setup" ---
 
-// The numbers of the set-up page are its edit texts read back: 0 when a text is no number.
+// The numbers of the set-up page as the page shows them.
 double FieldNumber(const ParameterTable& table, const TestRecord& rec, Parameter p) {
-    const std::string text = table.FormatParameter(p, StoredNumber(rec, p));
-    return ParseFloatDef(BeforeFirst(Trim(text), " "), 0, table.separators().decimal);
+    return table.shownValue(p, StoredNumber(rec, p));
 }
 
 std::string FieldText(const TestRecord& rec, Parameter p) {

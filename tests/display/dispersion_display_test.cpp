@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "compute/dispersion.h"
 #include "compute/dispersion_texts.h"
@@ -53,9 +54,13 @@ TEST_F(DispersionDisplay, SummaryPanelShowsTheFiguresOnlyWhenAskedAndFollowsOmit
     const QSize partSize = summary->size();
     EXPECT_FALSE(summary->dispersionPanel()->isVisible());
 
-    // Switched on from the menu while the window is open: the panel appears below the table.
+    // Switched on from the menu while the window is open at the desktop's right edge: the panel
+    // appears below the table, and the wider window is kept on the desktop.
+    const QRect desktop = summary->screen()->availableGeometry();
+    summary->move(desktop.right() + 1 - summary->width(), desktop.top());
     world->settings.ShowDispersion = true;
     page->ShowSummaryValues();
+    EXPECT_TRUE(desktop.contains(summary->geometry()));
     DispersionPanel* panel = summary->dispersionPanel();
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->y(), partSize.height());

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
+#include "core/cp1252.h"
 #include "core/prompt.h"
 
 namespace tnx {
@@ -41,7 +42,15 @@ TestNoteDialog::TestNoteDialog(const std::string& testName, int groupNumber,
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton->setGeometry(260, 138, 80, 28);
     connect(okButton, &QPushButton::clicked, this, [this] {
-        note_ = JoinLines(MemoTest->toPlainText());
+        const std::string note = JoinLines(MemoTest->toPlainText());
+        // The note is stored in Windows-1252, as the load note: what it cannot hold is refused
+        // here rather than stored as "?".
+        if (const std::string bad = UnstorableCharText(note, "the test note"); !bad.empty()) {
+            prompt_.error(bad);
+            MemoTest->setFocus();
+            return;
+        }
+        note_ = note;
         accept();
     });
     connect(cancelButton, &QPushButton::clicked, this, &TestNoteDialog::reject);

@@ -84,5 +84,24 @@ TEST(TestNote, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(dlg.note(), "note\r\n");  // nothing stored
 }
 
+// A character the record cannot hold is refused by name, and the dialog stays open with the
+// text; once it is gone, OK stores the note.
+TEST(TestNote, ACharacterTheRecordCannotHoldIsRefused) {
+    ScriptedPrompt prompt;
+    TestNoteDialog dlg("T", 1, "", prompt);
+    dlg.show();
+    dlg.MemoTest->setPlainText(QString::fromUtf8("Gruppe \u2713 ok"));
+    dlg.okButton->click();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+    EXPECT_NE(prompt.shown[0].text.find("\u2713"), std::string::npos) << prompt.shown[0].text;
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.note(), "");
+    dlg.MemoTest->setPlainText(QString::fromUtf8("Gruppe \u00e9 ok"));
+    dlg.okButton->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.note(), "Gruppe \u00e9 ok\r\n");
+}
+
 }  // namespace
 }  // namespace tnx
